@@ -1,0 +1,20 @@
+// The console: line output and input on standard output and standard input. Texts are code
+// page 437 inside the programs and UTF-8 outside.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+void ConsoleWrite(std::string_view cp437);      // no line end
+void ConsoleWriteLine(std::string_view cp437);  // then "\n"
+void ConsoleFlush();
+// Reads one line (without its end) from standard input, UTF-8 turned into code page 437
+// (unmappable characters become "?"). False at the end of input.
+bool ConsoleReadLine(Text& line);
+// The terminal's clear sequence when standard output is a terminal, nothing otherwise.
+void ConsoleClearScreen();
+bool StdoutIsTerminal();
+bool StdinIsTerminal();

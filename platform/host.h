@@ -1,0 +1,39 @@
+// The host's clock, country information, program path and environment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/text.h"
+
+struct DosDate {
+    int year = 0, month = 0, day = 0, day_of_week = 0;  // day_of_week 0 = Sunday
+};
+struct DosTime {
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+DosDate GetDate();  // the local clock's date
+DosTime GetTime();  // the local clock's time of day
+
+// What DOS's country information block gives, read from the locale in the environment
+// (LC_ALL, else LC_TIME, else LANG): the territory picks the DOS country code, and DOS's
+// defaults for that code give the rest. Unknown territories are country 1.
+struct HostCountry {
+    int country_code = 1;
+    int date_order = 0;        // 0 month-day-year, 1 day-month-year, 2 year-month-day
+    char date_separator = '-';
+    char time_separator = ':';
+};
+HostCountry GetCountryInfo();
+
+// The directory the program was started from, with a trailing "/": the directory part of
+// argv[0] when it holds a "/", else the PATH directory where it was found, else the
+// directory of /proc/self/exe. Links are not resolved.
+void SetProgramArguments(int argc, char** argv);
+Text ProgramDirectory();
+Text ProgramFile();          // ProgramDirectory + the program's file name
+int ArgumentCount();         // ParamCount: arguments after the program name
+Text Argument(int index);    // ParamStr(index), 1-based; cut at 255
+
+// An environment variable, empty when unset.
+std::string GetEnvironment(const char* name);
