@@ -1,0 +1,55 @@
+// Black-box runs of the built programs: arguments, standard input, environment and working
+// directory in; exit code, standard output and standard error out. Plus the temporary
+// directories and file helpers the end-to-end tests share.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramRun {
+    std::vector<std::string> args;  // after the program name
+    std::string input;              // bytes for standard input (a pipe: headless mode)
+    std::string cwd;                // working directory; empty = the test's own
+    // Variables set (or, with an empty value and unset = true, removed) for the child.
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> unset_env;
+    std::string argv0;              // argv[0] as given; empty = the program's path
+    int timeout_seconds = 120;
+};
+
+struct RunResult {
+    int exit_code = -1;     // the exit status, or 128 + signal
+    std::string out;        // standard output, bytes as written (UTF-8 for console text)
+    std::string err;        // standard error
+    bool timed_out = false;
+};
+
+// Runs program (a path) and waits for it. The child gets a clean locale (LC_ALL, LC_TIME and
+// LANG removed unless run.env sets them) and no QUILO_* variables unless run.env sets them.
+RunResult RunProgram(const std::string& program, const ProgramRun& run);
+
+// The path of a program built by this tree: <build>/bin/<name>.
+std::string BuiltProgram(const std::string& name);
+
+// A fresh directory under the system's temporary directory, removed with its contents when
+// the value goes out of scope.
+struct TempDir {
+    std::string path;  // without a trailing "/"
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+// Copies the named built programs into dir (as a program directory), executable.
+void CopyPrograms(const std::string& dir, const std::vector<std::string>& names);
+
+std::string ReadFileBytes(const std::string& path);  // empty when missing
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+void MakeDirectory(const std::string& path);
+std::vector<std::string> ListDirectory(const std::string& path);  // sorted names, no . and ..
+// Lines joined with CR LF after each one, as the programs write them.
+std::string CrLfLines(const std::vector<std::string>& lines);
