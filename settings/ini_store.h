@@ -1,0 +1,50 @@
+// The INI file store: one INI file held in memory line by line (the cache), read and changed
+// there, and written back whole through a temporary file, keeping the previous version as
+// the .BAK file. Every operation first selects the file by the name part of File (directory
+// and extension do not count); another name part drops the cache unwritten and loads anew.
+//
+// Syntax: a line starting with "[" is a section header (its name runs to the first "]"), a
+// line starting with ";" is a comment, every other line is Key=Value with nothing trimmed.
+// Sections and keys compare under IniUpperCase; the first section and the first key of a
+// name win. Lines before the first header belong to no section.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+// a..z to A..Z, and the three code page 865 letters ae, o-stroke and a-ring to their
+// capitals (91h to 92h, 9Bh to 9Dh, 86h to 8Fh). Nothing else changes.
+char IniUpperCase(char c);
+Text IniUpperCase(const Text& s);
+
+// Value := the entry's value, or Default when the file, section or key is missing.
+// Returns the length of Value.
+int ReadIniString(const Text& file, const Text& section, const Text& key, Text& value,
+                  const Text& default_value);
+
+// Sets the entry in the cache. Section, Key and Value all "NILL" (any case): commit the
+// file. Key and Value exactly "NILL": delete the section. Value exactly "NILL": delete the
+// entry. Returns 0 only after a successful commit, -1 in every other case.
+int WriteIniString(const Text& file, const Text& section, const Text& key, const Text& value);
+
+// Reads the entry as a number: leading blanks, an optional sign, decimal digits or "$" and
+// hexadecimal digits; anything else gives Default. The number is taken as its low 16 bits,
+// signed (40000 reads as -25536), and so is Default. Returns ReadIniString's result.
+int ReadIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t& value,
+                   std::int32_t default_value);
+
+// WriteIniString with the decimal text of Value.
+int WriteIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t value);
+
+// Writes the cache to the selected file: the .TMP file first, made durable, then the old
+// file keeps its contents as the .BAK file while the .TMP file takes its name in one step.
+// The cache stays as it is. Returns 0 on success, -1 when nothing is held, when the file
+// could not be read at load (it is never overwritten then) or when a step failed.
+int CommitIni();
+
+// Drops the cache without writing it; the next operation loads the file again.
+void ReleaseIniCache();
+
+// Arranges that the cache is committed and released at every end of the program.
+void InstallIniExitHook();

@@ -1,0 +1,61 @@
+// The Settings record that QUILO and SETUP share: section "Settings" of QUILO.INI in the
+// programs' own directory, with the values derived at load.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+struct SettingsRecord {
+    // Derived at load, never stored.
+    FixedText<79> ProgramPath;  // the programs' directory, with its trailing separator
+    Text SettingsFile;          // ProgramPath + "QUILO": the name every settings access uses
+    bool TermailChanged = false;
+    bool SpecialDay = false;
+    Text SpecialDayText;
+
+    // Stored in section "Settings". Integers are read back as signed 16-bit values.
+    std::int32_t Rev = 23;
+    std::int32_t RevBar = 7;
+    std::int32_t RevHigh = 27;
+    FixedText<3> Marker;
+    Text TermailPath;
+    std::int32_t TerMailCRC = 0;
+    std::int32_t MaxTagLines = 2000;
+    Text YourTown;
+    Text YourCountry;
+    Text HomePage;
+    Text Def;
+    Text RandomFile;
+    bool Tearline = true;
+    Text DefTearLine;
+    bool AllowLongTaglines = true;
+    bool MsgScan = true;
+    bool LearnMode = true;
+    Text AddToTearline;
+    std::int32_t TagWrap = 75;
+
+    // Filled by the pop-up from the message's area and group; never stored.
+    Text TagFile;
+    Text Name;
+    Text Address;
+    Text Email;
+    Text ToZone;
+    Text FromZone;
+};
+
+extern SettingsRecord Settings;
+
+// Fills every field but the pop-up's six from the settings file, the calendar (Today) and
+// the fingerprint of TermailPath + "TM.CFG". ProgramPath comes from the program's own path.
+void LoadSettings();
+
+// Writes section "Settings" into the cache of the settings file (on disk at the commit).
+void SaveSettings();
+
+// The entry Area=FileName of section "Echo": the tagline file learnt for an area.
+void WriteEchoEntry(const Text& area, const Text& file_name);
+
+// The fingerprint of a file: its size times its packed DOS date-and-time stamp, low 16
+// bits, signed. 0 when the file cannot be found.
+std::int16_t TmCfgFingerprint(const Text& path);
