@@ -1,0 +1,63 @@
+// The BIOS keyboard: keys as (ASCII code, scan code) pairs, the Insert state, the idle call
+// and the short tone.
+//
+// When standard input is a terminal the keys come from the controlling terminal, and the
+// screen is shown full-screen while the program waits for one. Otherwise (headless mode) the
+// keys are the bytes of standard input: xterm escape sequences for the cursor and function
+// keys, CR or LF for Enter, a lone ESC for Esc, 08h or 7Fh for Backspace, UTF-8 for the
+// characters. When the keys run out while the program waits for one, it prints
+// "■ Error: end of key input" and ends with exit code 255, after its end-of-program hooks.
+// When the environment variable QUILO_SCREEN_LOG names a file, every key read appends a
+// line "--- screen" and the 25 rows of the screen, as UTF-8, to it.
+#pragma once
+
+#include <cstdint>
+
+struct KeyPress {
+    std::uint8_t ascii = 0;  // 0 for an extended key (cursor keys, F1, ...)
+    std::uint8_t scan = 0;
+};
+
+// Scan codes of the extended keys the programs use.
+namespace ScanCode {
+constexpr std::uint8_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C;
+constexpr std::uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
+constexpr std::uint8_t kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44;
+constexpr std::uint8_t kF11 = 0x85, kF12 = 0x86;
+constexpr std::uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D;
+constexpr std::uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
+constexpr std::uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlEnd = 0x75, kCtrlPgDn = 0x76;
+constexpr std::uint8_t kCtrlHome = 0x77, kCtrlPgUp = 0x84, kCtrlUp = 0x8D, kCtrlDown = 0x91;
+}  // namespace ScanCode
+
+// Makes keyboard and screen access ready: picks terminal or headless mode and arranges that
+// the terminal is given back at every end of the program. Reading a key does it when needed.
+void InitKeyboard();
+
+// Interrupt 16h function 01h: whether a key is waiting; never waits.
+bool BiosKeyWaiting();
+// Interrupt 16h function 00h: waits for the next key and takes it. Ins toggles the Insert
+// state as the key is read.
+KeyPress BiosReadKey();
+// Interrupt 28h, given while a program waits for a key: shows the screen and sleeps until
+// a key may be there. When the keys have run out, the wait can never end: the end of key
+// input above.
+void DosIdle();
+
+// Bit 7 of the keyboard flag byte at 0040h:0017h.
+bool KeyboardInsertState();
+void SetKeyboardInsertState(bool on);
+
+// The run-time library's tone: Sound starts it (a terminal rings its bell; headless runs
+// stay silent), NoSound ends it, Delay waits.
+void Sound(int hertz);
+void NoSound();
+void Delay(int milliseconds);
+
+// One key from the console without echo, as the run-time library's ReadKey: the character,
+// or 0 and then the scan code for an extended key. On a terminal the screen is given back
+// to console text first; headless it is the next key of standard input.
+char ConsoleReadKey();
+
+// Gives the terminal back to console text (the screen is shown again at the next key wait).
+void LeaveScreen();

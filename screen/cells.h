@@ -1,0 +1,26 @@
+// Cell output straight into the video buffer. Coordinates are 1-based screen cells; nothing
+// is clipped, so a text that runs past the end of a row goes on at the start of the next.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+#include "platform/video.h"
+
+// Its foreground colours the highlighted parts of texts; changed only during a caption.
+extern std::uint8_t HighlightAttr;
+
+void WriteAt(const Text& text, int x, int y, std::uint8_t attr);
+// Each "~" switches highlighting on or off and takes no cell.
+void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr);
+void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr);
+// Downwards from (x, y), one character per row, nothing below row 25.
+void WriteVertical(const Text& text, int x, int y, std::uint8_t attr);
+void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t attr);
+VideoCell ReadCell(int x, int y);
+
+// Steps of PaintAttr: along the row and down the column.
+constexpr int kStepAlongRow = 2;
+constexpr int kStepDownColumn = 160;
+// Replaces the attribute bytes of count cells from (x, y), step bytes apart; characters stay.
+void PaintAttr(std::uint8_t attr, int x, int y, int count, int step);
