@@ -1,0 +1,97 @@
+#include "host_context.h"
+
+#include "picker/tagline_store.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "popup/message_scan.h"
+#include "popup/run_state.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+namespace {
+
+constexpr int kMessageInfoLines = 14;
+constexpr int kValueColumn = 15;  // columns 1..14 carry a label
+
+Text IniValue(const Text& section, const Text& key) {
+    Text value;
+    ReadIniString(Settings.SettingsFile, section, key, value, Text());
+    return value;
+}
+
+}  // namespace
+
+void ReadMessageInfo(const Text& path) {
+    TextFile file;
+    CheckIo(TextOpenRead(path.View(), file));
+    Text values[kMessageInfoLines + 1];
+    for (int line = 1; line <= kMessageInfoLines; ++line) {
+        // Lines missing at the end of the file give empty values.
+        if (!TextEof(file)) {
+            Text text;
+            CheckIo(TextReadLine(file, text, LineRule::kTagline));
+            values[line] = Trim(Copy(text, kValueColumn, 255), ' ');
+        }
+        // Only the first character of the first value counts as the format mark.
+        if (line == 1 && (values[1].empty() || values[1][0] != '1')) {
+            TextClose(file);
+            ConsoleWriteLine("\xFE Error: Wrong MsgInfo.Sys");
+            ProgramExit(0);
+        }
+    }
+    CheckIo(TextClose(file));
+    MessageInfo.FormatMark = values[1];
+    MessageInfo.MessageFile = values[2];
+    MessageInfo.Sender = values[3];
+    MessageInfo.Receiver = values[4];
+    MessageInfo.Subject = values[5];
+    MessageInfo.DateWritten = values[6];
+    MessageInfo.TimeWritten = values[7];
+    MessageInfo.Area = values[8];
+    // Lines 9, 10 and 14 carry nothing the pop-up uses.
+    MessageInfo.SenderAddress = values[11];
+    MessageInfo.ReceiverAddress = values[12];
+    MessageInfo.Group = values[13];
+    // The zone is the address up to its ":"; an address without one gives its first five.
+    MessageInfo.SenderZone = ExtractWord(Text(MessageInfo.SenderAddress), 1, ":");
+    MessageInfo.ReceiverZone = ExtractWord(Text(MessageInfo.ReceiverAddress), 1, ":");
+}
+
+void ChooseTaglineFileAndIdentity() {
+    Settings.TagFile = IniValue("Echo", Text(MessageInfo.Area));
+    if (Settings.TagFile.empty())
+        Settings.TagFile = IniValue("Group", WordAt(Text(MessageInfo.Group), 1));
+    Text identity = "User_" + WordAt(Text(MessageInfo.Group), 2);
+    Settings.Name = IniValue(identity, "Name");
+    Settings.Address = IniValue(identity, "Address");
+    Settings.Email = IniValue(identity, "Email");
+    Settings.ToZone = IniValue("Zones", Text(MessageInfo.ReceiverZone));
+    Settings.FromZone = IniValue("Zones", Text(MessageInfo.SenderZone));
+    NoTagline = UpperCase(Trim(Settings.TagFile, ' ')) == "NO";
+    if (NoTagline) ProgramExit(0);
+    // Only the configured file's name counts: it is always taken from the program directory,
+    // always with the extension .TAG; a missing one falls back on the default file.
+    Settings.TagFile =
+        UpperCase(ChangeExt(Settings.ProgramPath + NameExtOf(Settings.TagFile), "TAG"));
+    if (!FileExists(Settings.TagFile)) Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
+}
+
+void LoadHostContext() {
+    Text default_tags = Settings.ProgramPath + "QUILO.TAG";
+    // The default tagline file must always be there: every area falls back on it.
+    if (!FileExists(default_tags))
+        FatalError(" Can not find " + default_tags + ". This must be available!!", 1);
+    if (!EmsPresent())
+        FatalError("No EMS installed. This program needs EMS, so install a memorymanager.", 2);
+    Text message_info = Settings.TermailPath + "MSGINFO.SYS";
+    if (!FileExists(message_info)) FatalError(" Can not find " + message_info, 1);
+    ReadMessageInfo(message_info);
+    if (!FileExists(Text(MessageInfo.MessageFile)))
+        FatalError(" Can not find " + Text(MessageInfo.MessageFile), 1);
+    // A message that already ends with an origin line is left alone.
+    if (ScanMessage(Text(MessageInfo.MessageFile))) ProgramExit(0);
+    ChooseTaglineFileAndIdentity();
+}

@@ -1,0 +1,135 @@
+#include "popup/macros.h"
+
+#include <cstdlib>
+
+#include "popup/run_state.h"
+#include "settings/settings.h"
+#include "util/calendar.h"
+#include "util/strings.h"
+#include "util/transforms.h"
+
+const char* const MacroNames[kMacroCount + 1] = {
+    kVersionText,     "{FIRSTNAME}",   "{LASTNAME}",     "{FULLNAME}",      "{SUBJECT}",
+    "{CURRENTTIME}",  "{CURRENTDATE}", "{INITIAL}",      "{QUOTE}",         "{DEF}",
+    "{YOURTOWN}",     "{YOURCOUNTRY}", "{YOU}",          "{YOURADDRESS}",   "{YOUREMAIL}",
+    "{YOURINITIAL}",  "{YOURHOMEPAGE}", "{RANDOM}",      "{YEAR}",          "{MONTH}",
+    "{DAY}",          "{YOURFIRSTNAME}", "{YOURLASTNAME}", "{MILLENIUM}",   "{ZONE}",
+    "{YOURZONE}",     "{FULLDATE}",    "{ADDRESS}",
+};
+
+namespace {
+
+constexpr int kRandomEntry = 17;
+
+// random (n): a whole number from 0 to n - 1, and random (0) = 0.
+int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
+
+// The value of one entry, worked out when it is expanded.
+Text MacroValue(int entry) {
+    switch (entry) {
+        case 1: return FirstWord(Text(MessageInfo.Receiver));
+        case 2: return LastName(Text(MessageInfo.Receiver));
+        case 3: return Text(MessageInfo.Receiver);
+        case 4: return Text(MessageInfo.Subject);
+        case 5: return TimeText();
+        case 6: return DateText(Today, false);
+        case 7: return Initials(Text(MessageInfo.Receiver));
+        case 8: return IntToStr(QuotePercent) + "%";
+        case 9: return Settings.Def;
+        case 10: return Settings.YourTown;
+        case 11: return Settings.YourCountry;
+        case 12: return Settings.Name;
+        case 13: return Settings.Address;
+        case 14: return Settings.Email;
+        case 15: return Initials(Settings.Name);
+        case 16: return Settings.HomePage;
+        case kRandomEntry:
+            // One of the lines from the second to the last; with no lines loaded, nothing.
+            if (RandomLineCount <= 0) return Text();
+            return Text(RandomLines[Random(RandomLineCount - 1) + 1]);
+        case 18: return IntToStr(YearOf(Today));
+        case 19: return Trim(MonthName(Today), ' ');
+        case 20: return Trim(DayName(Today), ' ');
+        case 21: return FirstWord(Settings.Name);
+        case 22: return LastName(Settings.Name);
+        case 23: return IntToStr(DaysToMillennium(Today));
+        case 24: return Settings.ToZone;
+        case 25: return Settings.FromZone;
+        case 26: return DateText(Today, true);
+        case 27: return Text(MessageInfo.ReceiverAddress);
+    }
+    return Text();
+}
+
+bool Contains(const Text& upper_text, int entry) {
+    return Pos(std::string_view(MacroNames[entry]), upper_text) > 0;
+}
+
+// Entries whose values lead back to themselves through the names in the values ({DEF} in Def,
+// or two values naming each other). Such an entry is expanded once per text; a name of it
+// that a value brings back stays as literal text, so that every expansion ends.
+struct CycleSet {
+    bool member[kMacroCount + 1] = {};
+};
+
+CycleSet FindCycles() {
+    bool leads_to[kMacroCount + 1][kMacroCount + 1] = {};
+    for (int from = 1; from <= kMacroCount; ++from) {
+        if (from == kRandomEntry) {
+            // The random value changes from one expansion to the next: any loaded line counts.
+            for (int line = 0; line < RandomLineCount; ++line) {
+                Text upper = UpperCase(Text(RandomLines[line]));
+                for (int to = 1; to <= kMacroCount; ++to)
+                    if (Contains(upper, to)) leads_to[from][to] = true;
+            }
+            continue;
+        }
+        // The clock's values hold no braces; no need to read the clock here.
+        if (from == 5) continue;
+        Text upper = UpperCase(MacroValue(from));
+        for (int to = 1; to <= kMacroCount; ++to)
+            if (Contains(upper, to)) leads_to[from][to] = true;
+    }
+    // Transitive closure over 27 entries.
+    for (int via = 1; via <= kMacroCount; ++via)
+        for (int from = 1; from <= kMacroCount; ++from)
+            if (leads_to[from][via])
+                for (int to = 1; to <= kMacroCount; ++to)
+                    if (leads_to[via][to]) leads_to[from][to] = true;
+    CycleSet cycles;
+    for (int entry = 1; entry <= kMacroCount; ++entry) cycles.member[entry] = leads_to[entry][entry];
+    return cycles;
+}
+
+int FindMacroExcept(const Text& text, const bool skipped[kMacroCount + 1]) {
+    if (Pos('{', text) == 0 || Pos('}', text) == 0) return -1;
+    Text upper = UpperCase(text);
+    for (int entry = 1; entry <= kMacroCount; ++entry)
+        if (!skipped[entry] && Contains(upper, entry)) return entry;
+    return -1;
+}
+
+}  // namespace
+
+int FindMacro(const Text& text) {
+    const bool none[kMacroCount + 1] = {};
+    return FindMacroExcept(text, none);
+}
+
+Text ExpandMacros(const Text& text) {
+    Text result = text;
+    int entry = FindMacro(result);
+    if (entry == -1) return result;
+    CycleSet cycles = FindCycles();
+    bool skipped[kMacroCount + 1] = {};
+    // Names formed from the text around a replacement could in theory still feed each other;
+    // a generous bound on the number of replacements keeps even those finite.
+    constexpr int kMaxReplacements = 1000;
+    for (int replacements = 0; entry != -1 && replacements < kMaxReplacements; ++replacements) {
+        Text value = MacroValue(entry);
+        result = ReplaceAll(result, Text(MacroNames[entry]), value);
+        if (cycles.member[entry]) skipped[entry] = true;
+        entry = FindMacroExcept(result, skipped);
+    }
+    return result;
+}

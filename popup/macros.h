@@ -1,0 +1,16 @@
+// Macro expansion: names in braces replaced by values of the message, the user, the calendar
+// and the random lines.
+#pragma once
+
+#include "platform/text.h"
+
+constexpr int kMacroCount = 27;
+
+// Entry 0 is the version text; entries 1..27 are the macro names in their search order.
+extern const char* const MacroNames[kMacroCount + 1];
+
+// The entry number 1..27 of the first macro name found in text (any letter case), or -1.
+int FindMacro(const Text& text);
+
+// text with every macro replaced by its value.
+Text ExpandMacros(const Text& text);

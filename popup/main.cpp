@@ -1,0 +1,84 @@
+// QUILO: the pop-up the mail reader runs after every edit. It picks a tagline for the message
+// just written, fills in its macros and appends it with a tearline.
+#include <cstdlib>
+#include <ctime>
+
+#include "picker/picker.h"
+#include "picker/tagline_store.h"
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+#include "popup/diagnostics.h"
+#include "popup/host_context.h"
+#include "popup/macros.h"
+#include "popup/message_rewrite.h"
+#include "popup/message_scan.h"
+#include "popup/run_state.h"
+#include "popup/setup_launch.h"
+#include "screen/boxes.h"
+#include "screen/cursor.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+#include "util/calendar.h"
+#include "util/country.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+namespace {
+
+constexpr std::uint8_t kColourTextMode = 3;
+
+// Each item uses what the ones before it set.
+void StartUp() {
+    InitKeyboard();
+    InitCursorShape();
+    InitVideoSegment();
+    ReadCountryInfo();
+    StartCalendar();
+    InstallIniExitHook();
+    LoadSettings();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+bool DiagnosticsWanted() {
+    DiagnosticArgument = ArgumentCount() >= 1 ? UpperCase(Argument(1)) : Text();
+    return DiagnosticArgument.size() >= 2 && DiagnosticArgument[1] == 'D';
+}
+
+void ChangeMessage() {
+    Tagline = ExpandMacros(Tagline);
+    if (Settings.MsgScan && RewriteMessage(Text(Settings.ProgramPath))) {
+        if (ReplaceMessage() != 0) {
+            MessageBox("Can not rename QUILO.MSG to " + NameExtOf(Text(MessageInfo.MessageFile)),
+                       20, 10, 60, 12, static_cast<std::uint8_t>(Settings.RevHigh));
+        }
+    }
+    AppendTagline();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    StartUp();
+
+    BiosSetVideoMode(kColourTextMode);
+    LoadHostContext();
+    if (!Settings.RandomFile.empty()) LoadRandomLines(Settings.RandomFile);
+    HideCursor();
+    if (DiagnosticsWanted()) {
+        ShowMessageSettings();
+        ShowIniSettings();
+    }
+    if (Settings.TermailChanged) RunSetup();
+    Tagline = RunPicker(Settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
+                        static_cast<std::uint8_t>(Settings.RevBar));
+    if (!Tagline.empty()) ChangeMessage();
+    ShowCursor();
+    ReleaseTaglineStore();
+    ConsoleWriteLine(Text("\xFE ") + kVersionText);
+    SaveSettings();
+    return 0;
+}

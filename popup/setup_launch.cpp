@@ -1,0 +1,45 @@
+#include "popup/setup_launch.h"
+
+#include "platform/console.h"
+#include "platform/process.h"
+#include "popup/host_context.h"
+#include "popup/run_state.h"
+#include "screen/cursor.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+#include "util/ask_yes_no.h"
+
+namespace {
+
+// A start failure is reported like an incomplete run: not type 0, and the DOS error code.
+constexpr std::uint16_t kStartFailed = 0xFF00;
+
+}  // namespace
+
+void ExecProgram(const Text& path, const Text& arguments) {
+    ExecResult = 0;
+    std::uint16_t status = 0;
+    int error = ExecChild(path.View(), {arguments}, status);
+    ExecResult = error != 0 ? static_cast<std::uint16_t>(kStartFailed | (error & 0xFF)) : status;
+}
+
+void RunSetup() {
+    ConsoleClearScreen();
+    InsertCursor();
+    if (AskYesNo("TM.CFG is changed. Run SETUP? ")) {
+        ExecProgram(Settings.ProgramPath + "setup", Text(kUpdateCode));
+        // The set-up program has rewritten QUILO.INI: drop the cached copy unwritten and
+        // read the file again, so that what it wrote survives the end of this run.
+        DiscardIniCache();
+        LoadSettings();
+        ChooseTaglineFileAndIdentity();
+    }
+    if (ExecResult != 0) {
+        ConsoleWriteLine("SETUP not complete!!!!");
+        ConsoleWriteLine("");
+        ConsoleWrite("Press enter to continue...");
+        Text ignored;
+        ConsoleReadLine(ignored);
+    }
+    HideCursor();
+}
