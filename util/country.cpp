@@ -1,0 +1,36 @@
+#include "util/country.h"
+
+#include "platform/host.h"
+
+CountryRecord CountryInfo;
+int NameLanguage = 1;
+
+int NameLanguageFor(int country_code) {
+    switch (country_code) {
+        case 2:   // Canada (French)
+        case 33:  // France
+            return 2;
+        case 49:  // Germany
+        case 41:  // Switzerland
+            return 3;
+        case 31:  // Netherlands
+        case 32:  // Belgium
+            return 4;
+        case 34:  // Spain
+            return 5;
+        case 39:  // Italy
+            return 6;
+        default:  // 1 USA, 44 United Kingdom, 61 Australia, and every other country
+            return 1;
+    }
+}
+
+// DOS reports the country code in a 16-bit register of which only the low byte is kept.
+void ReadCountryInfo() {
+    HostCountry host = GetCountryInfo();
+    CountryInfo.date_order = host.date_order;
+    CountryInfo.date_separator = host.date_separator;
+    CountryInfo.time_separator = host.time_separator;
+    CountryInfo.country_code = host.country_code & 0xFF;
+    NameLanguage = NameLanguageFor(CountryInfo.country_code);
+}

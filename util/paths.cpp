@@ -1,0 +1,64 @@
+#include "util/paths.h"
+
+#include <cstdint>
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "util/transforms.h"
+
+namespace {
+
+bool IsDirectoryEnd(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+}  // namespace
+
+PathParts SplitPath(const Text& path) {
+    std::string_view whole = path.View();
+    std::size_t name_start = 0;
+    for (std::size_t i = whole.size(); i > 0; --i) {
+        if (IsDirectoryEnd(whole[i - 1])) {
+            name_start = i;
+            break;
+        }
+    }
+    std::size_t dot = whole.size();
+    for (std::size_t i = whole.size(); i > name_start; --i) {
+        if (whole[i - 1] == '.') {
+            dot = i - 1;
+            break;
+        }
+    }
+    PathParts parts;
+    parts.directory = whole.substr(0, name_start);         // cut to 67
+    parts.name = whole.substr(name_start, dot - name_start);  // cut to 8
+    parts.extension = whole.substr(dot);                    // cut to 4
+    return parts;
+}
+
+Text DirOf(const Text& path) { return Text(SplitPath(path).directory); }
+
+Text NameExtOf(const Text& path) {
+    PathParts parts = SplitPath(path);
+    return parts.name + parts.extension;
+}
+
+// An empty ext still gets its dot: the result then ends in ".".
+Text ChangeExt(const Text& path, const Text& ext) {
+    PathParts parts = SplitPath(path);
+    Text extension = RemoveSpaces(ext);
+    if (extension.empty() || extension[0] != '.') extension = "." + extension;
+    return parts.directory + parts.name + extension;
+}
+
+Text ProgramFileName() { return ProgramFile(); }
+
+bool FileExists(const Text& name) {
+    if (name.empty()) return false;
+    std::uint8_t attributes = 0;
+    if (DosGetAttributes(name.View(), attributes) != kDosOk) return false;
+    if (attributes & (kAttrDirectory | kAttrVolume)) return false;
+    DosFile file;
+    if (DosOpen(name.View(), FileMode::kRead, file) != kDosOk) return false;
+    DosClose(file);
+    return true;
+}
