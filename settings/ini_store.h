@@ -34,6 +34,10 @@ int WriteIniString(const Text& file, const Text& section, const Text& key, const
 int ReadIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t& value,
                    std::int32_t default_value);
 
+// The conversion of ReadIniInteger: true and the number's low 16 bits, signed, in value;
+// false for a text that is no number or does not fit 32 bits.
+bool ConvertIniInteger(const Text& text, std::int32_t& value);
+
 // WriteIniString with the decimal text of Value.
 int WriteIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t value);
 

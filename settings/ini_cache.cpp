@@ -1,0 +1,143 @@
+#include "settings/ini_cache.h"
+
+#include "settings/ini_store.h"
+
+namespace {
+
+// What the rules see of a line: a text holds 255 characters, the rest is only kept.
+std::string_view MeaningOf(const std::string& line) {
+    return std::string_view(line).substr(0, Text::kMax);
+}
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = IniUpperCase(c);
+    return folded;
+}
+
+bool IsHeader(const std::string& line) { return !line.empty() && line[0] == '['; }
+
+// The name a header is found under: the line up to and including its first "]"; a header
+// without "]" keeps its whole text, which no "[name]" target can equal.
+std::string HeaderName(const std::string& line) {
+    std::string_view meaning = MeaningOf(line);
+    std::size_t bracket = meaning.find(']');
+    if (bracket != std::string_view::npos) meaning = meaning.substr(0, bracket + 1);
+    return Folded(meaning);
+}
+
+// The key of an entry: the text before its first "=", empty without one. Comments have none.
+bool EntryKey(const std::string& line, std::string& key) {
+    if (!line.empty() && line[0] == ';') return false;
+    std::string_view meaning = MeaningOf(line);
+    std::size_t equals = meaning.find('=');
+    key = Folded(equals == std::string_view::npos ? std::string_view() : meaning.substr(0, equals));
+    return true;
+}
+
+void IndexSections(IniCache& cache) {
+    cache.sections.clear();
+    for (auto block = cache.blocks.begin(); block != cache.blocks.end(); ++block)
+        if (block->has_header) cache.sections[HeaderName(block->header)].push_back(block);
+}
+
+void AddToBlock(IniBlock& block, std::string line) {
+    auto added = block.lines.insert(block.lines.end(), std::move(line));
+    std::string key;
+    if (EntryKey(*added, key)) block.keys[key].push_back(added);
+}
+
+}  // namespace
+
+void ClearIniCache(IniCache& cache) {
+    cache.sections.clear();
+    cache.blocks.clear();
+    cache.blocks.emplace_back();
+}
+
+void AppendIniLine(IniCache& cache, std::string line) {
+    if (IsHeader(line)) {
+        auto block = cache.blocks.emplace(cache.blocks.end());
+        block->has_header = true;
+        block->header = std::move(line);
+        cache.sections[HeaderName(block->header)].push_back(block);
+    } else {
+        AddToBlock(cache.blocks.back(), std::move(line));
+    }
+}
+
+bool FindIniSection(IniCache& cache, const Text& section, IniBlocks::iterator& block) {
+    // The target is cut to a text's length before it is compared, as the rules form it.
+    Text target = IniUpperCase("[" + section + "]");
+    auto found = cache.sections.find(std::string(target.View()));
+    if (found == cache.sections.end()) return false;
+    block = found->second.front();
+    return true;
+}
+
+bool FindIniKey(IniBlock& block, const Text& key, IniLines::iterator& line) {
+    auto found = block.keys.find(Folded(key.View()));
+    if (found == block.keys.end()) return false;
+    line = found->second.front();
+    return true;
+}
+
+Text IniValueOf(const std::string& line) {
+    std::string_view meaning = MeaningOf(line);
+    std::size_t equals = meaning.find('=');
+    if (equals == std::string_view::npos) return Text();
+    return Text(meaning.substr(equals + 1));
+}
+
+void InsertIniLine(IniCache& cache, IniBlocks::iterator block, std::string line) {
+    if (!IsHeader(line)) {
+        AddToBlock(*block, std::move(line));
+        return;
+    }
+    // A key that begins with "[" makes the new line a header of its own: it starts a
+    // section between this one and the next, and the order of the headers is taken anew.
+    auto added = cache.blocks.emplace(std::next(block));
+    added->has_header = true;
+    added->header = std::move(line);
+    IndexSections(cache);
+}
+
+void ReplaceIniLine(IniLines::iterator line, std::string replacement) {
+    // The line was found under the caller's key, so the new line, which starts with that
+    // key and "=", keeps its place in the index.
+    *line = std::move(replacement);
+}
+
+void RemoveIniLine(IniBlock& block, IniLines::iterator line) {
+    std::string key;
+    EntryKey(*line, key);
+    auto entries = block.keys.find(key);
+    auto& lines = entries->second;
+    lines.erase(lines.begin());
+    if (lines.empty()) block.keys.erase(entries);
+    block.lines.erase(line);
+}
+
+void RemoveIniSection(IniCache& cache, IniBlocks::iterator block) {
+    auto headers = cache.sections.find(HeaderName(block->header));
+    auto& blocks = headers->second;
+    blocks.erase(blocks.begin());
+    if (blocks.empty()) cache.sections.erase(headers);
+    cache.blocks.erase(block);
+}
+
+std::string IniFileText(const IniCache& cache) {
+    std::string text;
+    for (const IniBlock& block : cache.blocks) {
+        if (block.has_header) {
+            if (!text.empty()) text += "\r\n";
+            text += block.header;
+            text += "\r\n";
+        }
+        for (const std::string& line : block.lines) {
+            text += line;
+            text += "\r\n";
+        }
+    }
+    return text;
+}

@@ -1,0 +1,172 @@
+#include "settings/ini_store.h"
+
+#include <string>
+
+#include "platform/backup_name.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "settings/ini_cache.h"
+
+namespace {
+
+using IniFileName = FixedText<79>;
+
+// The store's state for the one file it holds.
+struct IniStore {
+    bool held = false;
+    // The file exists but could not be read: the cache stays empty and the file is never
+    // written, so that a run cannot replace the user's settings with defaults.
+    bool load_failed = false;
+    Text name_part;  // folded name of the cached file, without directory and extension
+    IniFileName ini_name, bak_name, tmp_name;
+    IniCache cache;
+};
+
+IniStore Store;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+// Splits File into its directory (with its separator) and its name without extension,
+// cut to 8 characters.
+void SplitIniFile(const IniFileName& file, Text& directory, Text& name) {
+    std::string_view path = file.View();
+    std::size_t start = path.size();
+    while (start > 0 && !IsSeparator(path[start - 1])) --start;
+    std::string_view rest = path.substr(start);
+    std::size_t dot = rest.rfind('.');
+    if (dot != std::string_view::npos) rest = rest.substr(0, dot);
+    directory = path.substr(0, start);
+    name = rest.substr(0, 8);
+}
+
+// Reads every non-empty line of the file into the cache, in file order.
+void LoadIniFile() {
+    ClearIniCache(Store.cache);
+    Store.load_failed = false;
+    std::uint8_t attributes = 0;
+    int status = DosGetAttributes(Store.ini_name.View(), attributes);
+    if (status == kDosFileNotFound || status == kDosPathNotFound) return;  // made by the commit
+    TextFile file;
+    if (status == kDosOk) status = TextOpenRead(Store.ini_name.View(), file);
+    if (status == kDosOk) {
+        std::string line;
+        while (status == kDosOk && !TextEof(file)) {
+            status = TextReadLongLine(file, line, LineRule::kIni);
+            if (status == kDosOk && !line.empty()) AppendIniLine(Store.cache, std::move(line));
+        }
+        int closing = TextClose(file);
+        if (status == kDosOk) status = closing;
+    }
+    if (status != kDosOk) {
+        ClearIniCache(Store.cache);
+        Store.load_failed = true;
+    }
+}
+
+// The first step of every operation: the file named, its three names, and its cache.
+void SelectIniFile(const Text& file) {
+    IniFileName name_given(file);
+    Text directory, name;
+    SplitIniFile(name_given, directory, name);
+    name = IniUpperCase(name);
+    // Only the name parts decide: another directory with the same name keeps the cache.
+    if (Store.held && !(name == Store.name_part)) ReleaseIniCache();
+    Store.ini_name = directory + name + ".INI";
+    Store.bak_name = directory + name + ".BAK";
+    Store.tmp_name = directory + name + ".TMP";
+    if (!Store.held) {
+        Store.name_part = name;
+        LoadIniFile();
+        Store.held = true;
+    }
+}
+
+bool IsNill(const Text& text) { return text == "NILL"; }
+bool IsNillAnyCase(const Text& text) { return IniUpperCase(text) == "NILL"; }
+
+// The temporary file with the cache's text, made durable before anything depends on it.
+int WriteTemporaryFile() {
+    std::string text = IniFileText(Store.cache);
+    DosFile file;
+    int status = DosCreate(Store.tmp_name.View(), file);
+    if (status != kDosOk) return status;
+    status = DosWrite(file, text.data(), static_cast<std::uint32_t>(text.size()));
+    if (status == kDosOk) status = DosSync(file);
+    int closing = DosClose(file);
+    if (status == kDosOk) status = closing;
+    if (status != kDosOk) DosErase(Store.tmp_name.View());
+    return status;
+}
+
+bool FileThere(const IniFileName& name) {
+    std::uint8_t attributes = 0;
+    return DosGetAttributes(name.View(), attributes) == kDosOk;
+}
+
+void CommitAtProgramEnd() {
+    if (!Store.held) return;
+    CommitIni();
+    ReleaseIniCache();
+}
+
+}  // namespace
+
+int ReadIniString(const Text& file, const Text& section, const Text& key, Text& value,
+                  const Text& default_value) {
+    SelectIniFile(file);
+    value = default_value;
+    IniBlocks::iterator block;
+    IniLines::iterator line;
+    if (FindIniSection(Store.cache, section, block) && FindIniKey(*block, key, line))
+        value = IniValueOf(*line);
+    return static_cast<int>(value.size());
+}
+
+int WriteIniString(const Text& file, const Text& section, const Text& key, const Text& value) {
+    SelectIniFile(file);
+    if (IsNillAnyCase(section) && IsNillAnyCase(key) && IsNillAnyCase(value))
+        return CommitIni() == 0 ? 0 : -1;
+
+    IniBlocks::iterator block;
+    bool section_found = FindIniSection(Store.cache, section, block);
+    IniLines::iterator line;
+    bool entry_found = section_found && FindIniKey(*block, key, line);
+    if (IsNill(key) && IsNill(value)) {
+        if (section_found) RemoveIniSection(Store.cache, block);
+    } else if (IsNill(value)) {
+        if (entry_found) RemoveIniLine(*block, line);
+    } else {
+        Text entry = key + "=" + value;
+        if (entry_found) {
+            ReplaceIniLine(line, entry.Str());
+        } else if (section_found) {
+            InsertIniLine(Store.cache, block, entry.Str());
+        } else {
+            AppendIniLine(Store.cache, Text("[" + section + "]").Str());
+            AppendIniLine(Store.cache, entry.Str());
+        }
+    }
+    return -1;
+}
+
+int CommitIni() {
+    if (!Store.held || Store.load_failed) return -1;
+    if (WriteTemporaryFile() != kDosOk) return -1;
+    if (FileThere(Store.bak_name) && DosErase(Store.bak_name.View()) != kDosOk) return -1;
+    // The old file takes the backup name as a second name, and the new one is renamed over
+    // the old name in one step: at no moment is the settings file missing.
+    if (FileThere(Store.ini_name) && DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()) != kDosOk)
+        return -1;
+    if (DosRenameReplacing(Store.tmp_name.View(), Store.ini_name.View()) != kDosOk) return -1;
+    if (DosSyncDirectoryOf(Store.ini_name.View()) != kDosOk) return -1;
+    return 0;
+}
+
+void ReleaseIniCache() {
+    Store.held = false;
+    Store.load_failed = false;
+    Store.name_part.Clear();
+    ClearIniCache(Store.cache);
+}
+
+void InstallIniExitHook() { AddExitHook(CommitAtProgramEnd); }
