@@ -1,0 +1,107 @@
+// What the pop-up writes into the message: the rewrite with macros and markers, the tagline
+// behind the marker, split or wrapped, and the tearline.
+#include "tests/popup/popup_fixture.h"
+
+namespace {
+
+struct AppendCase {
+    const char* name;
+    std::string tagline;
+    std::vector<std::string> settings;
+    std::vector<std::string> expected_lines;  // behind ".!. "
+};
+
+class AppendTest : public PopupTest, public ::testing::WithParamInterface<AppendCase> {};
+
+std::string Words(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i % 2 == 0 ? "abcd " : "efgh ");
+    return text;
+}
+
+TEST_P(AppendTest, TheTaglineLinesAreExact) {
+    const AppendCase& c = GetParam();
+    WriteTaglines("QUILO.TAG", {c.tagline});
+    std::vector<std::string> settings{"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE"};
+    settings.insert(settings.end(), c.settings.begin(), c.settings.end());
+    WriteIni(settings);
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) +
+                             Appended(c.expected_lines, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendTest,
+    ::testing::Values(
+        // 30 words of 5 characters: a line breaks after a blank and keeps it.
+        AppendCase{"WrapAt75KeepsTheBlank", Words(30).substr(0, 149), {},
+                   {Words(15), Words(15).substr(0, 74)}},
+        AppendCase{"SplitAtN", "one/ntwo/Nthree", {}, {"one", "two", "three"}},
+        AppendCase{"NAtTheStartGivesAnEmptyFirstLine", "/Nsecond", {}, {"", "second"}},
+        AppendCase{"NAtTheEndGivesNoExtraLine", "only/N", {}, {"only"}},
+        AppendCase{"NeverWrappedWithN", std::string(100, 'x') + "/Ny", {},
+                   {std::string(100, 'x'), "y"}},
+        AppendCase{"RotEncryptsThePartOnly", "/rHello", {}, {"Uryyb"}},
+        AppendCase{"HighInLowerCase", "/hAbc", {}, {"\x92\xE1\x87"}},
+        AppendCase{"RotWithHigh", "/R/HAn", {}, {"\x92\x14"}},
+        AppendCase{"TagWrapOutOfRangeWrapsAt75", Words(20), {"TagWrap=0"},
+                   {Words(15), Words(20).substr(75)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupTest, AMarkerOfFiveCharactersIsCutToThree) {
+    WriteTaglines("QUILO.TAG", {"tag"});
+    WriteIni({"Tearline=FALSE", "MsgScan=FALSE", "Marker=*****"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) + "\r\n*** tag\r\n");
+}
+
+TEST_F(PopupTest, TheTearlineTakesTheFirst60CharactersOfTheExpandedText) {
+    WriteIni({"AddToTearline={SUBJECT} " + std::string(80, 'y'), "MsgScan=FALSE"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    std::string tear = ("Taglines " + std::string(80, 'y')).substr(0, 60);
+    EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) +
+                             Appended({"First tagline"}, tear));
+}
+
+TEST_F(PopupTest, AnEndOfFileMarkNearTheEndIsOverwritten) {
+    WriteMessage("Body\r\n\x1a");
+    WriteIni({"Tearline=FALSE", "MsgScan=FALSE"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), "Body\r\n" + Appended({"First tagline"}, ""));
+}
+
+TEST_F(PopupTest, ALastLineWithoutLineEndIsEnded) {
+    WriteMessage("Body");
+    WriteIni({"Tearline=FALSE", "MsgScan=FALSE"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), "Body\r\n.!. First tagline\r\n");
+}
+
+TEST_F(PopupTest, MsgScanOffLeavesTheBodyAndMakesNoBackup) {
+    std::string body = CrLfLines({"{FIRSTNAME} /R stays", std::string(300, 'z')});
+    WriteMessage(body);
+    WriteIni({"Tearline=FALSE", "MsgScan=FALSE"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), body + Appended({"First tagline"}, ""));
+    EXPECT_FALSE(PathExists(termail + "MSG00001.QLK"));
+}
+
+TEST_F(PopupTest, TheRewriteExpandsMacrosAppliesMarkersAndCutsLongLines) {
+    std::string original = CrLfLines({"Dear {firstname},", "secret /r line", "plain", std::string(300, 'z')});
+    WriteMessage(original);
+    WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), CrLfLines({"Dear Piet,", "frperg  yvar", "plain", std::string(255, 'z')}) +
+                             Appended({"First tagline"}, ""));
+    EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"), original);
+}
+
+TEST_F(PopupTest, AnOldBackupIsReplacedByTheNewOne) {
+    WriteFileBytes(termail + "MSG00001.QLK", "old backup");
+    WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"),
+              CrLfLines({"Hello Piet,", "", "the body.", "Jan"}));
+}
+
+}  // namespace

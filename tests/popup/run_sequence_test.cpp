@@ -1,0 +1,155 @@
+// The pop-up's run from start to end: every way it ends, with its exit code and its text.
+#include "tests/popup/popup_fixture.h"
+
+namespace {
+
+const std::string kBanner = "\xE2\x96\xA0 QUILO 1.12\n";
+const std::string kOriginal = CrLfLines({"Hello Piet,", "", "the body.", "Jan"});
+
+TEST_F(PopupTest, EnterAppendsTheFirstTaglineAndTheTearlineThenPrintsTheBanner) {
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(Message(), kOriginal + Appended({"First tagline"}, "tear"));
+    // The rewrite keeps the message as the mail reader wrote it as the backup.
+    EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"), kOriginal);
+    EXPECT_FALSE(PathExists(program + "QUILO.MSG"));
+}
+
+TEST_F(PopupTest, DownThenEnterAppendsTheSecondTagline) {
+    RunResult result = Run(Keys::kDown + Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, "tear"));
+}
+
+TEST_F(PopupTest, EscLeavesTheMessageUntouchedButSavesTheSettings) {
+    WriteIni({"AddToTearline=tear", "MsgScan=TRUE"});
+    RunResult result = Run(Keys::kEsc);
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(Message(), kOriginal);
+    EXPECT_FALSE(PathExists(termail + "MSG00001.QLK"));
+    // The settings are saved in full at the end of the run.
+    std::string ini = ReadFileBytes(program + "QUILO.INI");
+    EXPECT_NE(ini.find("MaxTagLines=2000\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("TerMailCRC="), std::string::npos) << ini;
+}
+
+struct EarlyEnd {
+    const char* name;
+    std::vector<std::string> message_lines;
+    std::vector<std::vector<std::string>> sections;
+};
+
+class PopupEarlyEndTest : public PopupTest, public ::testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(PopupEarlyEndTest, EndsSilentlyWithCodeZeroAndTouchesNothing) {
+    const EarlyEnd& c = GetParam();
+    std::string original = CrLfLines(c.message_lines);
+    WriteMessage(original);
+    WriteIni({"AddToTearline=tear"}, c.sections);
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Message(), original);
+    // Settings are not saved: no key of the section was added.
+    EXPECT_EQ(ReadFileBytes(program + "QUILO.INI").find("MaxTagLines"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PopupEarlyEndTest,
+    ::testing::Values(
+        EarlyEnd{"OriginLine", {"Text", " * Origin: The Point (2:280/1234)"}, {}},
+        EarlyEnd{"OriginLineLowerCase", {"Text", "* or anything"}, {}},
+        EarlyEnd{"EchoSaysNo", {"Text"}, {{"[Echo]", "NET_DEV= no "}}},
+        EarlyEnd{"GroupSaysNo", {"Text"}, {{"[Group]", "FIDONET=No"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupTest, AnEmptyLineAfterTheOriginLineLetsTheRunGoOn) {
+    WriteMessage(CrLfLines({"Text", " * Origin: x", ""}));
+    RunResult result = Run(Keys::kEsc);
+    EXPECT_EQ(result.out, kBanner);
+}
+
+TEST_F(PopupTest, WrongMessageInfoFormatEndsWithCodeZeroAndItsLine) {
+    MessageInfoFields fields;
+    fields.format = "2";
+    WriteMessageInfo(fields);
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "\xE2\x96\xA0 Error: Wrong MsgInfo.Sys\n");
+    EXPECT_EQ(Message(), kOriginal);
+}
+
+TEST_F(PopupTest, OnlyTheFirstCharacterOfTheFormatMarkCounts) {
+    MessageInfoFields fields;
+    fields.format = "12";
+    WriteMessageInfo(fields);
+    EXPECT_EQ(Run(Keys::kEsc).out, kBanner);
+}
+
+TEST_F(PopupTest, MissingDefaultTaglineFileIsFatal) {
+    std::remove((program + "QUILO.TAG").c_str());
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "Error #1  Can not find " + program + "QUILO.TAG. This must be available!!\n");
+}
+
+TEST_F(PopupTest, NoExpandedMemoryIsFatalBeforeMessageInfoIsLookedFor) {
+    std::remove((termail + "MSGINFO.SYS").c_str());
+    RunResult result = Run(Keys::kEnter, {}, {{"QUILO_EMS", "0"}});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out,
+              "Error #2 No EMS installed. This program needs EMS, so install a memorymanager.\n");
+}
+
+TEST_F(PopupTest, MissingMessageInfoIsFatal) {
+    std::remove((termail + "MSGINFO.SYS").c_str());
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 1);
+    // The mail reader's directory is upper-cased when the settings are loaded.
+    std::string upper = termail;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(result.out, "Error #1  Can not find " + upper + "MSGINFO.SYS\n");
+}
+
+TEST_F(PopupTest, MissingMessageFileIsFatal) {
+    std::remove(message.c_str());
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "Error #1  Can not find " + message + "\n");
+}
+
+TEST_F(PopupTest, TooLittleExpandedMemoryForTheStoreShowsItsBoxAndEndsWithCodeTwo) {
+    // 1 KB of expanded memory cannot hold 2000 slots of 256 bytes.
+    RunResult result = Run("x", {}, {{"QUILO_EMS", "1"}});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(Message(), kOriginal);
+}
+
+TEST_F(PopupTest, DiagnosticScreensAppearForASlashAndALowerCaseD) {
+    RunResult result = Run("\n\n" + Keys::kEsc, {"/d"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_NE(result.out.find("\xE2\x96\xA0 Message settings: \n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Reciever   : Piet Jansen\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Group      : FIDONET\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\xE2\x96\xA0 Ini settings: \n"), std::string::npos);
+    EXPECT_NE(result.out.find("MaxTags       :2000\n"), std::string::npos);
+    EXPECT_NE(result.out.find("TerMail Changed:FALSE\n"), std::string::npos);
+    // The banner comes at the end only.
+    EXPECT_EQ(result.out.rfind(kBanner), result.out.size() - kBanner.size());
+}
+
+TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
+    RunResult result = Run(Keys::kEsc, {"D"});
+    EXPECT_EQ(result.out, kBanner);
+}
+
+TEST_F(PopupTest, RunningOutOfKeysEndsWithItsLineAndCode255) {
+    RunResult result = Run("");
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_NE(result.out.find("\xE2\x96\xA0 Error: end of key input\n"), std::string::npos);
+    EXPECT_EQ(Message(), kOriginal);
+}
+
+}  // namespace

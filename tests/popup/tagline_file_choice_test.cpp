@@ -1,0 +1,73 @@
+// Which tagline file the picker shows: [Echo] by the area, else [Group] by the group's first
+// word, always the name only, from the program directory, with the extension .TAG.
+#include "tests/popup/popup_fixture.h"
+
+namespace {
+
+struct Choice {
+    const char* name;
+    std::vector<std::vector<std::string>> sections;
+    std::string group_line;  // MSGINFO.SYS line 13
+    std::string expected_first_tagline;
+};
+
+class TaglineFileChoiceTest : public PopupTest, public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(TaglineFileChoiceTest, EnterPicksTheFirstTaglineOfTheChosenFile) {
+    const Choice& c = GetParam();
+    WriteTaglines("FUN.TAG", {"From FUN.TAG"});
+    WriteTaglines("GROUP.TAG", {"From GROUP.TAG"});
+    WriteTaglines(";SEMI.TAG", {"From ;SEMI.TAG"});
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE", "LearnMode=FALSE"}, c.sections);
+    MessageInfoFields fields;
+    fields.group = c.group_line;
+    WriteMessageInfo(fields);
+    RunResult result = Run(Keys::kEnter);
+    ASSERT_EQ(result.exit_code, 0) << result.out;
+    std::string body = Message();
+    EXPECT_NE(body.find(".!. " + c.expected_first_tagline + "\r\n"), std::string::npos) << body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaglineFileChoiceTest,
+    ::testing::Values(
+        Choice{"EchoWinsOverGroupNo",
+               {{"[Echo]", "NET_DEV=FUN.TAG"}, {"[Group]", "FIDONET=NO"}}, "FIDONET 1",
+               "From FUN.TAG"},
+        Choice{"EchoDirectoryAndExtensionDropped", {{"[Echo]", "net_dev=c:\\tags\\fun.txt"}},
+               "FIDONET 1", "From FUN.TAG"},
+        Choice{"GroupByFirstWord", {{"[Group]", "FIDONET=group"}}, "FIDONET 1",
+               "From GROUP.TAG"},
+        Choice{"NoneIsAFileNameFallingBackOnTheDefault", {{"[Echo]", "NET_DEV=NONE"}},
+               "FIDONET 1", "First tagline"},
+        Choice{"NoEntryAnywhere", {}, "FIDONET 1", "First tagline"},
+        Choice{"GroupWordAfterASemicolonKeepsIt", {{"[Group]", ";SEMI=SEMI.TAG"}},
+               "x;SEMI 1", "From ;SEMI.TAG"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupTest, TheIdentityComesFromTheGroupsSecondWordAndTheZonesFromTheAddresses) {
+    WriteTaglines("QUILO.TAG", {"{YOU} <{YOUREMAIL}> at {YOURADDRESS}, {YOURZONE} to {ZONE}"});
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE"},
+             {{"[User_2]", "Name=Jan de Vries", "Address=2:280/1", "Email=jan@example.org"},
+              {"[Zones]", "2=Europe", "1=Usa"}});
+    MessageInfoFields fields;
+    fields.group = "FIDONET 2";
+    fields.sender_address = "2:280/1";
+    fields.receiver_address = "1:100/2";
+    WriteMessageInfo(fields);
+    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    EXPECT_NE(Message().find(".!. Jan de Vries <jan@example.org> at 2:280/1, Europe to Usa\r\n"),
+              std::string::npos)
+        << Message();
+}
+
+TEST_F(PopupTest, LearnModeRemembersTheFileShownForTheArea) {
+    WriteTaglines("FUN.TAG", {"fun"});
+    WriteIni({"AddToTearline=tear", "LearnMode=TRUE"}, {{"[Group]", "FIDONET=FUN.TAG"}});
+    ASSERT_EQ(Run(Keys::kEsc).exit_code, 0);
+    EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("[Echo]\r\nNET_DEV=FUN.TAG\r\n"),
+              std::string::npos)
+        << ReadFileBytes(program + "QUILO.INI");
+}
+
+}  // namespace
