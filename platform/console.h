@@ -11,6 +11,11 @@
 void ConsoleWrite(std::string_view cp437);      // no line end
 void ConsoleWriteLine(std::string_view cp437);  // then "\n"
 void ConsoleFlush();
+// Whether the last console output ended its line (true before any output).
+bool ConsoleAtLineStart();
+// One byte of standard input, -1 at its end. Unbuffered, so that line input and key input
+// can take turns on the same input without one swallowing the other's bytes.
+int ConsoleReadByte();
 // Reads one line (without its end) from standard input, UTF-8 turned into code page 437
 // (unmappable characters become "?"). False at the end of input.
 bool ConsoleReadLine(Text& line);

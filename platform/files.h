@@ -4,12 +4,14 @@
 // are: the exact name first, otherwise a case-insensitive match in that directory. A file
 // that is created takes the name of an existing case-insensitive match, else the name as
 // given. Results are DOS error numbers: 0 for success, 2 a missing file, 3 a missing path,
-// 4 too many open files, 5 denied access, 17 not same device, 18 no more files;
-// 100 a failed read, 101 a failed write (disk full included), 103 a file not open.
+// 4 too many open files, 5 denied access, 17 not same device, 18 no more files, 25 a failed
+// seek; 100 a failed read, 101 a failed write (disk full included), 103 a file not open,
+// 104 a file not open for reading, 105 a file not open for writing.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -21,9 +23,12 @@ enum DosError : int {
     kDosAccessDenied = 5,
     kDosNotSameDevice = 17,
     kDosNoMoreFiles = 18,
+    kDosSeekError = 25,
     kDosReadFault = 100,
     kDosWriteFault = 101,
     kDosFileNotOpen = 103,
+    kDosNotOpenForReading = 104,
+    kDosNotOpenForWriting = 105,
 };
 
 // DOS file attributes, as find first and get attributes report them.
@@ -69,6 +74,9 @@ struct SearchRec {
 // extension matched separately, case-insensitive). With the mask: ordinary and read-only files
 // always; hidden files (a name starting with ".") only with 02h; directories only with 10h;
 // system files and volume labels never. Returns 0 and the first match, or 18 / 2 / 3.
+// The DOS wildcard test of one name: name and extension (split at the last ".") matched
+// separately, "?" any character or none at the end of the part, "*" the rest of the part.
+bool DosWildcardMatch(std::string_view pattern, std::string_view name);
 int FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec);
 int FindNext(SearchRec& rec);   // 0 and the next match, or 18 at the end (state released)
 void FindClose(SearchRec& rec); // releases the state of a search left before its end

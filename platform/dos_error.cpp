@@ -1,0 +1,53 @@
+#include "platform/dos_error.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+std::string HostDirectoryOf(const std::string& host_path) {
+    std::size_t slash = host_path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return host_path.substr(0, slash);
+}
+
+bool HostDirectoryExists(const std::string& host_path) {
+    struct stat status;
+    return stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+int DosErrorOf(int host_errno, HostAction action, const std::string& host_path) {
+    switch (host_errno) {
+        case ENOENT:
+            return HostDirectoryExists(HostDirectoryOf(host_path)) ? kDosFileNotFound
+                                                                   : kDosPathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return kDosPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return kDosTooManyOpenFiles;
+        case EXDEV:
+            return kDosNotSameDevice;
+        case EBADF:
+            return kDosFileNotOpen;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            // Disk full is a failed write wherever it shows.
+            return kDosWriteFault;
+        case EIO:
+            if (action == HostAction::kRead) return kDosReadFault;
+            if (action == HostAction::kWrite) return kDosWriteFault;
+            return kDosAccessDenied;
+        default:
+            // EACCES, EPERM, EEXIST, EISDIR, EROFS, ENOTEMPTY, EBUSY and the rest: DOS knows
+            // them all as denied access.
+            if (action == HostAction::kRead) return kDosReadFault;
+            if (action == HostAction::kWrite) return kDosWriteFault;
+            return kDosAccessDenied;
+    }
+}
