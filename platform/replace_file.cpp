@@ -75,6 +75,15 @@ int CreateFileBeside(std::string_view target, std::string& temporary) {
 
 int ReplaceFile(const std::string& temporary, std::string_view target) {
     std::string host = HostTarget(target);
+    // The new contents must be on the disk before they take the old file's place.
+    int handle = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0 || fsync(handle) != 0) {
+        int error = DosErrorOf(errno);
+        if (handle >= 0) close(handle);
+        unlink(temporary.c_str());
+        return error;
+    }
+    close(handle);
     if (rename(temporary.c_str(), host.c_str()) != 0) {
         int error = DosErrorOf(errno);
         unlink(temporary.c_str());

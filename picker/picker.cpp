@@ -1,0 +1,83 @@
+#include "picker/picker.h"
+
+#include "picker/picker_state.h"
+#include "picker/tagline_file.h"
+#include "picker/tagline_path.h"
+#include "picker/tagline_store.h"
+#include "screen/bar.h"
+#include "screen/frames.h"
+#include "screen/keys.h"
+#include "screen/regions.h"
+#include "settings/settings.h"
+
+PickerState Picker;
+
+namespace {
+
+// The picker's title is the version text.
+constexpr const char* kPickerTitle = "QUILO 1.12";
+// "F1", the four arrows, then the other keys.
+constexpr const char* kKeyBar =
+    "F1 \x18  \x19  \x1B  \x1A  Home  End  Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter";
+
+}  // namespace
+
+void ResetPickerPosition() {
+    Picker.TopIndex = 1;
+    Picker.BarRow = Picker.y1;
+    Picker.ColumnOffset = 1;
+    Picker.last_drawn_top = 0;
+    Picker.CurrentIndex = 0;
+    Picker.current_text.Clear();
+    Picker.done = false;
+}
+
+Text RunPicker(const Text& path, int X1, int Y1, int X2, int Y2, std::uint8_t attr,
+               std::uint8_t barAttr, const Text& area) {
+    // The main window saves its corners moved outwards by 1: it casts no shadow.
+    SavedRegion saved = SaveRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1);
+    DrawFramedWindow(kPickerTitle, 15, kCaptionTop, X1, Y1, X2, Y2, attr, 1);
+    ShowFileName(path, X2 - 14, Y1, attr);
+    FrameCaption(kKeyBar, attr, kCaptionBottom, X1, Y1, X2, Y2, attr, 1);
+    CreateTaglineStore(Settings.MaxTagLines);
+    std::int32_t index = PickerLoop(path, X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr, area);
+    Text result;
+    if (index != -1) ReadTagline(index, result);
+    RestoreRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1, saved);
+    return result;
+}
+
+std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
+                        std::uint8_t barAttr, const Text& area) {
+    Picker = PickerState();
+    Picker.x1 = x1;
+    Picker.y1 = y1;
+    Picker.x2 = x2;
+    Picker.y2 = y2;
+    Picker.page = y2 - y1;
+    Picker.width = x2 - x1;
+    Picker.attr = attr;
+    Picker.bar_attr = barAttr;
+    Picker.path = path;
+    ResetPickerPosition();
+    Picker.result = -1;
+    LoadTaglineFile(path);
+
+    while (!Picker.done) {
+        if (Picker.TopIndex != Picker.last_drawn_top) DrawPickerPage();
+        Picker.last_drawn_top = Picker.TopIndex;
+        Picker.CurrentIndex = Picker.TopIndex + Picker.BarRow - y1;
+        Picker.current_text.Clear();
+        ReadTagline(Picker.CurrentIndex, Picker.current_text);
+        DrawCounterAndFlags();
+
+        BarSave bar;
+        BarOn(x1, Picker.BarRow, Picker.width, barAttr, bar);
+        WaitKey();
+        BarOff(bar);
+        PickerKey();
+    }
+    // Learn mode remembers the file shown last for the area, for Enter and Esc alike.
+    if (Settings.LearnMode) WriteEchoEntry(area, FileNamePart(Picker.path));
+    return Picker.result;
+}

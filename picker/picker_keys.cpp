@@ -1,0 +1,237 @@
+// The picker's keys: each changes the picker's state, the store or the settings.
+#include <cstdlib>
+
+#include "picker/file_chooser.h"
+#include "picker/line_editor.h"
+#include "picker/picker.h"
+#include "picker/picker_state.h"
+#include "picker/tagline_file.h"
+#include "picker/tagline_path.h"
+#include "picker/tagline_store.h"
+#include "platform/keyboard.h"
+#include "screen/attributes.h"
+#include "screen/boxes.h"
+#include "screen/cells.h"
+#include "screen/keys.h"
+#include "settings/settings.h"
+#include "util/strings.h"
+
+namespace {
+
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kSpace = 32;
+constexpr int kQuestionHalfWidth = 15;
+constexpr int kQuestionRows = 3;
+
+// The run-time library's generator, seeded from the clock when the program starts: a whole
+// number from 0 to n - 1, and 0 for a bound of 0 or less.
+int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
+
+std::int32_t LastEntry() { return TaglineCount; }
+
+int Answer(const Text& question) {
+    int centre = Picker.x1 + Picker.width / 2;
+    return YesNoBox(question, centre - kQuestionHalfWidth, Picker.y1, centre + kQuestionHalfWidth,
+                    Picker.y1 + kQuestionRows, Picker.attr, Picker.bar_attr);
+}
+
+// The question before Tab, Enter and Esc carry on. False when the user dropped the key's
+// whole action with Esc.
+bool SaveQuestion() {
+    if (!TaglinesModified) return true;
+    int answer = Answer("Save current file?");
+    if (answer == kAnswerEsc) return false;
+    if (answer == kAnswerYes) SaveTaglineFile(Picker.path);
+    return true;
+}
+
+void GoToLastEntry() {
+    if (TaglineCount == 0) return;
+    if (TaglineCount <= Picker.page) {
+        Picker.TopIndex = 1;
+        Picker.BarRow = Picker.y1 + TaglineCount - 1;
+    } else {
+        Picker.TopIndex = TaglineCount - Picker.page;
+        Picker.BarRow = Picker.y2;
+    }
+}
+
+void AddTagline() {
+    // The store has no slot beyond its capacity, and TaglineCount counts no further.
+    if (TaglineCount >= TaglineStoreCapacity()) {
+        Beep();
+        return;
+    }
+    ++TaglineCount;
+    WriteTagline(TaglineCount, Text());
+    GoToLastEntry();
+    DrawPickerPage();
+}
+
+void DeleteTagline() {
+    if (Answer("Delete Tagline?") != kAnswerYes) return;
+    WriteTagline(Picker.CurrentIndex, kDeletedMark);
+    SaveTaglineFile(Picker.path);
+    DrawPickerPage();
+}
+
+// The bar goes to a random entry. The pick stays inside the list: on a list shorter than the
+// window any entry may come, and with no entry the bar stays on the first row.
+void RandomTagline() {
+    if (TaglineCount <= Picker.page) {
+        Picker.TopIndex = 1;
+        Picker.BarRow = Picker.y1 + Random(TaglineCount);
+        return;
+    }
+    Picker.TopIndex = Random(TaglineCount - 1) + 1;
+    if (Picker.TopIndex + Picker.page > TaglineCount) Picker.TopIndex = TaglineCount - Picker.page;
+    Picker.BarRow = Picker.y1 + Random(Picker.page - 1) + 1;
+    if (Picker.BarRow > Picker.y2) Picker.BarRow = Picker.y2;
+}
+
+void ToggleMarker(const char* marker) {
+    Text tagline;
+    ReadTagline(Picker.CurrentIndex, tagline);
+    int at = Pos(marker, UpperCase(tagline));
+    if (at > 0) Delete(tagline, at, 2);
+    else Insert(marker, tagline, 1);
+    WriteTagline(Picker.CurrentIndex, tagline);
+    DrawPickerPage();
+}
+
+void EditCurrentTagline() {
+    Text edited = Picker.current_text;
+    if (EditLine(edited, Picker.x1, Picker.BarRow, Picker.width, InverseAttr(Picker.attr), 255)) {
+        WriteTagline(Picker.CurrentIndex, edited);
+        TaglinesModified = true;
+    }
+    DrawPickerPage();
+}
+
+Text PromptInBox(const char* title, const Text& initial) {
+    return EditPrompt(title, initial, Picker.x1 + 5, Picker.y1 + 5, Picker.x2 - 5, Picker.y1 + 7,
+                      Picker.attr);
+}
+
+void LoadAnotherFile() {
+    if (!SaveQuestion()) return;
+    Text directory = DirectoryPart(Picker.path);
+    Text name = ChooseFile(directory + "*.TAG", Picker.x2 - 15, Picker.y1, Picker.x2 - 1,
+                           Picker.y2, Picker.attr, Picker.bar_attr);
+    if (name.empty()) return;
+    Text new_path = directory + name;
+    ShowFileName(new_path, Picker.x2 - 13, Picker.y1 - 1, Picker.attr);
+    ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
+    LoadTaglineFile(new_path);
+    ResetPickerPosition();
+    DrawPickerPage();
+    TaglinesModified = false;
+    Picker.path = new_path;
+}
+
+void ChooseCurrent() {
+    if (IsDeletedTagline(Picker.current_text)) return;
+    if (!SaveQuestion()) return;
+    Picker.result = Picker.CurrentIndex;
+    // A blank tagline keeps the picker open.
+    Picker.done = !Trim(Picker.current_text).empty();
+}
+
+void Leave() {
+    if (!SaveQuestion()) return;
+    Picker.result = -1;
+    Picker.done = true;
+}
+
+void ExtendedKey(std::uint8_t scan) {
+    switch (scan) {
+        case ScanCode::kF1:
+            ShowHelp(Picker.x1, Picker.y1 - 1, Picker.x2, Picker.y2 + 1, Picker.attr);
+            break;
+        case ScanCode::kUp:
+            if (Picker.CurrentIndex == 1) break;
+            if (Picker.BarRow > Picker.y1) --Picker.BarRow;
+            else --Picker.TopIndex;
+            break;
+        case ScanCode::kDown:
+            if (Picker.CurrentIndex >= LastEntry()) break;
+            if (Picker.BarRow == Picker.y2) ++Picker.TopIndex;
+            else ++Picker.BarRow;
+            break;
+        // The page drawing keeps TopIndex within 1..TaglineCount - P.
+        case ScanCode::kPgUp: Picker.TopIndex -= Picker.page; break;
+        case ScanCode::kPgDn: Picker.TopIndex += Picker.page; break;
+        case ScanCode::kHome:
+            Picker.TopIndex = 1;
+            Picker.BarRow = Picker.y1;
+            break;
+        case ScanCode::kEnd: GoToLastEntry(); break;
+        case ScanCode::kLeft:
+            if (Picker.ColumnOffset > 1) {
+                --Picker.ColumnOffset;
+                DrawPickerPage();
+            } else {
+                Picker.ColumnOffset = 1;
+            }
+            break;
+        case ScanCode::kRight:
+            if (static_cast<int>(Picker.current_text.size()) <= Picker.width) break;
+            if (Picker.ColumnOffset < 255) {
+                ++Picker.ColumnOffset;
+                DrawPickerPage();
+            } else {
+                Picker.ColumnOffset = 255;
+            }
+            break;
+        case ScanCode::kCtrlHome:
+            Picker.ColumnOffset = 1;
+            DrawPickerPage();
+            break;
+        case ScanCode::kCtrlEnd:
+            // The last character then stands just beyond the shown ones; Right shows it.
+            if (static_cast<int>(Picker.current_text.size()) <= Picker.width) break;
+            Picker.ColumnOffset =
+                static_cast<std::int16_t>(Picker.current_text.size() - Picker.width);
+            DrawPickerPage();
+            break;
+        case ScanCode::kIns: AddTagline(); break;
+        case ScanCode::kDel: DeleteTagline(); break;
+        default: break;
+    }
+}
+
+void CharacterKey(std::uint8_t character) {
+    if (character >= 'a' && character <= 'z') character = static_cast<std::uint8_t>(character - 32);
+    switch (character) {
+        case kTab: LoadAnotherFile(); break;
+        case kEnter: ChooseCurrent(); break;
+        case kEsc: Leave(); break;
+        case kSpace: RandomTagline(); break;
+        case 'A': Settings.AddToTearline = PromptInBox("TearLine Edit", Settings.AddToTearline); break;
+        case 'D': {
+            Text def = PromptInBox("Defmacro Edit", Settings.Def);
+            if (!def.empty()) Settings.Def = def;
+            break;
+        }
+        case 'E': EditCurrentTagline(); break;
+        case 'H': ToggleMarker("/H"); break;
+        case 'L':
+            Settings.AllowLongTaglines = !Settings.AllowLongTaglines;
+            DrawPickerPage();
+            break;
+        case 'M': Settings.LearnMode = !Settings.LearnMode; break;
+        case 'R': ToggleMarker("/R"); break;
+        case 'S': Settings.MsgScan = !Settings.MsgScan; break;
+        case 'T': Settings.Tearline = !Settings.Tearline; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void PickerKey() {
+    if (LastChar == 0) ExtendedKey(LastScan);
+    else CharacterKey(LastChar);
+}

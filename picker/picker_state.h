@@ -1,0 +1,36 @@
+// The state of the open picker: what its key handling changes and its drawing reads.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+struct PickerState {
+    // The list area and its colours, fixed for one call.
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int page = 0;   // P = y2 - y1: a page step; the list shows P + 1 rows
+    int width = 0;  // W = x2 - x1: the characters shown of each tagline
+    std::uint8_t attr = 0;
+    std::uint8_t bar_attr = 0;
+
+    Text path;                     // the tagline file shown
+    std::int32_t TopIndex = 1;     // the entry on row y1
+    int BarRow = 0;                // the bar's row, y1..y2
+    std::int16_t ColumnOffset = 1; // the first character shown of every tagline
+    std::int32_t CurrentIndex = 0;
+    Text current_text;             // entry CurrentIndex, read at the start of every pass
+    std::int32_t last_drawn_top = 0;  // 0 forces the first drawing
+    std::int32_t result = -1;
+    bool done = false;
+};
+
+extern PickerState Picker;
+
+// TopIndex, BarRow, ColumnOffset and the rest back to their start values.
+void ResetPickerPosition();
+
+// The counter and the four flags of the frame.
+void DrawCounterAndFlags();
+
+// Carries out the key in LastChar and LastScan.
+void PickerKey();

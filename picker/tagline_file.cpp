@@ -1,0 +1,100 @@
+#include "picker/tagline_file.h"
+
+#include <string>
+
+#include "picker/tagline_path.h"
+#include "picker/tagline_store.h"
+#include "platform/files.h"
+#include "platform/replace_file.h"
+#include "platform/runtime.h"
+#include "screen/boxes.h"
+#include "settings/settings.h"
+#include "util/strings.h"
+
+bool TaglineFileIncomplete = false;
+
+namespace {
+
+std::uint8_t BoxAttr() { return static_cast<std::uint8_t>(Settings.RevHigh); }
+
+// "~" switches the highlight when a tagline is drawn, so no tagline may hold one.
+void RemoveTildes(Text& line) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] != '~') line[kept++] = line[i];
+    line.Resize(kept);
+}
+
+}  // namespace
+
+bool IsDeletedTagline(const Text& tagline) {
+    return UpperCase(Copy(tagline, 1, 9)) == UpperCase(Text(kDeletedMark));
+}
+
+void LoadTaglineFile(const Text& path) {
+    Text empty;
+    for (std::int32_t i = 1; i <= TaglineCount; ++i) WriteTagline(i, empty);
+    TaglineFileIncomplete = false;
+    std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
+
+    TextFile file;
+    if (TextOpenRead(path.View(), file) != kDosOk) {
+        MessageBox("Can not open " + FileNamePart(path), 20, 10, 60, 12, BoxAttr());
+        CreateTaglineStore(Settings.MaxTagLines);
+        TaglineCount = 0;
+        return;
+    }
+    std::int32_t count = 0;
+    Text line;
+    while (!TextEof(file) && count < limit) {
+        int error = TextReadLine(file, line, LineRule::kTagline);
+        if (error != kDosOk) {
+            TextClose(file);
+            RuntimeError(error);
+        }
+        ++count;
+        RemoveTildes(line);
+        WriteTagline(count, line);
+    }
+    TaglineCount = static_cast<std::int16_t>(count);
+    // Only a file that goes on beyond the limit is incomplete; one of exactly the limit's
+    // lines is whole, though the box below is shown for it too.
+    TaglineFileIncomplete = !TextEof(file);
+    TextClose(file);
+    TaglinesModified = false;
+
+    if (TaglineCount + 1 > limit) {
+        MessageBox("Too many taglines in this file!|Only " + IntToStr(limit) +
+                       " lines read, so do not SAVE this file!",
+                   10, 10, 70, 13, BoxAttr());
+    }
+}
+
+bool SaveTaglineFile(const Text& path) {
+    if (TaglineFileIncomplete) {
+        MessageBox("Too many taglines in this file!|Only " +
+                       IntToStr(TaglineCapacity(Settings.MaxTagLines)) +
+                       " lines read, so the file is not saved.",
+                   10, 10, 70, 13, BoxAttr());
+        return false;
+    }
+    std::string temporary;
+    if (CreateFileBeside(path.View(), temporary) != kDosOk) return false;
+    TextFile file;
+    if (TextCreate(temporary, file) != kDosOk) {
+        DosErase(temporary);
+        return false;
+    }
+    Text tagline;
+    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+        ReadTagline(i, tagline);
+        if (!IsDeletedTagline(tagline)) TextWriteLine(file, tagline.View());
+    }
+    if (TextClose(file) != kDosOk) {
+        DosErase(temporary);
+        return false;
+    }
+    if (ReplaceFile(temporary, path.View()) != kDosOk) return false;
+    TaglinesModified = false;
+    return true;
+}

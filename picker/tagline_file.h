@@ -1,0 +1,24 @@
+// Tagline files: one tagline per line, CR LF after each, 1Ah ends the file. The loaded file
+// is entries 1..TaglineCount of the tagline store.
+#pragma once
+
+#include "platform/text.h"
+
+constexpr const char* kDeletedMark = "*Deleted*";
+
+// Set when the last load stopped at the store's capacity before the end of the file: such a
+// file is never written, or the lines beyond the capacity would be lost.
+extern bool TaglineFileIncomplete;
+
+// True for a tagline whose first nine characters are the deleted mark, in any letter case.
+bool IsDeletedTagline(const Text& tagline);
+
+// Replaces the store's contents with the file's lines and clears TaglinesModified. Failures
+// are shown in message boxes; it always returns.
+void LoadTaglineFile(const Text& path);
+
+// Writes entries 1..TaglineCount back, deleted taglines left out, and clears
+// TaglinesModified. The new contents replace the file only once they are written whole;
+// when that fails nothing is reported, the file stays as it was and false comes back. An
+// incompletely loaded file is not written; a message box says so.
+bool SaveTaglineFile(const Text& path);

@@ -1,0 +1,43 @@
+// The tagline store: the loaded taglines as 256-byte slots in expanded memory, entries
+// 1..TaglineCount. Also the expanded-memory presence test and the fatal error report of the
+// pop-up's start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+// The most entries TaglineCount can count.
+constexpr std::int32_t kMaxTaglineCount = 32767;
+constexpr std::int32_t kTaglineSlotSize = 256;
+static_assert(sizeof(Text) == kTaglineSlotSize, "a slot holds one text whole");
+
+extern std::int16_t TaglineCount;  // entries of the loaded tagline file
+extern bool TaglinesModified;      // an entry was edited since the last load or save
+
+// True when an expanded-memory manager is installed.
+bool EmsPresent();
+
+// Releases any store, then makes one of capacity slots. Returns only when the store exists:
+// without it the program ends with exit code 2 after a message box.
+void CreateTaglineStore(std::int32_t capacity);
+// Slots outside 1..capacity, and every slot while there is no store, read as nothing (the text
+// is left as it was) and are not written.
+void ReadTagline(std::int32_t index, Text& text);
+void WriteTagline(std::int32_t index, const Text& text);
+void ReleaseTaglineStore();
+bool TaglineStoreExists();
+std::int32_t TaglineStoreCapacity();  // slots of the store; 0 when there is none
+
+// The capacity the store and the loader use for a MaxTagLines setting: cut to what
+// TaglineCount can count.
+std::int32_t TaglineCapacity(std::int32_t max_tag_lines);
+
+// "Error #" + code + " " + text on standard output, then the end with that exit code.
+[[noreturn]] void FatalError(const Text& text, int code);
+
+// True when fewer than 4096 bytes of the heap are free.
+bool LowMemory();
+// The report of a heap that runs out: the store is released, the user told and asked for
+// Enter; the program goes on without a store.
+void MemoryOverflowReport();
