@@ -42,9 +42,11 @@ Text TimeText(int hours, int minutes, int seconds) {
     return hour_text + separator + ZeroPad(minutes, 2) + separator + ZeroPad(seconds, 2) + suffix;
 }
 
-// The zeros go in front of the "-" of a negative number: ZeroPad(-5, 4) is "00-5".
+// The zeros go in front of the "-" of a negative number: ZeroPad(-5, 4) is "00-5". A width
+// beyond a text's 255 characters pads to 255, so the cut never takes the digits away.
 Text ZeroPad(std::int32_t number, int width) {
     Text digits = IntToStr(number);
+    if (width > static_cast<int>(Text::kMax)) width = static_cast<int>(Text::kMax);
     int length = static_cast<int>(digits.size());
     if (length < width) digits = Fill('0', width - length) + digits;
     return digits;

@@ -1,0 +1,134 @@
+// The DOS path helpers with their 67/8/4 cuts, the separator rule and the file test.
+#include "util/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+TEST(SplitPathTest, DirectoryNameAndExtension) {
+    std::string deep = "/" + std::string(80, 'd') + "/";
+    struct Case {
+        std::string path, directory, name, extension;
+    } cases[] = {
+        {"C:\\TM\\MSG\\FUN.TXT", "C:\\TM\\MSG\\", "FUN", ".TXT"},
+        {"/home/tm/quilo.tag", "/home/tm/", "quilo", ".tag"},
+        {"C:\\TM/mixed\\NAME.EXT", "C:\\TM/mixed\\", "NAME", ".EXT"},
+        {"C:FILE.EXT", "C:", "FILE", ".EXT"},  // the drive stays in the directory
+        {"name", "", "name", ""},
+        {"dir.d/name", "dir.d/", "name", ""},  // a dot in the directory is no extension
+        {"a.b.c", "", "a.b", ".c"},             // the last dot
+        {"LONGFILENAME.TEXT", "", "LONGFILE", ".TEX"},  // cut to 8 and 4
+        {"/tm/.hidden", "/tm/", "", ".hid"},
+        {"/tm/", "/tm/", "", ""},
+        {"", "", "", ""},
+        {deep + "f.t", deep.substr(0, 67), "f", ".t"},  // cut to 67
+        {std::string("n\0m\x8e.\xff", 6), "", std::string("n\0m\x8e", 4), ".\xff"},
+    };
+    for (const Case& c : cases) {
+        PathParts parts = SplitPath(Text(c.path));
+        EXPECT_EQ(parts.directory.Str(), c.directory) << "path: " << c.path;
+        EXPECT_EQ(parts.name.Str(), c.name) << "path: " << c.path;
+        EXPECT_EQ(parts.extension.Str(), c.extension) << "path: " << c.path;
+    }
+}
+
+TEST(PathTest, DirOfAndNameExtOf) {
+    struct Case {
+        std::string path, directory, name_ext;
+    } cases[] = {
+        {"C:\\TM\\FILES\\FUN.TXT", "C:\\TM\\FILES\\", "FUN.TXT"},
+        {"/opt/quilo/quilo", "/opt/quilo/", "quilo"},
+        {"QUILO.TAG", "", "QUILO.TAG"},
+        {"/tm/VERYLONGNAME.TAGS", "/tm/", "VERYLONG.TAG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirOf(Text(c.path)).Str(), c.directory) << "path: " << c.path;
+        EXPECT_EQ(NameExtOf(Text(c.path)).Str(), c.name_ext) << "path: " << c.path;
+    }
+}
+
+TEST(PathTest, ChangeExtReplacesTheExtension) {
+    struct Case {
+        std::string path, ext, expected;
+    } cases[] = {
+        {"C:\\TM\\MSG00012.MSG", "QLK", "C:\\TM\\MSG00012.QLK"},
+        {"/tm/msg/MSG1.MSG", ".QLK", "/tm/msg/MSG1.QLK"},
+        {"/opt/quilo/FIDO", "TAG", "/opt/quilo/FIDO.TAG"},
+        {"/opt/quilo/", "TAG", "/opt/quilo/.TAG"},  // a bare directory: empty name
+        {"a.txt", " T A G ", "a.TAG"},               // blanks removed
+        {"a.txt", "", "a."},
+        {"LONGFILENAME.TXT", "NEW", "LONGFILE.NEW"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChangeExt(Text(c.path), Text(c.ext)).Str(), c.expected) << "path: " << c.path << " ext " << c.ext;
+    }
+}
+
+TEST(PathTest, AddBackslashUsesTheHostSeparator) {
+    struct Case {
+        std::string path, expected;
+    } cases[] = {
+        {"", ""},
+        {"/tm", "/tm/"},
+        {"/tm/", "/tm/"},
+        {"C:\\TM\\", "C:\\TM\\"},
+        {"C:", "C:/"},
+    };
+    for (const Case& c : cases) {
+        Text path(c.path);
+        AddBackslash(path);
+        EXPECT_EQ(path.Str(), c.expected) << "path: " << c.path;
+    }
+    FixedText<3> full("abc");  // no room left: cut, never overrun
+    AddBackslash(full);
+    EXPECT_EQ(full.Str(), "abc");
+}
+
+TEST(PathTest, ProgramFileNameIsThisProgram) {
+    Text program = ProgramFileName();
+    std::string path = program.Str();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(path.ends_with("/util_tests")) << path;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+class FileExistsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(FileExistsTest, OnlyReadableFiles) {
+    WriteFileBytes(dir / "quilo.tag", "line\r\n");
+    WriteFileBytes(dir / "EMPTY.TXT", "");
+    MakeDirectory(dir / "SUB");
+    struct Case {
+        std::string name;
+        bool expected;
+    } cases[] = {
+        {dir / "quilo.tag", true},
+        {dir / "QUILO.TAG", true},  // DOS names ignore case
+        {dir / "EMPTY.TXT", true},
+        {dir / "MISSING.TXT", false},
+        {dir / "SUB", false},        // a directory
+        {dir / "SUB/", false},
+        {dir.path, false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileExists(Text(c.name)), c.expected) << "name: [" << c.name << "]";
+}
+
+TEST_F(FileExistsTest, FileThatCannotBeOpenedIsMissing) {
+    std::string path = dir / "LOCKED.TXT";
+    WriteFileBytes(path, "secret");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (std::ifstream(path).is_open()) GTEST_SKIP() << "running with rights that open any file";
+    EXPECT_FALSE(FileExists(Text(path)));
+}
+
+}  // namespace
