@@ -7,6 +7,7 @@
 #include "util/strings.h"
 
 SettingsRecord Settings;
+Text (*SettingsProgramDirectory)() = ProgramDirectory;
 
 namespace {
 
@@ -57,7 +58,7 @@ Text SpecialDayTextFor(DayNumber day) {
 }  // namespace
 
 void LoadSettings() {
-    Settings.ProgramPath = ProgramDirectory();
+    Settings.ProgramPath = SettingsProgramDirectory();
     Settings.SettingsFile = Settings.ProgramPath + "QUILO";
 
     Settings.TerMailCRC = ReadInteger("TerMailCRC", 0);

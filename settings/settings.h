@@ -46,6 +46,10 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
+// Where LoadSettings takes ProgramPath from: the program's own directory (ProgramDirectory
+// of the host). Tests point it at a directory of their own.
+extern Text (*SettingsProgramDirectory)();
+
 // Fills every field but the pop-up's six from the settings file, the calendar (Today) and
 // the fingerprint of TermailPath + "TM.CFG". ProgramPath comes from the program's own path.
 void LoadSettings();

@@ -1,0 +1,176 @@
+// The commit: byte-exact round trips, the .BAK rotation, and every way it must fail without
+// touching the old file.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/settings/ini_fixture.h"
+
+namespace {
+
+// A settings file as SETUP and QUILO leave it, all six sections.
+const std::string kRealisticIni = CrLfLines({
+    "[Settings]",
+    "Rev=23",
+    "RevBar=7",
+    "RevHigh=27",
+    "Marker=.!.",
+    "TermailPath=/HOME/USER/TERMAIL/",
+    "TerMailCRC=-12345",
+    "MaxTagLines=2000",
+    "YourTown=Tilburg",
+    "YourCountry=The Netherlands",
+    "HomePage=http://www.example.nl/~user",
+    "Def=QUILO 1.12",
+    "RandomFile=/OPT/QUILO/SMILE.TXT",
+    "Tearline=TRUE",
+    "LearnMode=TRUE",
+    "AllowLongTaglines=FALSE",
+    "MsgScan=TRUE",
+    "AddToTearline=Have a nice {DAY}, {FIRSTNAME}!",
+    "TagWrap=75",
+    "DefTearLine=___",
+    "",
+    "[SpecialDays]",
+    "Xmas=Merry Xmas to {FIRSTNAME}!",
+    "NewYear=Happy {YEAR}, {FIRSTNAME}!",
+    "Easter=Did you find any eggs, {FIRSTNAME}?",
+    "",
+    "[User_1]",
+    "Name=Jan de Vries",
+    "Address=2:280/1234",
+    "Email=jan@example.nl",
+    "",
+    "[Echo]",
+    "DUTCH.GENERAL=FUN.TAG",
+    "GARDEN_NL=GARDEN.TAG",
+    "NETMAIL=NO",
+    "",
+    "[Group]",
+    "FIDONET=FIDO.TAG",
+    "LOCAL=QUILO.TAG",
+    "",
+    "[Zones]",
+    "1=Usa",
+    "2=Europe",
+    "3=Australia",
+    "4=Latin America",
+    "5=Africa",
+    "6=Asia",
+    "77=LifeNet",
+    "115=PascalNet",
+});
+
+using IniCommitTest = IniFileTest;
+
+// Whether this user may create a file in a directory without write permission (root may).
+bool PermissionBitsIgnored(const std::string& probe) {
+    bool created = std::ofstream(probe).good();
+    std::filesystem::remove(probe);
+    return created;
+}
+
+TEST_F(IniCommitTest, RealisticFileRoundTripsByteForByte) {
+    WriteIni(kRealisticIni);
+    EXPECT_EQ(Read("zones", "115").Str(), "PascalNet");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), kRealisticIni);
+}
+
+TEST_F(IniCommitTest, BackupRotatesOverTwoCommits) {
+    WriteIni("[S]\r\nA=0\r\n");
+    Write("S", "A", "1");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=1\r\n");
+    EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=0\r\n");
+    Write("S", "A", "2");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n");
+    EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=1\r\n");
+    EXPECT_EQ(Commit(), 0) << "a commit without a change";
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n");
+    EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=2\r\n");
+    EXPECT_FALSE(PathExists(Tmp()));
+}
+
+TEST_F(IniCommitTest, FirstCommitCreatesTheFileAndDropsAStaleBackup) {
+    WriteFileBytes(Bak(), "stale");
+    Write("S", "A", "1");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=1\r\n");
+    EXPECT_FALSE(PathExists(Bak()));
+}
+
+TEST_F(IniCommitTest, ExtensionOfTheNameGivenIsReplaced) {
+    WriteIniString(Text(directory.path + "/quilo.xyz"), "S", "A", "1");
+    EXPECT_EQ(WriteIniString(Text(directory.path + "/quilo.xyz"), "NILL", "NILL", "NILL"), 0);
+    EXPECT_EQ(ListDirectory(directory.path), std::vector<std::string>{"QUILO.INI"});
+}
+
+TEST_F(IniCommitTest, LongLinesAndLongFilesSurviveWhole) {
+    std::string bytes = "[S]\r\n" + std::string(400, 'L') + "\r\nA=" + std::string(300, 'v') + "\r\n";
+    for (int i = 0; i < 17000; ++i) bytes += "K" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    WriteIni(bytes);
+    EXPECT_EQ(Read("S", "K16999").Str(), "16999");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), bytes);
+}
+
+TEST_F(IniCommitTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
+    WriteIni("[S]\r\nA=0\r\n");
+    Write("S", "A", "1");
+    std::filesystem::permissions(directory.path, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    if (PermissionBitsIgnored(directory / "probe")) {
+        std::filesystem::permissions(directory.path, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "permission bits do not stop this user";
+    }
+    EXPECT_EQ(Commit(), -1);
+    std::filesystem::permissions(directory.path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
+    EXPECT_FALSE(PathExists(Bak()));
+}
+
+// The same failure for every user: a directory where the temporary file must go.
+TEST_F(IniCommitTest, TemporaryFileThatCannotBeCreatedKeepsTheOldFile) {
+    WriteIni("[S]\r\nA=0\r\n");
+    WriteFileBytes(Bak(), "older");
+    MakeDirectory(Tmp());
+    Write("S", "A", "1");
+    EXPECT_EQ(Commit(), -1);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
+    EXPECT_EQ(ReadFileBytes(Bak()), "older");
+}
+
+TEST_F(IniCommitTest, BackupThatCannotBeDeletedStopsTheCommit) {
+    WriteIni("[S]\r\nA=0\r\n");
+    MakeDirectory(Bak());
+    Write("S", "A", "1");
+    EXPECT_EQ(Commit(), -1);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
+}
+
+// A settings file that exists but cannot be read is never replaced: not by a commit, not by
+// changes made meanwhile. A directory of that name cannot be read by any user.
+TEST_F(IniCommitTest, UnreadableFileIsNeverOverwritten) {
+    MakeDirectory(Ini());
+    WriteFileBytes(Ini() + "/inside", "x");
+    EXPECT_EQ(Read("S", "A", "dflt").Str(), "dflt");
+    EXPECT_EQ(Write("S", "A", "1"), -1);
+    EXPECT_EQ(Commit(), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(Ini()));
+    EXPECT_FALSE(PathExists(Tmp()));
+    EXPECT_FALSE(PathExists(Bak()));
+}
+
+TEST_F(IniCommitTest, FileWithoutReadPermissionIsNeverOverwritten) {
+    WriteIni("[S]\r\nA=0\r\n");
+    std::filesystem::permissions(Ini(), std::filesystem::perms::none);
+    if (std::ifstream(Ini()).good()) GTEST_SKIP() << "permission bits do not stop this user";
+    Write("S", "A", "1");
+    EXPECT_EQ(Commit(), -1);
+    std::filesystem::permissions(Ini(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// A temporary directory for one INI file and a store that starts without a cache.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text.h"
+#include "settings/ini_store.h"
+#include "tests/support/program_run.h"
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReleaseIniCache(); }
+    void TearDown() override { ReleaseIniCache(); }
+
+    // The name the store is given: the directory and "QUILO", as the settings use it.
+    Text File() const { return Text(directory.path + "/QUILO"); }
+    std::string Ini() const { return directory / "QUILO.INI"; }
+    std::string Bak() const { return directory / "QUILO.BAK"; }
+    std::string Tmp() const { return directory / "QUILO.TMP"; }
+
+    void WriteIni(const std::string& bytes) const { WriteFileBytes(Ini(), bytes); }
+    std::string ReadIni() const { return ReadFileBytes(Ini()); }
+
+    Text Read(const Text& section, const Text& key, const Text& default_value = "<none>") const {
+        Text value;
+        ReadIniString(File(), section, key, value, default_value);
+        return value;
+    }
+    int Write(const Text& section, const Text& key, const Text& value) const {
+        return WriteIniString(File(), section, key, value);
+    }
+    int Commit() const { return WriteIniString(File(), "NILL", "NILL", "NILL"); }
+
+    TempDir directory;
+};

@@ -1,0 +1,111 @@
+// What a lookup finds: the INI syntax, the letter case of names, first-wins, the line ends.
+#include <string>
+
+#include "tests/settings/ini_fixture.h"
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::string expected;  // "<none>" when the default comes back
+};
+
+using IniReadTest = IniFileTest;
+
+TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
+    const std::string long_value(300, 'v');
+    const std::string long_key_line = std::string(260, 'k') + "=late";
+    const ReadCase cases[] = {
+        {"names fold, value keeps case", "[Settings]\r\nMaxTagLines=500x\r\n", "settings", "maxtaglines", "500x"},
+        {"blank before = belongs to key", "[S]\r\nKey = Value\r\n", "S", "Key ", " Value"},
+        {"key without its blank misses", "[S]\r\nKey = Value\r\n", "S", "Key", "<none>"},
+        {"later = belong to value", "[S]\r\nA=b=c\r\n", "S", "A", "b=c"},
+        {"empty value", "[S]\r\nA=\r\n", "S", "A", ""},
+        {"text after ] ignored", "[Echo] ; areas\r\nFIDO=F.TAG\r\n", "Echo", "FIDO", "F.TAG"},
+        {"blank inside brackets counts", "[ Echo]\r\nA=1\r\n", "Echo", "A", "<none>"},
+        {"blank inside brackets found as spelled", "[ Echo]\r\nA=1\r\n", " Echo", "A", "1"},
+        {"header without ] matches nothing", "[Echo\r\nA=1\r\n", "Echo", "A", "<none>"},
+        {"header without ] still ends the section", "[S]\r\nA=1\r\n[Echo\r\nB=2\r\n", "S", "B", "<none>"},
+        {"indented header is an entry", "[S]\r\n [T]\r\nA=1\r\n", "T", "A", "<none>"},
+        {"indented header line stays in the section", "[S]\r\n [T]=x\r\n", "S", " [T]", "x"},
+        {"comment never matches", "[S]\r\n;A=1\r\nA=2\r\n", "S", ";A", "<none>"},
+        {"comment skipped for the real key", "[S]\r\n;A=1\r\nA=2\r\n", "S", "A", "2"},
+        {"line before first header never found", "A=0\r\n[S]\r\nB=1\r\n", "S", "A", "<none>"},
+        {"first section of a name wins", "[S]\r\nA=1\r\n[s]\r\nA=2\r\nB=3\r\n", "S", "B", "<none>"},
+        {"first key of a name wins", "[S]\r\nA=1\r\na=2\r\n", "S", "A", "1"},
+        {"key of the next section not seen", "[S]\r\n[T]\r\nA=1\r\n", "S", "A", "<none>"},
+        {"line without = has the empty key", "[S]\r\njunk\r\n", "S", "", ""},
+        {"header has no key", "[S]\r\n", "S", "", "<none>"},
+        {"line of blanks is an entry", "[S]\r\n   \r\nA=1\r\n", "S", "   ", "<none>"},
+        {"LF alone ends lines", "[S]\nA=1\nB=2\n", "S", "B", "2"},
+        {"last line without line end", "[S]\r\nA=1\r\nB=2", "S", "B", "2"},
+        {"CR anywhere dropped", "[S]\r\nA=1\r2\r\n", "S", "A", "12"},
+        {"empty lines carry nothing", "\r\n\r\n[S]\r\n\r\nA=1\r\n\r\n", "S", "A", "1"},
+        {"Ctrl-Z ends the file", "[S]\r\nA=1\r\n\x1a" "B=2\r\n", "S", "B", "<none>"},
+        {"Ctrl-Z inside a line", "[S]\r\nA=1\x1a" "23\r\n", "S", "A", "1"},
+        {"ae folds to AE", "[\x91]\r\nA=1\r\n", "\x92", "A", "1"},
+        {"o-stroke folds", "[S]\r\n\x9b=1\r\n", "S", "\x9d", "1"},
+        {"a-ring folds", "[S]\r\n\x86=1\r\n", "S", "\x8f", "1"},
+        {"capital does not fold down", "[S]\r\n\x92=1\r\n", "S", "\x91", "1"},
+        {"other high letters do not fold", "[S]\r\n\x84=1\r\n", "S", "\x8e", "<none>"},
+        {"long value cut to a text", "[S]\r\nA=" + long_value + "\r\n", "S", "A", std::string(253, 'v')},
+        {"= beyond 255 characters is not seen", "[S]\r\n" + long_key_line + "\r\n", "S", "", std::string()},
+    };
+    for (const ReadCase& test : cases) {
+        WriteIni(test.file);
+        ReleaseIniCache();
+        EXPECT_EQ(Read(test.section, test.key).Str(), test.expected) << test.name;
+    }
+}
+
+TEST_F(IniReadTest, MissingFileGivesDefaultsAndLengths) {
+    Text value;
+    EXPECT_EQ(ReadIniString(File(), "S", "A", value, "dflt"), 4);
+    EXPECT_EQ(value.Str(), "dflt");
+    WriteIni("[S]\r\nA=12345\r\n");
+    ReleaseIniCache();
+    EXPECT_EQ(ReadIniString(File(), "S", "A", value, "dflt"), 5);
+}
+
+TEST_F(IniReadTest, FileOfEmptyLinesIsLikeNone) {
+    WriteIni("\r\n\n\r\n");
+    EXPECT_EQ(Read("S", "A").Str(), "<none>");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "");
+    EXPECT_EQ(ReadFileBytes(Bak()), "\r\n\n\r\n");
+}
+
+// The name part selects the file: its case and extension do not count, and the file is read
+// once; another name part drops the cache without writing it.
+TEST_F(IniReadTest, FileSelectionByNamePart) {
+    WriteIni("[S]\r\nA=1\r\n");
+    EXPECT_EQ(Read("S", "A").Str(), "1");
+    WriteIni("[S]\r\nA=2\r\n");
+    Text value;
+    ReadIniString(Text(directory.path + "/quilo.cfg"), "S", "A", value, "");
+    EXPECT_EQ(value.Str(), "1") << "same name part: the cache answers";
+
+    Write("S", "A", "changed");
+    WriteFileBytes(directory / "OTHER.INI", "[S]\r\nA=other\r\n");
+    ReadIniString(Text(directory.path + "/other"), "S", "A", value, "");
+    EXPECT_EQ(value.Str(), "other");
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n") << "the dropped cache is not written";
+    EXPECT_EQ(Read("S", "A").Str(), "2") << "coming back reads the file again";
+}
+
+TEST(IniUpperCaseTest, OnlyLettersAndThreeCodePageLetters) {
+    for (int c = 0; c < 256; ++c) {
+        char folded = IniUpperCase(static_cast<char>(c));
+        int expected = c;
+        if (c >= 'a' && c <= 'z') expected = c - 32;
+        if (c == 0x91) expected = 0x92;
+        if (c == 0x9B) expected = 0x9D;
+        if (c == 0x86) expected = 0x8F;
+        EXPECT_EQ(static_cast<unsigned char>(folded), expected) << "character " << c;
+    }
+}
+
+}  // namespace
