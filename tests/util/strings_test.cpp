@@ -339,6 +339,10 @@ TEST(WrapTest, LongTaglineLinesKeepTheirBreakingBlank) {
         joined += part;
     }
     EXPECT_EQ(joined, tagline);
+
+    FixedText<79> field("two words");
+    EXPECT_EQ(NextWrapPart(field, 4).Str(), "two ");
+    EXPECT_EQ(field.Str(), "words");
 }
 
 }  // namespace
