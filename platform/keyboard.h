@@ -44,6 +44,10 @@ KeyPress BiosReadKey();
 // input above.
 void DosIdle();
 
+// The keys have run out while the program waits for one: "■ Error: end of key input" on
+// standard output, then the end with exit code 255 after the end-of-program hooks.
+[[noreturn]] void EndOfKeyInput();
+
 // Bit 7 of the keyboard flag byte at 0040h:0017h.
 bool KeyboardInsertState();
 void SetKeyboardInsertState(bool on);

@@ -1,0 +1,93 @@
+#include "platform/crt_window.h"
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+std::uint8_t TextAttr = 0x07;
+
+namespace {
+
+TextWindow window;
+// The cursor inside the window, 0-based from its top left.
+int cursor_x = 0;
+int cursor_y = 0;
+
+void PlaceHardwareCursor() {
+    BiosSetCursorPosition(window.left - 1 + cursor_x, window.top - 1 + cursor_y);
+}
+
+void BlankRow(int row, int from_column) {
+    for (int column = from_column; column <= window.right; ++column)
+        SetScreenCell(column, row, VideoCell{' ', TextAttr});
+}
+
+void LineFeed() {
+    if (window.top + cursor_y < window.bottom) {
+        ++cursor_y;
+        return;
+    }
+    BiosScrollUp(1, TextAttr, window.left - 1, window.top - 1, window.right - 1, window.bottom - 1);
+}
+
+}  // namespace
+
+void Window(int left, int top, int right, int bottom) {
+    if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+        top > bottom)
+        return;
+    window = TextWindow{left, top, right, bottom};
+    cursor_x = 0;
+    cursor_y = 0;
+    PlaceHardwareCursor();
+}
+
+TextWindow CurrentWindow() { return window; }
+
+int ScreenRowCount() { return kScreenRows; }
+
+void GotoXY(int x, int y) {
+    if (x < 1 || y < 1 || window.left + x - 1 > window.right || window.top + y - 1 > window.bottom)
+        return;
+    cursor_x = x - 1;
+    cursor_y = y - 1;
+    PlaceHardwareCursor();
+}
+
+int WhereX() { return cursor_x + 1; }
+int WhereY() { return cursor_y + 1; }
+
+void ClrScr() {
+    for (int row = window.top; row <= window.bottom; ++row) BlankRow(row, window.left);
+    cursor_x = 0;
+    cursor_y = 0;
+    PlaceHardwareCursor();
+}
+
+void ClrEol() { BlankRow(window.top + cursor_y, window.left + cursor_x); }
+
+void CrtWrite(std::string_view cp437) {
+    for (char c : cp437) {
+        unsigned char character = static_cast<unsigned char>(c);
+        switch (character) {
+            case '\r': cursor_x = 0; break;
+            case '\n': LineFeed(); break;
+            case 0x08:
+                if (cursor_x > 0) --cursor_x;
+                break;
+            case 0x07:
+                Sound(800);
+                Delay(20);
+                NoSound();
+                break;
+            default:
+                SetScreenCell(window.left + cursor_x, window.top + cursor_y, VideoCell{character, TextAttr});
+                if (window.left + cursor_x < window.right) {
+                    ++cursor_x;
+                } else {
+                    cursor_x = 0;
+                    LineFeed();
+                }
+        }
+    }
+    PlaceHardwareCursor();
+}

@@ -1,0 +1,234 @@
+// The keyboard: the one-key BIOS buffer filled from the terminal or from standard input.
+#include "platform/keyboard.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/key_decode.h"
+#include "platform/runtime.h"
+#include "platform/screen_log.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+namespace {
+
+enum class KeySource { kNotChosen, kHeadless, kTerminal };
+KeySource key_source = KeySource::kNotChosen;
+
+// The BIOS keeps the key that is waiting until it is read.
+bool key_waiting = false;
+KeyPress waiting_key;
+bool input_ended = false;
+// The screen goes to the log once per wait, however often the wait looks for a key.
+bool wait_logged = false;
+// ReadKey's second half: the scan code of an extended key.
+bool console_scan_pending = false;
+std::uint8_t console_scan = 0;
+
+constexpr std::uint8_t kInsertFlag = 0x80;
+// Bytes of one escape sequence come together; a pause this long after ESC means Esc alone.
+constexpr int kSequencePause_ms = 50;
+// How long one idle call sleeps when no key comes.
+constexpr int kIdleSleep_ms = 100;
+
+int put_back_byte = -1;  // the terminal's byte given back to the decoder
+
+void ChooseSource() {
+    if (key_source != KeySource::kNotChosen) return;
+    key_source = isatty(STDIN_FILENO) && TerminalOpenInput() ? KeySource::kTerminal
+                                                             : KeySource::kHeadless;
+}
+
+int HeadlessNext(void*) {
+    int byte = std::getc(stdin);
+    return byte == EOF ? -1 : byte;
+}
+
+void HeadlessPutBack(void*, int byte) { std::ungetc(byte, stdin); }
+
+int TerminalNext(void*) {
+    if (put_back_byte >= 0) {
+        int byte = put_back_byte;
+        put_back_byte = -1;
+        return byte;
+    }
+    int byte = TerminalReadByte(kSequencePause_ms);
+    if (byte == kTerminalEnd) input_ended = true;
+    return byte < 0 ? -1 : byte;
+}
+
+void TerminalPutBack(void*, int byte) { put_back_byte = byte; }
+
+const KeyByteSource kHeadlessSource{HeadlessNext, HeadlessPutBack, nullptr};
+const KeyByteSource kTerminalSource{TerminalNext, TerminalPutBack, nullptr};
+
+// The BIOS toggles the Insert state as the Ins key comes in.
+void TakeIn(const KeyPress& key) {
+    if (key.ascii == 0 && key.scan == ScanCode::kIns) Bios.keyboard_flags ^= kInsertFlag;
+    waiting_key = key;
+    key_waiting = true;
+}
+
+// A byte of the terminal that is there now, or one within timeout_ms; false when none came.
+bool TerminalByteThere(int timeout_ms) {
+    if (put_back_byte >= 0) return true;
+    int byte = TerminalReadByte(timeout_ms);
+    if (byte == kTerminalEnd) input_ended = true;
+    if (byte < 0) return false;
+    put_back_byte = byte;
+    return true;
+}
+
+// Decodes one key when its bytes are there. Headless, the bytes are always there until the
+// input ends, so this waits for the writer of standard input.
+bool FillKey(int timeout_ms) {
+    if (key_waiting) return true;
+    if (input_ended) return false;
+    for (;;) {
+        KeyPress key;
+        DecodeResult result;
+        if (key_source == KeySource::kTerminal) {
+            if (!TerminalByteThere(timeout_ms)) return false;
+            result = DecodeKey(kTerminalSource, key);
+        } else {
+            result = DecodeKey(kHeadlessSource, key);
+        }
+        if (result == DecodeResult::kKey) {
+            TakeIn(key);
+            return true;
+        }
+        if (result == DecodeResult::kEnd) {
+            input_ended = true;
+            return false;
+        }
+    }
+}
+
+void LogWait() {
+    if (wait_logged) return;
+    wait_logged = true;
+    AppendScreenLog();
+}
+
+// Waits for a key the way the BIOS does; the keys running out end the program.
+void AwaitKey() {
+    for (;;) {
+        if (key_source == KeySource::kTerminal) TerminalShow();
+        if (FillKey(key_source == KeySource::kTerminal ? kIdleSleep_ms : 0)) return;
+        if (input_ended) EndOfKeyInput();
+    }
+}
+
+KeyPress TakeKey() {
+    key_waiting = false;
+    wait_logged = false;
+    return waiting_key;
+}
+
+// Keys without echo on the console: the terminal's own modes, only without line editing.
+class ConsoleKeyModes {
+public:
+    ConsoleKeyModes() {
+        saved_ = tcgetattr(STDIN_FILENO, &modes_) == 0;
+        if (!saved_) return;
+        termios keys = modes_;
+        keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+    }
+    ~ConsoleKeyModes() {
+        if (saved_) tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
+    }
+    ConsoleKeyModes(const ConsoleKeyModes&) = delete;
+    ConsoleKeyModes& operator=(const ConsoleKeyModes&) = delete;
+
+private:
+    termios modes_{};
+    bool saved_ = false;
+};
+
+}  // namespace
+
+void InitKeyboard() { ChooseSource(); }
+
+bool BiosKeyWaiting() {
+    ChooseSource();
+    return FillKey(0);
+}
+
+KeyPress BiosReadKey() {
+    ChooseSource();
+    LogWait();
+    AwaitKey();
+    return TakeKey();
+}
+
+void DosIdle() {
+    ChooseSource();
+    LogWait();
+    if (key_source == KeySource::kTerminal) {
+        TerminalShow();
+        if (!FillKey(kIdleSleep_ms) && input_ended) EndOfKeyInput();
+    } else if (!FillKey(0)) {
+        EndOfKeyInput();
+    }
+}
+
+void EndOfKeyInput() {
+    LeaveScreen();
+    ConsoleWriteLine("\xFE Error: end of key input");
+    ProgramExit(255);
+}
+
+bool KeyboardInsertState() { return (Bios.keyboard_flags & kInsertFlag) != 0; }
+
+void SetKeyboardInsertState(bool on) {
+    if (on) Bios.keyboard_flags |= kInsertFlag;
+    else Bios.keyboard_flags &= static_cast<std::uint8_t>(~kInsertFlag);
+}
+
+void Sound(int) {
+    ChooseSource();
+    if (key_source == KeySource::kTerminal) TerminalBell();
+}
+
+void NoSound() {}
+
+void Delay(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+char ConsoleReadKey() {
+    if (console_scan_pending) {
+        console_scan_pending = false;
+        return static_cast<char>(console_scan);
+    }
+    ChooseSource();
+    KeyPress key;
+    if (key_source == KeySource::kTerminal) {
+        LeaveScreen();
+        ConsoleFlush();
+        ConsoleKeyModes modes;
+        while (!FillKey(-1)) {
+            if (input_ended) EndOfKeyInput();
+        }
+    } else if (!FillKey(0)) {
+        EndOfKeyInput();
+    }
+    key = TakeKey();
+    if (key.ascii == 0) {
+        console_scan_pending = true;
+        console_scan = key.scan;
+    }
+    return static_cast<char>(key.ascii);
+}
+
+void LeaveScreen() {
+    if (key_source == KeySource::kTerminal) TerminalLeave();
+}

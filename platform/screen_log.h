@@ -1,0 +1,10 @@
+// The screen log of headless runs: QUILO_SCREEN_LOG names a file that gets the screen at
+// every key wait.
+#pragma once
+
+#include <string>
+
+// The visible page as 25 lines of UTF-8, each without its trailing blanks.
+std::string ScreenText();
+// Appends "--- screen" and ScreenText to the log, when one is named.
+void AppendScreenLog();

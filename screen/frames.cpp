@@ -1,0 +1,81 @@
+#include "screen/frames.h"
+
+#include "screen/attributes.h"
+#include "screen/cells.h"
+
+const std::array<FrameCharacters, 5> FrameStyles{{
+    {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},  // blank
+    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xB4, 0xC3},  // single line
+    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xB9, 0xCC},  // double line
+    {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3, 0xB5, 0xC6},  // double horizontal, single vertical
+    {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA, 0xB6, 0xC7},  // single horizontal, double vertical
+}};
+
+std::uint8_t ShadowStyle = 2;
+std::uint8_t ShadowAttr = 8;
+
+namespace {
+
+enum FramePart { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kHorizontal, kVertical,
+                 kLeftBracket, kRightBracket };
+
+const FrameCharacters& StyleCharacters(int style) {
+    if (style < 0 || style > 4) style = 1;
+    return FrameStyles[static_cast<std::size_t>(style)];
+}
+
+Text Character(const FrameCharacters& characters, FramePart part) {
+    char character = static_cast<char>(characters[part]);
+    return Text(std::string_view(&character, 1));
+}
+
+}  // namespace
+
+void DrawFrame(int x1, int y1, int x2, int y2, std::uint8_t attr, int style) {
+    const FrameCharacters& characters = StyleCharacters(style);
+    ClearRect(x1, y1, x2, y2, attr);
+    WriteAt(Character(characters, kTopLeft), x1, y1, attr);
+    WriteAt(Character(characters, kTopRight), x2, y1, attr);
+    WriteAt(Character(characters, kBottomLeft), x1, y2, attr);
+    WriteAt(Character(characters, kBottomRight), x2, y2, attr);
+    Text horizontal = RepeatChar(static_cast<char>(characters[kHorizontal]), x2 - x1 - 1);
+    WriteAt(horizontal, x1 + 1, y1, attr);
+    WriteAt(horizontal, x1 + 1, y2, attr);
+    Text vertical = RepeatChar(static_cast<char>(characters[kVertical]), y2 - y1 - 1);
+    WriteVertical(vertical, x1, y1 + 1, attr);
+    WriteVertical(vertical, x2, y1 + 1, attr);
+}
+
+void FrameCaption(const Text& text, std::uint8_t fg, int where, int x1, int y1, int x2, int y2,
+                  std::uint8_t attr, int style) {
+    if (where != kCaptionTop && where != kCaptionBottom) return;
+    const FrameCharacters& characters = StyleCharacters(style);
+    Text caption = "~" + Character(characters, kLeftBracket) + "~" + text + "~" +
+                   Character(characters, kRightBracket) + "~";
+    // The brackets are the highlighted parts: in the frame's own colour.
+    std::uint8_t saved = HighlightAttr;
+    HighlightAttr = attr;
+    WriteCentred(caption, x1, x2, where == kCaptionTop ? y1 : y2, MakeAttr(FgOf(fg), BgOf(attr)));
+    HighlightAttr = saved;
+}
+
+void DrawFramedWindow(const Text& title, std::uint8_t fg, int where, int x1, int y1, int x2,
+                      int y2, std::uint8_t attr, int style) {
+    DrawFrame(x1, y1, x2, y2, attr, style);
+    FrameCaption(title, fg, where, x1, y1, x2, y2, attr, style);
+}
+
+void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide) {
+    int row_x = 0, row_y = 0, column_x = 0, column_y = 0, extra_x = 0;
+    switch (ShadowStyle) {
+        case 1: row_x = x1 - 1; row_y = y2 + 1; column_x = x1 - 1; column_y = y1 + 1; extra_x = x1 - 2; break;
+        case 2: row_x = x1 + 2; row_y = y2 + 1; column_x = x2 + 1; column_y = y1 + 1; extra_x = x2 + 2; break;
+        case 3: row_x = x1 - 1; row_y = y1 - 1; column_x = x1 - 1; column_y = y1 - 1; extra_x = x1 - 2; break;
+        case 4: row_x = x1 + 2; row_y = y1 - 1; column_x = x2 + 1; column_y = y1 - 1; extra_x = x2 + 2; break;
+        default: return;
+    }
+    int height = y2 - y1 + 1;
+    PaintAttr(ShadowAttr, row_x, row_y, x2 - x1, kStepAlongRow);
+    PaintAttr(ShadowAttr, column_x, column_y, height, kStepDownColumn);
+    if (wide == ShadowWidth::kWide) PaintAttr(ShadowAttr, extra_x, column_y, height, kStepDownColumn);
+}
