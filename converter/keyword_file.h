@@ -1,0 +1,27 @@
+// The keyword file: the definitions, each a keyword and its replacement, that drive the
+// conversion.
+#pragma once
+
+#include "platform/text.h"
+
+constexpr int kMostKeywords = 200;
+
+using KeywordText = FixedText<40>;
+
+// Entries 1..KeywordCount (at most kMostKeywords are kept): each definition line's first 40
+// characters, exactly as read. Its keyword is word 1, its replacement word 2.
+extern KeywordText KeywordTable[kMostKeywords + 1];
+// The number of definition lines read (more than kMostKeywords ends the program). Kept wider
+// than 16 bits so that a huge file cannot wrap it back below the limit.
+extern int KeywordCount;
+
+// True when the line, with spaces removed from both ends when trim is set, starts with "%"
+// or ";". An empty line is no comment.
+bool IsCommentLine(const Text& line, bool trim);
+
+// Fills KeywordTable and KeywordCount from the file, or ends the program with
+// ConverterError when the file is missing or holds too many definitions.
+void LoadKeywordFile(const Text& name);
+
+// "■ Error: " and the text on its own line, then the end of the program with exit code 255.
+[[noreturn]] void ConverterError(const Text& text);

@@ -1,0 +1,68 @@
+#include "converter/line_conversion.h"
+
+#include <string_view>
+
+#include "converter/keyword_search.h"
+#include "util/strings.h"
+
+namespace {
+
+// Deletes length characters at the 0-based position and puts replacement there.
+void ReplaceAt(Text& text, std::size_t position, std::size_t length, const KeywordText& replacement) {
+    int index = static_cast<int>(position) + 1;
+    Delete(text, index, static_cast<int>(length));
+    Insert(replacement, text, index);
+}
+
+}  // namespace
+
+Text ConvertLine(const Text& line, LineOutcome& outcome) {
+    outcome = LineOutcome::kConverted;
+    Text result = line;
+    // The upper-cased line is kept beside the line through every replacement. The inserted
+    // replacements are upper case already, so both change alike and are cut alike.
+    Text upper = UpperCase(line);
+    int entry = FindKeyword(upper);
+
+    // Each replacement leads from one state (the line and the entry being replaced) to the
+    // next, so a state seen twice means the conversion would go on for ever. The states are
+    // compared with one saved state, saved anew after 1, 2, 4, 8, ... replacements (Brent's
+    // way of finding a cycle), which finds every cycle without keeping a list of states.
+    Text saved_line;
+    int saved_entry = -1;
+    long replacements = 0;
+    long since_saved = 1;
+    long save_interval = 1;
+
+    // Replace-all searches from the start after every replacement; an occurrence before
+    // the one just replaced can only be one that overlaps the replacement, so the search
+    // may begin one keyword length before it.
+    std::size_t search_from = 0;
+    while (entry != -1) {
+        const KeywordText& keyword = SearchTable.keyword[entry];
+        std::size_t position = upper.View().find(keyword.View(), search_from);
+        if (position == std::string_view::npos) {
+            entry = FindKeyword(upper);
+            search_from = 0;
+            continue;
+        }
+        const KeywordText& replacement = SearchTable.replacement[entry];
+        ReplaceAt(result, position, keyword.size(), replacement);
+        ReplaceAt(upper, position, keyword.size(), replacement);
+        search_from = position >= keyword.size() - 1 ? position - (keyword.size() - 1) : 0;
+
+        ++replacements;
+        if ((entry == saved_entry && result == saved_line) || replacements >= kMostReplacements) {
+            outcome = LineOutcome::kStopped;
+            break;
+        }
+        if (since_saved == save_interval) {
+            saved_line = result;
+            saved_entry = entry;
+            save_interval *= 2;
+            since_saved = 0;
+        }
+        ++since_saved;
+    }
+    return result;
+}

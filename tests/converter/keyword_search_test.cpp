@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/keyword_file.h"
+#include "converter/keyword_search.h"
+#include "tests/converter/keyword_model.h"
+#include "util/strings.h"
+
+namespace {
+
+void UseTable(const std::vector<std::string>& definitions) {
+    KeywordCount = static_cast<int>(definitions.size());
+    for (int i = 1; i <= KeywordCount; ++i) KeywordTable[i] = definitions[i - 1];
+    PrepareKeywordSearch();
+}
+
+int Find(const std::string& line) { return FindKeyword(UpperCase(Text(line))); }
+
+TEST(KeywordSearch, FindsTheLowestEntryPresentAnywhereInTheLine) {
+    struct Case {
+        std::vector<std::string> table;
+        std::string line;
+        int expected;
+    };
+    const Case cases[] = {
+        // A later entry earlier in the line loses against an earlier entry further on.
+        {{"cat dog", "the x"}, "the cat", 1},
+        {{"zzz y", "the x", "cat dog"}, "the cat", 2},
+        {{"teh THE"}, "TeH", 1},
+        // Inside words, and where keywords overlap each other.
+        {{"ome x", "home y"}, "at HOME", 1},
+        {{"abc x", "bcd y"}, "abcd", 1},
+        {{"bcd x", "abc y"}, "abcd", 1},
+        {{"abcd x", "bc y"}, "xabcx", 2},
+        // A keyword that is a suffix of a longer one still counts where the longer fails.
+        {{"xbc q", "c r"}, "abc", 2},
+        // Entries without a keyword never match; a repeated keyword is found as its first.
+        {{"\t", "  ", "a b"}, "a", 3},
+        {{"dup one", "dup two"}, "dup", 1},
+        // The word after ";" carries the ";", so it needs one in the line.
+        {{"\t;semi y"}, "semi", -1},
+        {{"\t;semi y"}, "a;SEMI", 1},
+        // Only a..z change case: code-page letters match only themselves.
+        {{"\x82t x"}, "\x90T", -1},
+        {{"\x82t x"}, "\x82T", 1},
+        {{"cat dog"}, "", -1},
+        {{}, "anything", -1},
+    };
+    for (const auto& c : cases) {
+        UseTable(c.table);
+        EXPECT_EQ(Find(c.line), c.expected) << ShownTable(c.table) << " line [" << Shown(c.line) << "]";
+    }
+}
+
+// The search over all keywords at once against one substring search per entry, on random
+// tables of 0 to 200 definitions and random lines up to 255 characters.
+TEST(KeywordSearch, AgreesWithOneSearchPerEntry) {
+    RandomKeywords random(20240801);
+    for (int table = 0; table < 400; ++table) {
+        int count = table % 10 == 0 ? kMostKeywords : random.Below(table % 3 == 0 ? 12 : 60);
+        std::vector<std::string> definitions = random.Table(count);
+        PlainTable plain = PlainTableOf();
+        for (int l = 0; l < 40; ++l) {
+            Text line(random.Line(l % 4 == 0 ? 255 : 20));
+            ASSERT_EQ(FindKeyword(UpperCase(line)), PlainFindKeyword(plain, line))
+                << ShownTable(definitions) << " line [" << Shown(line.Str()) << "]";
+        }
+    }
+}
+
+}  // namespace
