@@ -1,0 +1,286 @@
+// LoadSettings and SaveSettings on a real settings file in a program directory of the
+// test's own, with Today set by the test.
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "settings/settings.h"
+#include "tests/settings/ini_fixture.h"
+#include "util/calendar.h"
+
+namespace {
+
+std::string ProgramDirectoryOfTest;
+Text TestProgramDirectory() { return Text(ProgramDirectoryOfTest); }
+
+class SettingsTest : public IniFileTest {
+protected:
+    void SetUp() override {
+        IniFileTest::SetUp();
+        ProgramDirectoryOfTest = directory.path + "/";
+        SettingsProgramDirectory = TestProgramDirectory;
+        Settings = SettingsRecord{};
+        saved_today = Today;
+        Today = DateToDay(15, 6, 2024);  // an ordinary day
+    }
+    void TearDown() override {
+        Today = saved_today;
+        IniFileTest::TearDown();
+    }
+
+    void LoadFrom(const std::string& settings_lines) {
+        WriteIni(settings_lines);
+        ReleaseIniCache();
+        LoadSettings();
+    }
+    Text Stored(const char* key) const { return Read("Settings", key); }
+
+    DayNumber saved_today = 0;
+};
+
+TEST_F(SettingsTest, DefaultsWithoutSettingsSection) {
+    WriteFileBytes(directory / "SMILE.TXT", "smile\r\n");
+    LoadFrom("[Echo]\r\nA=B.TAG\r\n");
+    EXPECT_EQ(Settings.ProgramPath.Str(), directory.path + "/");
+    EXPECT_EQ(Settings.SettingsFile.Str(), directory.path + "/QUILO");
+    EXPECT_EQ(Settings.Rev, 23);
+    EXPECT_EQ(Settings.RevBar, 7);
+    EXPECT_EQ(Settings.RevHigh, 27);
+    EXPECT_EQ(Settings.Marker.Str(), ".!.");
+    EXPECT_EQ(Settings.TermailPath.Str(), "");
+    EXPECT_EQ(Settings.MaxTagLines, 2000);
+    EXPECT_EQ(Settings.YourTown.Str(), "No town defined");
+    EXPECT_EQ(Settings.YourCountry.Str(), "No country defined");
+    EXPECT_EQ(Settings.HomePage.Str(), "");
+    EXPECT_EQ(Settings.Def.Str(), "QUILO 1.12");
+    EXPECT_EQ(Settings.RandomFile.Str(), directory.path + "/SMILE.TXT");
+    EXPECT_TRUE(Settings.Tearline);
+    EXPECT_EQ(Settings.DefTearLine.Str(), "___");
+    EXPECT_TRUE(Settings.AllowLongTaglines);
+    EXPECT_TRUE(Settings.MsgScan);
+    EXPECT_TRUE(Settings.LearnMode);
+    EXPECT_EQ(Settings.AddToTearline.Str(), "Have a nice {DAY}, {FIRSTNAME}!");
+    EXPECT_EQ(Settings.TagWrap, 75);
+    EXPECT_FALSE(Settings.SpecialDay);
+    EXPECT_FALSE(Settings.TermailChanged);
+}
+
+TEST_F(SettingsTest, DerivationsOnLoad) {
+    WriteFileBytes(directory / "FUN.TXT", "fun\r\n");
+    WriteFileBytes(directory / "FUNNYLIN.TEX", "fun\r\n");
+    struct Case {
+        const char* line;  // one entry of section "Settings"
+        std::string (*field)();
+        std::string expected;
+    };
+    auto marker = [] { return Settings.Marker.Str(); };
+    auto termail = [] { return Settings.TermailPath.Str(); };
+    auto random_file = [] { return Settings.RandomFile.Str(); };
+    auto tearline = [] { return std::string(Settings.Tearline ? "TRUE" : "FALSE"); };
+    auto msg_scan = [] { return std::string(Settings.MsgScan ? "TRUE" : "FALSE"); };
+    auto rev = [] { return std::to_string(Settings.Rev); };
+    const std::string dir = directory.path + "/";
+    const Case cases[] = {
+        {"Marker=ABCDE", marker, "ABC"},
+        {"Marker=", marker, ""},
+        {"TermailPath=c:\\termail", termail, "C:\\TERMAIL/"},
+        {"TermailPath=/home/jan/termail/", termail, "/HOME/JAN/TERMAIL/"},
+        {"TermailPath=C:\\TM\\", termail, "C:\\TM\\"},
+        {"RandomFile=D:\\OTHER\\FUN.TXT", random_file, dir + "FUN.TXT"},
+        {"RandomFile=/elsewhere/fun.txt", random_file, dir + "fun.txt"},
+        {"RandomFile=funnylines.text", random_file, dir + "funnylin.tex"},
+        {"RandomFile=D:\\OTHER\\MISSING.TXT", random_file, ""},
+        {"RandomFile=   ", random_file, ""},  // SMILE.TXT is not there
+        {"Tearline= true ", tearline, "TRUE"},
+        {"Tearline=yes", tearline, "FALSE"},
+        {"Tearline=", tearline, "FALSE"},
+        {"Tearline=TRUE\t", tearline, "FALSE"},
+        {"MsgScan=False", msg_scan, "FALSE"},
+        {"Rev=40000", rev, "-25536"},
+        {"Rev=blue", rev, "23"},
+    };
+    for (const Case& test : cases) {
+        Settings = SettingsRecord{};
+        LoadFrom(std::string("[Settings]\r\n") + test.line + "\r\n");
+        EXPECT_EQ(test.field(), test.expected) << test.line;
+    }
+}
+
+TEST_F(SettingsTest, SaveWritesTheSectionInItsOrder) {
+    WriteFileBytes(directory / "SMILE.TXT", "smile\r\n");
+    LoadFrom("");
+    Settings.TermailPath = "/tmp/termail";
+    Settings.AllowLongTaglines = false;
+    SaveSettings();
+    EXPECT_EQ(Settings.TermailPath.Str(), "/tmp/termail/") << "the field keeps its case";
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), CrLfLines({
+                             "[Settings]",
+                             "Rev=23",
+                             "RevBar=7",
+                             "RevHigh=27",
+                             "Marker=.!.",
+                             "TermailPath=/TMP/TERMAIL/",
+                             "TerMailCRC=0",
+                             "MaxTagLines=2000",
+                             "YourTown=No town defined",
+                             "YourCountry=No country defined",
+                             "HomePage=",
+                             "Def=QUILO 1.12",
+                             "RandomFile=" + directory.path + "/SMILE.TXT",
+                             "Tearline=TRUE",
+                             "LearnMode=TRUE",
+                             "AllowLongTaglines=FALSE",
+                             "MsgScan=TRUE",
+                             "AddToTearline=Have a nice {DAY}, {FIRSTNAME}!",
+                             "TagWrap=75",
+                             "DefTearLine=___",
+                         }));
+}
+
+TEST_F(SettingsTest, SaveKeepsOtherSectionsAndEntries) {
+    LoadFrom("[Settings]\r\nYourTown=Tilburg\r\nOwnKey=kept\r\n[Echo]\r\nA=B.TAG\r\n");
+    Settings.YourTown = "Breda";
+    SaveSettings();
+    WriteEchoEntry("GARDEN", "GARDEN.TAG");
+    EXPECT_EQ(Stored("YourTown").Str(), "Breda");
+    EXPECT_EQ(Stored("OwnKey").Str(), "kept");
+    EXPECT_EQ(Read("Echo", "A").Str(), "B.TAG");
+    EXPECT_EQ(Read("echo", "garden").Str(), "GARDEN.TAG");
+}
+
+TEST_F(SettingsTest, SpecialDays) {
+    struct Case {
+        int day, month, year;
+        const char* special_days;  // lines of section "SpecialDays"
+        bool special;
+        const char* add_to_tearline;
+    };
+    const char* all = "Xmas=Merry Xmas!\r\nNewYear=Happy new year!\r\nEaster=Eggs?\r\n";
+    const Case cases[] = {
+        {25, 12, 2024, all, true, "Merry Xmas!"},
+        {26, 12, 2024, all, true, "Merry Xmas!"},
+        {24, 12, 2024, all, false, "mine"},
+        {27, 12, 2024, all, false, "mine"},
+        {1, 1, 2025, all, true, "Happy new year!"},
+        {2, 1, 2025, all, false, "mine"},
+        {31, 3, 2024, all, true, "Eggs?"},
+        {1, 4, 2024, all, true, "Eggs?"},
+        {30, 3, 2024, all, false, "mine"},
+        {25, 12, 2024, "NewYear=Happy\r\n", false, "mine"},
+        {25, 12, 2024, "Xmas=   \r\n", false, "mine"},
+        {25, 12, 2024, "Xmas=  Merry  \r\n", true, "  Merry  "},
+        {1, 4, 2024, "xmas=Merry\r\n", false, "mine"},
+    };
+    for (const Case& test : cases) {
+        Settings = SettingsRecord{};
+        Today = DateToDay(test.day, test.month, test.year);
+        LoadFrom(std::string("[Settings]\r\nTearline=FALSE\r\nAddToTearline=mine\r\n[SpecialDays]\r\n") +
+                 test.special_days);
+        std::string date = std::to_string(test.day) + "." + std::to_string(test.month) + "." +
+                           std::to_string(test.year) + " " + test.special_days;
+        EXPECT_EQ(Settings.SpecialDay, test.special) << date;
+        EXPECT_EQ(Settings.Tearline, test.special) << date;
+        EXPECT_EQ(Settings.AddToTearline.Str(), test.add_to_tearline) << date;
+        SaveSettings();
+        EXPECT_EQ(Stored("AddToTearline").Str(), "mine") << date << ": the user's own text stays stored";
+        EXPECT_EQ(Stored("Tearline").Str(), test.special ? "TRUE" : "FALSE") << date;
+    }
+}
+
+// The packed DOS stamp of a local time, as the file services report a file's.
+std::uint32_t PackedStamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::uint32_t date = static_cast<std::uint32_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+    std::uint32_t time = static_cast<std::uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    return date << 16 | time;
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+void SetModified(const std::string& path, std::time_t when) {
+    auto system = std::chrono::system_clock::from_time_t(when);
+    std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(system));
+}
+
+class FingerprintTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        MakeDirectory(directory / "termail");
+        config = directory / "termail/TM.CFG";
+        WriteFileBytes(config, std::string(1234, 'c'));
+        stamp_time = LocalTime(2023, 3, 14, 15, 9, 26);
+        SetModified(config, stamp_time);
+    }
+    std::int16_t Expected() const {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>((1234u * PackedStamp(stamp_time)) & 0xFFFF));
+    }
+    void LoadWithCrc(std::int32_t crc) {
+        LoadFrom("[Settings]\r\nTermailPath=" + directory.path + "/termail\r\nTerMailCRC=" +
+                 std::to_string(crc) + "\r\n");
+    }
+
+    std::string config;
+    std::time_t stamp_time = 0;
+};
+
+TEST_F(FingerprintTest, SizeTimesStampLow16BitsSigned) {
+    EXPECT_EQ(TmCfgFingerprint(Text(config)), Expected());
+    EXPECT_EQ(TmCfgFingerprint(Text(directory / "termail/tm.cfg")), Expected()) << "DOS names";
+    EXPECT_EQ(TmCfgFingerprint(Text(directory / "termail/NONE.CFG")), 0);
+    WriteFileBytes(config, std::string(65536, 'c'));
+    EXPECT_EQ(TmCfgFingerprint(Text(config)), 0) << "only the low 16 bits of the size count";
+}
+
+TEST_F(FingerprintTest, ChangeTest) {
+    std::int16_t current = Expected();
+    ASSERT_NE(current, 0);
+    struct Case {
+        const char* name;
+        std::int32_t stored;
+        bool changed;
+    } cases[] = {
+        {"no fingerprint stored", 0, false},
+        {"same fingerprint", current, false},
+        {"other fingerprint", current ^ 0x55, true},
+    };
+    for (const Case& test : cases) {
+        LoadWithCrc(test.stored);
+        EXPECT_EQ(Settings.TermailChanged, test.changed) << test.name;
+        EXPECT_EQ(Settings.TerMailCRC, current) << test.name << ": the next save stores the current one";
+    }
+}
+
+TEST_F(FingerprintTest, DateAloneDoesNotCount) {
+    std::int16_t before = Expected();
+    stamp_time = LocalTime(2025, 11, 2, 15, 9, 26);
+    SetModified(config, stamp_time);
+    LoadWithCrc(before);
+    EXPECT_FALSE(Settings.TermailChanged);
+
+    SetModified(config, LocalTime(2025, 11, 2, 15, 9, 28));
+    LoadWithCrc(before);
+    EXPECT_TRUE(Settings.TermailChanged) << "the time of day counts";
+}
+
+TEST_F(FingerprintTest, MissingConfigurationGivesZero) {
+    std::filesystem::remove(config);
+    LoadWithCrc(Expected());
+    EXPECT_TRUE(Settings.TermailChanged);
+    EXPECT_EQ(Settings.TerMailCRC, 0) << "the change test is off from the next run on";
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The end-of-program commit in a real process, started from a program directory of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+class SettingsRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { CopyPrograms(directory.path, {"settings_probe"}); }
+
+    RunResult Run(const std::vector<std::string>& args) {
+        ProgramRun run;
+        run.args = args;
+        run.cwd = directory.path;
+        return RunProgram(directory / "settings_probe", run);
+    }
+    std::string Ini() const { return ReadFileBytes(directory / "QUILO.INI"); }
+
+    TempDir directory;
+};
+
+TEST_F(SettingsRunTest, EveryEndOfTheProgramCommits) {
+    struct Case {
+        const char* end;
+        int exit_code;
+        const char* output;
+    } cases[] = {
+        {"return", 0, ""},
+        {"exit", 3, ""},
+        {"runtime", 5, "Runtime error 5\n"},
+        {"keys", 255, "\xe2\x96\xa0 Error: end of key input\n"},
+    };
+    for (const Case& test : cases) {
+        WriteFileBytes(directory / "QUILO.INI", "[Settings]\r\nYourTown=Before\r\n");
+        RunResult result = Run({test.end, test.end});
+        EXPECT_EQ(result.exit_code, test.exit_code) << test.end;
+        EXPECT_EQ(result.out, test.output) << test.end;
+        EXPECT_NE(Ini().find("\r\nYourTown=" + std::string(test.end) + "\r\n"), std::string::npos)
+            << test.end << ":\n" << Ini();
+        EXPECT_EQ(ReadFileBytes(directory / "QUILO.BAK"), "[Settings]\r\nYourTown=Before\r\n") << test.end;
+        EXPECT_FALSE(PathExists(directory / "QUILO.TMP")) << test.end;
+    }
+}
+
+TEST_F(SettingsRunTest, CrashWritesNothing) {
+    WriteFileBytes(directory / "QUILO.INI", "[Settings]\r\nYourTown=Before\r\n");
+    RunResult result = Run({"crash", "Crash"});
+    EXPECT_NE(result.exit_code, 0);
+    EXPECT_EQ(Ini(), "[Settings]\r\nYourTown=Before\r\n");
+    EXPECT_FALSE(PathExists(directory / "QUILO.BAK"));
+}
+
+TEST_F(SettingsRunTest, FirstRunCreatesTheFile) {
+    RunResult result = Run({"return"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(Ini().rfind("[Settings]\r\nRev=23\r\n", 0), 0u) << Ini();
+    EXPECT_FALSE(PathExists(directory / "QUILO.BAK"));
+}
+
+// A settings file that exists but cannot be read survives a whole run untouched, and the
+// run itself goes on with the defaults.
+TEST_F(SettingsRunTest, UnreadableFileSurvivesAWholeRun) {
+    std::filesystem::create_directory(directory / "QUILO.INI");
+    WriteFileBytes(directory / "QUILO.INI/keep", "x");
+    RunResult result = Run({"return", "Changed"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(directory / "QUILO.INI"));
+    EXPECT_EQ(ReadFileBytes(directory / "QUILO.INI/keep"), "x");
+    EXPECT_EQ(ListDirectory(directory.path), (std::vector<std::string>{"QUILO.INI", "settings_probe"}));
+}
+
+TEST_F(SettingsRunTest, FileWithoutReadPermissionSurvivesAWholeRun) {
+    const std::string ini = directory / "QUILO.INI";
+    WriteFileBytes(ini, "[Settings]\r\nYourTown=Mine\r\n");
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_write);
+    if (std::ifstream(ini).good()) GTEST_SKIP() << "permission bits do not stop this user";
+    RunResult result = Run({"return", "Changed"});
+    EXPECT_EQ(result.exit_code, 0);
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Ini(), "[Settings]\r\nYourTown=Mine\r\n");
+    EXPECT_EQ(ListDirectory(directory.path), (std::vector<std::string>{"QUILO.INI", "settings_probe"}));
+}
+
+}  // namespace
