@@ -26,11 +26,11 @@ struct FixedText {
     constexpr FixedText(const char* s) : chars{} { Assign(std::string_view(s)); }
     constexpr FixedText(std::string_view s) : chars{} { Assign(s); }
     template <std::size_t Other>
-    constexpr FixedText(const FixedText<Other>& other) : chars{} { Assign(other.View()); }
+    constexpr FixedText(const FixedText<Other>& other) : chars{} { AssignText(other); }
 
     template <std::size_t Other>
     constexpr FixedText& operator=(const FixedText<Other>& other) {
-        Assign(other.View());
+        AssignText(other);
         return *this;
     }
     constexpr FixedText& operator=(std::string_view s) {
@@ -46,6 +46,15 @@ struct FixedText {
         // The source may overlap this text (s = Copy(s, ...)): move, do not copy.
         std::size_t n = std::min(s.size(), Max);
         if (n > 0) std::memmove(chars, s.data(), n);
+        length = static_cast<std::uint8_t>(n);
+    }
+
+    // From another field: its own maximum bounds the copy as well, which lets the compiler
+    // see that a small field is never read beyond its end.
+    template <std::size_t Other>
+    constexpr void AssignText(const FixedText<Other>& other) {
+        std::size_t n = std::min<std::size_t>(other.length, std::min(Max, Other));
+        if (n > 0) std::memmove(chars, other.chars, n);
         length = static_cast<std::uint8_t>(n);
     }
 

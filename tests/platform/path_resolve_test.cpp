@@ -1,0 +1,62 @@
+// DOS paths on the host: separators, drives, and case-insensitive components.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+
+class PathResolveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeDirectory(dir / "TerMail");
+        MakeDirectory(dir / "TerMail/Areas");
+        WriteFileBytes(dir / "TerMail/Areas/Fido.Tag", "f");
+        WriteFileBytes(dir / "TerMail/TM.CFG", "c");
+        // Two names that differ only in case: the exact one is taken first.
+        WriteFileBytes(dir / "both.txt", "lower");
+        WriteFileBytes(dir / "BOTH.TXT", "upper");
+        WriteFileBytes(dir / "Caf\x82.TXT", "code page byte");
+    }
+    TempDir dir;
+};
+
+TEST_F(PathResolveTest, EachComponentFindsItsEntryWithoutRegardToCase) {
+    const std::string root = dir.path;
+    struct Case {
+        std::string dos_path;
+        std::string host_path;
+    };
+    const Case cases[] = {
+        {root + "/TerMail/Areas/Fido.Tag", root + "/TerMail/Areas/Fido.Tag"},
+        {root + "/TERMAIL/AREAS/FIDO.TAG", root + "/TerMail/Areas/Fido.Tag"},
+        {root + "/termail/areas/fido.tag", root + "/TerMail/Areas/Fido.Tag"},
+        {root + "\\TERMAIL\\tm.cfg", root + "/TerMail/TM.CFG"},
+        {"C:" + root + "\\TERMAIL\\TM.CFG", root + "/TerMail/TM.CFG"},
+        {root + "/TERMAIL/", root + "/TerMail/"},
+        {root + "//TERMAIL//TM.CFG", root + "/TerMail/TM.CFG"},
+        // What does not exist is kept as given, and so is everything below it.
+        {root + "/TERMAIL/NEW.TXT", root + "/TerMail/NEW.TXT"},
+        {root + "/NoDir/Areas/X.TAG", root + "/NoDir/Areas/X.TAG"},
+        // The exact name wins over a name that differs in case only.
+        {root + "/both.txt", root + "/both.txt"},
+        {root + "/BOTH.TXT", root + "/BOTH.TXT"},
+        {root + "/Both.Txt", root + "/BOTH.TXT"},  // of two matches, the first in byte order
+        // Only a..z fold: code page letters match only themselves.
+        {root + "/CAF\x82.txt", root + "/Caf\x82.TXT"},
+        {root + "/CAF\x90.TXT", root + "/CAF\x90.TXT"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolvePath(c.dos_path), c.host_path) << c.dos_path;
+    }
+}
+
+TEST_F(PathResolveTest, RelativePathsResolveInTheCurrentDirectory) {
+    ScopedCurrentDirectory inside(dir.path);
+    EXPECT_EQ(ResolvePath("termail\\areas\\FIDO.TAG"), "TerMail/Areas/Fido.Tag");
+    EXPECT_EQ(ResolvePath("C:TERMAIL\\TM.CFG"), "TerMail/TM.CFG");
+    EXPECT_EQ(ResolvePath("./TERMAIL/../termail/TM.CFG"), "./TerMail/../TerMail/TM.CFG");
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// Text files: the two line rules, the end test, long lines, and buffered writing.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Reads the whole file as the loaders do: while not at the end, read a line.
+Lines ReadAllLines(const std::string& path, LineRule rule, std::size_t buffer_size) {
+    TextFile file;
+    Lines lines;
+    if (TextOpenRead(path, file, buffer_size) != 0) return {"<open failed>"};
+    while (!TextEof(file)) {
+        Text line;
+        if (TextReadLine(file, line, rule) != 0) {
+            lines.push_back("<read failed>");
+            break;
+        }
+        lines.push_back(line.Str());
+    }
+    TextClose(file);
+    return lines;
+}
+
+std::string Shown(const std::string& bytes) {
+    std::string shown;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", c);
+            shown += hex;
+        }
+    }
+    return shown.size() > 80 ? shown.substr(0, 80) + "..." : shown;
+}
+
+struct LineCase {
+    std::string bytes;
+    Lines expected;
+};
+
+const std::string k300(300, 'x');
+const std::string k255(255, 'x');
+
+class LineReaderTest : public ::testing::Test {
+protected:
+    void Check(const std::vector<LineCase>& cases, LineRule rule) {
+        // The smallest buffer puts line ends across buffer refills as well.
+        for (std::size_t buffer_size : {std::size_t{128}, std::size_t{8192}}) {
+            for (const LineCase& c : cases) {
+                WriteFileBytes(dir / "lines.txt", c.bytes);
+                EXPECT_EQ(ReadAllLines(dir / "LINES.TXT", rule, buffer_size), c.expected)
+                    << Shown(c.bytes) << " (buffer " << buffer_size << ")";
+            }
+        }
+    }
+    TempDir dir;
+};
+
+TEST_F(LineReaderTest, TaglineRuleEndsLinesAtCarriageReturn) {
+    const std::string across_refill = std::string(127, 'a') + "\r\nb";  // the LF starts the next buffer
+    const std::vector<LineCase> cases = {
+        {"", {}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"one\rtwo\r", {"one", "two"}},                       // CR alone ends a line
+        {"one\ntwo\n", {"one\ntwo\n"}},                       // LF alone is text
+        {"one\n\r\ntwo", {"one\n", "two"}},
+        {"one\r\r\ntwo", {"one", "", "two"}},
+        {"one\r\n\r\n\r\nfour", {"one", "", "", "four"}},     // empty lines keep their place
+        {"\r\n", {""}},
+        {"one\r\ntwo\x1A\r\nhidden\r\n", {"one", "two"}},    // 1Ah ends the file
+        {"\x1A" "after", {}},
+        {"one\r\n\x1A", {"one"}},
+        {k300 + "\r\nnext\r\n", {k255, "next"}},              // the rest of a long line is skipped
+        {k300 + "\rnext", {k255, "next"}},
+        {k300, {k255}},
+        {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string("\0", 1)}},
+        {"\x80\xFE\xFF\r\n", {"\x80\xFE\xFF"}},
+        {across_refill, {std::string(127, 'a'), "b"}},
+        {std::string(127, 'a') + "\r" + "\r\n", {std::string(127, 'a'), ""}},
+    };
+    Check(cases, LineRule::kTagline);
+}
+
+TEST_F(LineReaderTest, IniRuleEndsLinesAtLineFeedAndDropsCarriageReturns) {
+    const std::vector<LineCase> cases = {
+        {"", {}},
+        {"[Settings]\r\nKey=Value\r\n", {"[Settings]", "Key=Value"}},
+        {"[Settings]\nKey=Value", {"[Settings]", "Key=Value"}},
+        {"Ke\ry=Va\rlue\r\n", {"Key=Value"}},  // CR is dropped wherever it stands
+        {"one\rtwo\n", {"onetwo"}},
+        {"\r\n\n", {"", ""}},
+        {"a=1\n\x1A" "b=2\n", {"a=1"}},
+        {"a=1\x1A\n", {"a=1"}},
+        {k300 + "\nb=2", {k255, "b=2"}},
+        {std::string("a\0=\0\n", 5), {std::string("a\0=\0", 4)}},
+    };
+    Check(cases, LineRule::kIni);
+}
+
+TEST_F(LineReaderTest, EndIsWhenNothingOrAnEndMarkFollows) {
+    struct Case {
+        std::string bytes;
+        bool at_end_before;
+        bool at_end_after_one_line;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"\x1A", true, true},
+        {"a", false, true},
+        {"a\r\n", false, true},
+        {"a\r\n\x1A", false, true},
+        {"a\r\nb", false, false},
+        {"a\r", false, true},
+        {"a\r\r", false, false},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "eof.txt", c.bytes);
+        TextFile file;
+        ASSERT_EQ(TextOpenRead(dir / "eof.txt", file), kDosOk);
+        EXPECT_EQ(TextEof(file), c.at_end_before) << Shown(c.bytes);
+        Text line;
+        EXPECT_EQ(TextReadLine(file, line, LineRule::kTagline), kDosOk) << Shown(c.bytes);
+        EXPECT_EQ(TextEof(file), c.at_end_after_one_line) << Shown(c.bytes);
+        EXPECT_EQ(TextClose(file), kDosOk);
+    }
+}
+
+TEST_F(LineReaderTest, ReadingAtTheEndGivesEmptyLines) {
+    WriteFileBytes(dir / "one.txt", "only\x1Amore");
+    TextFile file;
+    ASSERT_EQ(TextOpenRead(dir / "ONE.TXT", file), kDosOk);
+    Text line;
+    for (const char* expected : {"only", "", ""}) {
+        EXPECT_EQ(TextReadLine(file, line, LineRule::kIni), kDosOk);
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_TRUE(TextEof(file));
+    EXPECT_EQ(TextClose(file), kDosOk);
+}
+
+TEST_F(LineReaderTest, LongLinesSurviveWhole) {
+    const std::string long_line(5000, 'y');
+    WriteFileBytes(dir / "long.txt", long_line + "\r\nshort\r\n" + long_line);
+    TextFile file;
+    ASSERT_EQ(TextOpenRead(dir / "long.txt", file, 128), kDosOk);
+    std::string line;
+    Lines lines;
+    while (!TextEof(file)) {
+        ASSERT_EQ(TextReadLongLine(file, line, LineRule::kTagline), kDosOk);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (Lines{long_line, "short", long_line}));
+    EXPECT_EQ(TextClose(file), kDosOk);
+}
+
+class TextWriteTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(TextWriteTest, LinesEndWithCrLfAndSurviveManyBufferFlushes) {
+    TextFile file;
+    ASSERT_EQ(TextCreate(dir / "out.txt", file, 128), kDosOk);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        std::string line = "line " + std::to_string(i) + std::string(i % 37, '-');
+        ASSERT_EQ(TextWriteLine(file, line), kDosOk);
+        expected += line + "\r\n";
+    }
+    ASSERT_EQ(TextWrite(file, std::string(1000, 'z')), kDosOk);  // larger than the buffer
+    expected += std::string(1000, 'z');
+    EXPECT_EQ(TextClose(file), kDosOk);
+    EXPECT_EQ(ReadFileBytes(dir / "out.txt"), expected);
+}
+
+TEST_F(TextWriteTest, DiskFullStaysPendingUntilClose) {
+    TextFile file;
+    ASSERT_EQ(TextCreate("/dev/full", file, 128), kDosOk);
+    EXPECT_EQ(TextWriteLine(file, "fits in the buffer"), kDosOk);
+    int result = kDosOk;
+    for (int i = 0; i < 20 && result == kDosOk; ++i) result = TextWriteLine(file, std::string(50, 'x'));
+    EXPECT_EQ(result, kDosWriteFault);
+    EXPECT_EQ(TextWrite(file, "more"), kDosWriteFault);  // the first error stays
+    EXPECT_EQ(TextClose(file), kDosWriteFault);
+
+    // An error that only the final flush meets is the close's result.
+    ASSERT_EQ(TextCreate("/dev/full", file), kDosOk);
+    EXPECT_EQ(TextWriteLine(file, "short"), kDosOk);
+    EXPECT_EQ(TextClose(file), kDosWriteFault);
+}
+
+TEST_F(TextWriteTest, CreateReplacesButNeverAReadOnlyFile) {
+    WriteFileBytes(dir / "Tags.Tag", "old contents");
+    TextFile file;
+    ASSERT_EQ(TextCreate(dir / "TAGS.TAG", file), kDosOk);
+    ASSERT_EQ(TextWriteLine(file, "new"), kDosOk);
+    ASSERT_EQ(TextClose(file), kDosOk);
+    EXPECT_EQ(ListDirectory(dir.path), Lines{"Tags.Tag"});
+    EXPECT_EQ(ReadFileBytes(dir / "Tags.Tag"), "new\r\n");
+
+    MakeReadOnly(dir / "Tags.Tag");
+    EXPECT_EQ(TextCreate(dir / "TAGS.TAG", file), kDosAccessDenied);
+    EXPECT_EQ(TextAppend(dir / "TAGS.TAG", file), kDosAccessDenied);
+    EXPECT_EQ(ReadFileBytes(dir / "Tags.Tag"), "new\r\n");
+}
+
+TEST_F(TextWriteTest, AppendWritesOverTheEndMarkOfTheLastBytes) {
+    const std::string early_mark = "\x1A" + std::string(200, 'a');  // the mark lies before the last 128 bytes
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"", "tag\r\n"},
+        {"body\r\n", "body\r\ntag\r\n"},
+        {"body\r\n\x1A", "body\r\ntag\r\n"},
+        {"body\r\n\x1A\x1A", "body\r\ntag\r\n"},
+        {"body\x1Ajunk after the mark", "bodytag\r\n"},
+        {early_mark, early_mark + "tag\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "Msg.Txt", c.before);
+        TextFile file;
+        ASSERT_EQ(TextAppend(dir / "MSG.TXT", file), kDosOk) << Shown(c.before);
+        ASSERT_EQ(TextWriteLine(file, "tag"), kDosOk);
+        ASSERT_EQ(TextClose(file), kDosOk);
+        EXPECT_EQ(ReadFileBytes(dir / "Msg.Txt"), c.after) << Shown(c.before);
+    }
+    TextFile file;
+    EXPECT_EQ(TextAppend(dir / "MISSING.TXT", file), kDosFileNotFound);
+    EXPECT_FALSE(PathExists(dir / "MISSING.TXT"));
+}
+
+TEST_F(TextWriteTest, ErrorsOfOpeningAndOfTheWrongDirection) {
+    WriteFileBytes(dir / "in.txt", "text\r\n");
+    MakeDirectory(dir / "Folder");
+    TextFile file;
+    EXPECT_EQ(TextOpenRead(dir / "MISSING.TXT", file), kDosFileNotFound);
+    EXPECT_EQ(TextOpenRead(dir / "NODIR/IN.TXT", file), kDosPathNotFound);
+    EXPECT_EQ(TextOpenRead(dir / "FOLDER", file), kDosAccessDenied);
+    EXPECT_EQ(TextCreate(dir / "FOLDER", file), kDosAccessDenied);
+    EXPECT_EQ(TextCreate(dir / "NODIR/OUT.TXT", file), kDosPathNotFound);
+
+    Text line;
+    EXPECT_EQ(TextReadLine(file, line, LineRule::kTagline), kDosFileNotOpen);
+    EXPECT_EQ(TextWrite(file, "x"), kDosFileNotOpen);
+    EXPECT_EQ(TextClose(file), kDosFileNotOpen);
+
+    ASSERT_EQ(TextOpenRead(dir / "IN.TXT", file), kDosOk);
+    EXPECT_EQ(TextWrite(file, "x"), kDosNotOpenForWriting);
+    EXPECT_EQ(TextClose(file), kDosOk);
+    EXPECT_EQ(TextClose(file), kDosFileNotOpen);
+
+    ASSERT_EQ(TextCreate(dir / "OUT.TXT", file), kDosOk);
+    EXPECT_EQ(TextReadLine(file, line, LineRule::kTagline), kDosNotOpenForReading);
+    EXPECT_EQ(TextClose(file), kDosOk);
+    EXPECT_EQ(ReadFileBytes(dir / "in.txt"), "text\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Files of bytes: the round trip of open, write, seek, read, size, truncate and close.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+
+TEST(UntypedFileTest, BytesGoInAndComeBackAsWritten) {
+    TempDir dir;
+    const std::string bytes("\0\x1A\r\n\xFF data", 10);
+    DosFile file;
+    ASSERT_EQ(DosCreate(dir / "Data.Bin", file), kDosOk);
+    ASSERT_EQ(DosWrite(file, bytes.data(), static_cast<std::uint32_t>(bytes.size())), kDosOk);
+    ASSERT_EQ(DosSync(file), kDosOk);
+    std::int64_t size = 0;
+    ASSERT_EQ(DosSize(file, size), kDosOk);
+    EXPECT_EQ(size, 10);
+
+    // Read back from the middle; asking for more than is there gives what is there.
+    char buffer[32] = {};
+    std::uint32_t done = 0;
+    ASSERT_EQ(DosSeek(file, 4), kDosOk);
+    ASSERT_EQ(DosRead(file, buffer, sizeof buffer, done), kDosOk);
+    EXPECT_EQ(std::string(buffer, done), bytes.substr(4));
+    ASSERT_EQ(DosRead(file, buffer, sizeof buffer, done), kDosOk);
+    EXPECT_EQ(done, 0u);
+
+    ASSERT_EQ(DosSeek(file, 2), kDosOk);
+    ASSERT_EQ(DosTruncate(file), kDosOk);
+    ASSERT_EQ(DosSize(file, size), kDosOk);
+    EXPECT_EQ(size, 2);
+    EXPECT_EQ(DosSeek(file, -1), kDosSeekError);
+    ASSERT_EQ(DosClose(file), kDosOk);
+    EXPECT_EQ(ReadFileBytes(dir / "Data.Bin"), bytes.substr(0, 2));
+    EXPECT_EQ(DosSyncDirectoryOf(dir / "DATA.BIN"), kDosOk);
+
+    // Opened again by another case of its name, for reading and writing.
+    ASSERT_EQ(DosOpen(dir / "DATA.BIN", FileMode::kReadWrite, file), kDosOk);
+    ASSERT_EQ(DosSeek(file, 2), kDosOk);
+    ASSERT_EQ(DosWrite(file, "ab", 2), kDosOk);
+    ASSERT_EQ(DosClose(file), kDosOk);
+    EXPECT_EQ(ReadFileBytes(dir / "Data.Bin"), bytes.substr(0, 2) + "ab");
+}
+
+TEST(UntypedFileTest, FailuresAreDosNumbers) {
+    TempDir dir;
+    DosFile file;
+    EXPECT_EQ(DosOpen(dir / "MISSING", FileMode::kRead, file), kDosFileNotFound);
+    EXPECT_EQ(file.handle, -1);
+    EXPECT_EQ(DosOpen(dir / "NODIR/MISSING", FileMode::kRead, file), kDosPathNotFound);
+    EXPECT_EQ(DosOpen(dir.path, FileMode::kRead, file), kDosAccessDenied);  // a directory is no file
+
+    std::uint32_t done = 0;
+    char byte;
+    EXPECT_EQ(DosRead(file, &byte, 1, done), kDosFileNotOpen);
+    EXPECT_EQ(DosWrite(file, "x", 1), kDosFileNotOpen);
+    EXPECT_EQ(DosClose(file), kDosFileNotOpen);
+
+    ASSERT_EQ(DosOpen("/dev/full", FileMode::kWrite, file), kDosOk);
+    EXPECT_EQ(DosWrite(file, "x", 1), kDosWriteFault);  // disk full
+    EXPECT_EQ(DosClose(file), kDosOk);
+    EXPECT_EQ(DosClose(file), kDosFileNotOpen);
+}
+
+}  // namespace
