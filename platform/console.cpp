@@ -12,6 +12,11 @@
 namespace {
 
 bool g_at_line_start = true;
+void (*g_hand_over)() = nullptr;
+
+void HandOver() {
+    if (g_hand_over != nullptr) g_hand_over();
+}
 
 // Bell, backspace, tab, line feed and carriage return act on the console as under DOS; every
 // other byte shows as its code page glyph (ESC included, so no byte can steer the terminal).
@@ -19,8 +24,11 @@ bool IsConsoleControl(unsigned char c) { return c == 7 || c == 8 || c == 9 || c 
 
 }  // namespace
 
+void SetConsoleHandOver(void (*hand_over)()) { g_hand_over = hand_over; }
+
 void ConsoleWrite(std::string_view cp437) {
     if (cp437.empty()) return;
+    HandOver();
     std::string out;
     out.reserve(cp437.size() + 8);
     std::size_t run = 0;
@@ -35,6 +43,7 @@ void ConsoleWrite(std::string_view cp437) {
 }
 
 void ConsoleWriteLine(std::string_view cp437) {
+    HandOver();
     ConsoleWrite(cp437);
     std::fputc('\n', stdout);
     g_at_line_start = true;
@@ -55,6 +64,7 @@ int ConsoleReadByte() {
 }
 
 bool ConsoleReadLine(Text& line) {
+    HandOver();
     line.Clear();
     // A question printed without its line end must be seen before the answer is typed.
     ConsoleFlush();
@@ -76,6 +86,7 @@ bool ConsoleReadLine(Text& line) {
 }
 
 void ConsoleClearScreen() {
+    HandOver();
     if (!StdoutIsTerminal()) return;
     // Home the cursor, then erase the whole screen: the clear sequence of ANSI terminals.
     std::fputs("\x1b[H\x1b[2J", stdout);

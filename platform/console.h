@@ -8,6 +8,10 @@
 
 #include "platform/text.h"
 
+// A full-screen display on the same terminal registers how to give the terminal back; the
+// console calls it before it writes, reads or clears. nullptr for none.
+void SetConsoleHandOver(void (*hand_over)());
+
 void ConsoleWrite(std::string_view cp437);      // no line end
 void ConsoleWriteLine(std::string_view cp437);  // then "\n"
 void ConsoleFlush();

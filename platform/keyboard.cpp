@@ -2,7 +2,6 @@
 #include "platform/keyboard.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include <termios.h>
@@ -36,7 +35,7 @@ constexpr int kSequencePause_ms = 50;
 // How long one idle call sleeps when no key comes.
 constexpr int kIdleSleep_ms = 100;
 
-int put_back_byte = -1;  // the terminal's byte given back to the decoder
+int put_back_byte = -1;  // the byte given back to the decoder
 
 void ChooseSource() {
     if (key_source != KeySource::kNotChosen) return;
@@ -44,12 +43,15 @@ void ChooseSource() {
                                                              : KeySource::kHeadless;
 }
 
+// Headless keys share standard input with the console's line input, byte by byte.
 int HeadlessNext(void*) {
-    int byte = std::getc(stdin);
-    return byte == EOF ? -1 : byte;
+    if (put_back_byte >= 0) {
+        int byte = put_back_byte;
+        put_back_byte = -1;
+        return byte;
+    }
+    return ConsoleReadByte();
 }
-
-void HeadlessPutBack(void*, int byte) { std::ungetc(byte, stdin); }
 
 int TerminalNext(void*) {
     if (put_back_byte >= 0) {
@@ -62,10 +64,10 @@ int TerminalNext(void*) {
     return byte < 0 ? -1 : byte;
 }
 
-void TerminalPutBack(void*, int byte) { put_back_byte = byte; }
+void PutBack(void*, int byte) { put_back_byte = byte; }
 
-const KeyByteSource kHeadlessSource{HeadlessNext, HeadlessPutBack, nullptr};
-const KeyByteSource kTerminalSource{TerminalNext, TerminalPutBack, nullptr};
+const KeyByteSource kHeadlessSource{HeadlessNext, PutBack, nullptr};
+const KeyByteSource kTerminalSource{TerminalNext, PutBack, nullptr};
 
 // The BIOS toggles the Insert state as the Ins key comes in.
 void TakeIn(const KeyPress& key) {

@@ -205,6 +205,8 @@ void OpenScreen() {
         bright_colours = COLORS >= 16;
     }
     AddExitHook(CloseAtExit);
+    // Console text goes to the same terminal: the screen steps aside for it.
+    SetConsoleHandOver(TerminalLeave);
     shown = true;
     drawn_valid = false;
     drawn_look = CursorLook::kUnknown;
