@@ -1,0 +1,85 @@
+// SETUP: asks the user a few questions, takes colours, users and areas from the mail
+// reader's TM.CFG into QUILO.INI, and can hook the pop-up into the mail reader. Started by
+// the pop-up with the update code, it only reads TM.CFG again.
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+#include "setup/questions.h"
+#include "setup/setup_error.h"
+#include "setup/setup_rules.h"
+#include "setup/termail_scan.h"
+#include "util/calendar.h"
+
+namespace {
+
+// The pop-up passes it when TM.CFG has changed; found anywhere in parameter 1.
+constexpr const char* kUpdateCode = "74185296374";
+
+struct SpecialDayDefault {
+    const char* key;
+    const char* text;
+};
+constexpr SpecialDayDefault kSpecialDayDefaults[] = {
+    {"Xmas", "Merry Xmas to {FIRSTNAME}!"},
+    {"NewYear", "Happy {YEAR}, {FIRSTNAME}!"},
+    {"Easter", "Did you find any eggs, {FIRSTNAME}?"},
+};
+
+void StartUp() {
+    StartCalendar();
+    InstallIniExitHook();
+    LoadSettings();
+}
+
+bool UpdateWanted() { return ArgumentCount() >= 1 && Pos(kUpdateCode, Argument(1)) > 0; }
+
+void ReadRules() {
+    int status = ReadSetupRules();
+    if (status != 0) EndWithSetupError(FailureText("read", "SETUP.CFG", status));
+    if (SetupRulesCut) ConsoleWriteLine("\xFE SETUP.CFG holds more than 100 rules: the rest are ignored");
+}
+
+void ScanTermail() {
+    Text failure;
+    if (ScanTermailConfig(Settings.TermailPath, failure) != 0) EndWithSetupError(failure);
+}
+
+void WriteSpecialDayDefaults() {
+    for (const SpecialDayDefault& day : kSpecialDayDefaults)
+        WriteIniString(Settings.SettingsFile, "SpecialDays", day.key, day.text);
+}
+
+void RunUpdate() {
+    ConsoleWriteLine("TM.CFG is changed. Updating QUILO.INI...");
+    ReadRules();
+    ScanTermail();
+    SaveSettings();
+}
+
+void RunInteractive() {
+    AskQuestions();
+    ReadRules();
+    ScanTermail();
+    SaveSettings();
+    WriteSpecialDayDefaults();
+    ConsoleWriteLine("\xFE Ini file written");
+    ConsoleWriteLine("");
+    ConsoleWriteLine("QUILO is now ready to add some tags to your messages.");
+    ConsoleWriteLine("Just start TerMail and write some messages. After editting QUILO pops up.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    StartUp();
+    ConsoleWriteLine("\xFE Setup Utility for QUILO");
+    if (UpdateWanted())
+        RunUpdate();
+    else
+        RunInteractive();
+    // The settings file is written by the end-of-program commit.
+    ProgramExit(0);
+}

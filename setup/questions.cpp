@@ -1,0 +1,69 @@
+#include "setup/questions.h"
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "settings/settings.h"
+#include "setup/after_edit_hook.h"
+#include "setup/setup_error.h"
+#include "util/ask_yes_no.h"
+#include "util/paths.h"
+
+namespace {
+
+// Nothing has been saved yet: the end-of-program commit writes the settings file back with
+// what it held when the program started.
+[[noreturn]] void CancelSetup() {
+    ConsoleWriteLine("\xFE Setup cancelled");
+    ProgramExit(0);
+}
+
+// One typed line, taken as typed. The end of the input is the end of key input, never an
+// empty answer: a script that runs out of answers must not pass for a cancel.
+Text ReadAnswer(const char* prompt) {
+    ConsoleWrite(prompt);
+    Text answer;
+    if (!ConsoleReadLine(answer)) EndOfKeyInput();
+    return answer;
+}
+
+// Keeps a stored value the user confirms; otherwise asks for a new one.
+void AskKeptOrTyped(Text& value, const char* prompt) {
+    if (!value.empty() && AskYesNo("Do you live in \"" + value + "\"? ")) return;
+    value = ReadAnswer(prompt);
+    if (value.empty()) CancelSetup();
+}
+
+void AskHomePage() {
+    if (!Settings.HomePage.empty()) return;
+    if (!AskYesNo("Do have a homepage ? ")) return;
+    Settings.HomePage = ReadAnswer("Enter your URL (Enter to exit): ");
+    if (Settings.HomePage.empty()) CancelSetup();
+}
+
+bool HoldsTermailConfig(const Text& path) { return FileExists(path + "TM.CFG"); }
+
+void AskTermailPath() {
+    while (!HoldsTermailConfig(Settings.TermailPath)) {
+        Settings.TermailPath = ReadAnswer("Path to Termail (enter to exit): ");
+        if (Settings.TermailPath.empty()) CancelSetup();
+        AddBackslash(Settings.TermailPath);
+    }
+}
+
+void AskHook() {
+    if (!AskYesNo("Edit TM.CFG?")) return;
+    Text failure;
+    if (HookAfterEdit(Settings.TermailPath, failure) != 0) EndWithSetupError(failure);
+    ConsoleWriteLine("\xFE TM.CFG is updated");
+}
+
+}  // namespace
+
+void AskQuestions() {
+    AskKeptOrTyped(Settings.YourTown, "Enter your town (e.g. Tilburg, enter to exit): ");
+    AskKeptOrTyped(Settings.YourCountry, "Enter your country (e.g. The Netherlands, enter to exit): ");
+    AskHomePage();
+    AskTermailPath();
+    AskHook();
+}

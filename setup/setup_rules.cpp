@@ -1,0 +1,56 @@
+#include "setup/setup_rules.h"
+
+#include "platform/files.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+SetupRule SetupRules[kMaxSetupRules];
+int SetupRuleCount = 0;
+bool SetupRulesCut = false;
+
+namespace {
+
+constexpr const char* kRulesFile = "SETUP.CFG";
+// Only this much of an area or group name is looked at.
+constexpr int kPatternWindow = 13;
+
+// An empty line is a rule as well: its empty pattern matches nothing.
+SetupRule ParseRule(const Text& line) {
+    SetupRule rule;
+    rule.group = UpperCase(WordAt(line, 1)) == "G";
+    rule.pattern = UpperCase(WordAt(line, 2));
+    rule.tag_file = UpperCase(WordAt(line, 3));
+    return rule;
+}
+
+}  // namespace
+
+int ReadSetupRules() {
+    SetupRuleCount = 0;
+    SetupRulesCut = false;
+    if (!FileExists(kRulesFile)) return kDosOk;
+    TextFile file;
+    // Gone or locked since the test: no rules, as when it was not there.
+    if (TextOpenRead(kRulesFile, file) != kDosOk) return kDosOk;
+    int status = kDosOk;
+    Text line;
+    while (status == kDosOk && !TextEof(file)) {
+        status = TextReadLine(file, line, LineRule::kTagline);
+        if (status != kDosOk) break;
+        line = Trim(line);
+        if (FirstChar(line) == '%') continue;
+        if (SetupRuleCount == kMaxSetupRules) {
+            SetupRulesCut = true;
+            break;
+        }
+        SetupRules[SetupRuleCount++] = ParseRule(line);
+    }
+    int closing = TextClose(file);
+    if (status == kDosOk) status = closing;
+    if (status != kDosOk) SetupRuleCount = 0;
+    return status;
+}
+
+bool PatternMatches(const Text& pattern, const Text& name) {
+    return Pos(UpperCase(pattern), Copy(UpperCase(name), 1, kPatternWindow)) > 0;
+}

@@ -1,0 +1,28 @@
+// The rules of SETUP.CFG: which tagline file an area or a group of areas gets.
+#pragma once
+
+#include "platform/text.h"
+
+constexpr int kMaxSetupRules = 100;
+
+// One line of SETUP.CFG: "G" (any case) in word 1 makes a group rule; word 2 is the
+// pattern and word 3 the tagline file, both kept upper-cased.
+struct SetupRule {
+    bool group = false;
+    Text pattern;
+    Text tag_file;
+};
+
+extern SetupRule SetupRules[kMaxSetupRules];
+extern int SetupRuleCount;
+// More lines than rules were in the file; those after the 100th are not in SetupRules.
+extern bool SetupRulesCut;
+
+// Fills SetupRules from SETUP.CFG in the current directory, in file order: every line
+// trimmed of blanks that does not then begin with "%". No file means no rules. Returns 0,
+// or the DOS error of a failed read (the rules are then empty).
+int ReadSetupRules();
+
+// The upper-cased pattern occurs within the first 13 characters of the upper-cased name.
+// An empty pattern matches nothing.
+bool PatternMatches(const Text& pattern, const Text& name);

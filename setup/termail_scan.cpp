@@ -1,0 +1,130 @@
+#include "setup/termail_scan.h"
+
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+#include "setup/setup_error.h"
+#include "setup/setup_rules.h"
+#include "util/strings.h"
+
+namespace {
+
+// The value of a TerMail line starts in this column.
+constexpr int kValueColumn = 13;
+// The e-mail address stands this many lines after the USER line.
+constexpr std::size_t kEmailLineOffset = 10;
+
+struct Zone {
+    const char* number;
+    const char* name;
+};
+constexpr Zone kZones[] = {
+    {"1", "Usa"},    {"2", "Europe"}, {"3", "Australia"}, {"4", "Latin America"},
+    {"5", "Africa"}, {"6", "Asia"},   {"77", "LifeNet"},  {"115", "PascalNet"},
+};
+
+using ConfigLines = std::vector<Text>;
+
+int ReadConfigLines(const Text& name, ConfigLines& lines, Text& failure) {
+    TextFile file;
+    int status = TextOpenRead(name.View(), file);
+    if (status != kDosOk) {
+        failure = FailureText("open", name, status);
+        return status;
+    }
+    Text line;
+    while (status == kDosOk && !TextEof(file)) {
+        status = TextReadLine(file, line, LineRule::kTagline);
+        if (status == kDosOk) lines.push_back(line);
+    }
+    int closing = TextClose(file);
+    if (status == kDosOk) status = closing;
+    if (status != kDosOk) failure = FailureText("read", name, status);
+    return status;
+}
+
+// Past the end of the file a line is empty.
+Text LineAt(const ConfigLines& lines, std::size_t index) {
+    return index < lines.size() ? lines[index] : Text();
+}
+
+// Only the start of the line counts, in any letter case; no blank may come first.
+bool StartsWith(const Text& line, std::string_view keyword) {
+    return UpperCase(Copy(line, 1, static_cast<int>(keyword.size()))) == keyword;
+}
+
+Text ValueOf(const Text& line) { return Copy(line, kValueColumn, Text::kMax); }
+
+// A word that is no number, or no word at all, is colour 0.
+std::int32_t ColourOf(const Text& word) {
+    std::int32_t value = 0;
+    return ConvertIniInteger(word, value) ? value : 0;
+}
+
+void TakeColours(const Text& line) {
+    Text words = Trim(Copy(line, 7, Text::kMax));
+    Settings.Rev = ColourOf(WordAt(words, 3));
+    Settings.RevHigh = ColourOf(WordAt(words, 8));
+    Settings.RevBar = ColourOf(WordAt(words, 9));
+}
+
+// Returns the index of the block's e-mail line, which is still looked at for DESC.
+std::size_t TakeUser(const ConfigLines& lines, std::size_t user_line) {
+    Text section = "User_" + WordAt(lines[user_line], 2);
+    std::size_t email_line = user_line + kEmailLineOffset;
+    WriteIniString(Settings.SettingsFile, section, "Name", ValueOf(LineAt(lines, user_line + 1)));
+    WriteIniString(Settings.SettingsFile, section, "Address", ValueOf(LineAt(lines, user_line + 2)));
+    WriteIniString(Settings.SettingsFile, section, "Email", ValueOf(LineAt(lines, email_line)));
+    return email_line;
+}
+
+// A DESC line: every rule in order may set the area's and the group's tagline file; later
+// rules overwrite earlier ones. Without rules nothing is written.
+void TakeArea(const Text& line) {
+    const Text& file = Settings.SettingsFile;
+    Text area = WordAt(line, 2);
+    Text group = WordAt(line, 4);
+    for (int i = 0; i < SetupRuleCount; ++i) {
+        const SetupRule& rule = SetupRules[i];
+        if (rule.group && PatternMatches(rule.pattern, group))
+            WriteIniString(file, "Group", group, rule.tag_file);
+        // Group rules are tried on the area's own name as well.
+        if (PatternMatches(rule.pattern, area)) {
+            Text current;
+            ReadIniString(file, "Echo", area, current, "");
+            // An equal file name keeps the letter case it has; only the key takes the area's.
+            WriteIniString(file, "Echo", area, UpperCase(current) == rule.tag_file ? current : rule.tag_file);
+        }
+        Text group_file;
+        ReadIniString(file, "Group", group, group_file, "");
+        if (group_file.empty()) WriteIniString(file, "Group", group, "QUILO.TAG");
+    }
+}
+
+}  // namespace
+
+int ScanTermailConfig(const Text& path, Text& failure) {
+    ConsoleWriteLine("\xFE Searching for TerMail settings");
+    ConfigLines lines;
+    int status = ReadConfigLines(path + "TM.CFG", lines, failure);
+    if (status != kDosOk) return status;
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Text line = lines[i];
+        if (StartsWith(line, "COLORS")) {
+            TakeColours(line);
+            continue;
+        }
+        if (StartsWith(line, "USER")) {
+            i = TakeUser(lines, i);
+            line = LineAt(lines, i);
+        }
+        if (StartsWith(line, "DESC")) TakeArea(line);
+    }
+
+    for (const Zone& zone : kZones) WriteIniString(Settings.SettingsFile, "Zones", zone.number, zone.name);
+    return kDosOk;
+}
