@@ -47,8 +47,8 @@ Text RunPicker(const Text& path, int X1, int Y1, int X2, int Y2, std::uint8_t at
     return result;
 }
 
-std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
-                        std::uint8_t barAttr, const Text& area) {
+void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
+                 std::uint8_t barAttr) {
     Picker = PickerState();
     Picker.x1 = x1;
     Picker.y1 = y1;
@@ -62,15 +62,22 @@ std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::u
     ResetPickerPosition();
     Picker.result = -1;
     LoadTaglineFile(path);
+}
 
+void BeginPickerPass() {
+    if (Picker.TopIndex != Picker.last_drawn_top) DrawPickerPage();
+    Picker.last_drawn_top = Picker.TopIndex;
+    Picker.CurrentIndex = Picker.TopIndex + Picker.BarRow - Picker.y1;
+    Picker.current_text.Clear();
+    ReadTagline(Picker.CurrentIndex, Picker.current_text);
+    DrawCounterAndFlags();
+}
+
+std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
+                        std::uint8_t barAttr, const Text& area) {
+    StartPicker(path, x1, y1, x2, y2, attr, barAttr);
     while (!Picker.done) {
-        if (Picker.TopIndex != Picker.last_drawn_top) DrawPickerPage();
-        Picker.last_drawn_top = Picker.TopIndex;
-        Picker.CurrentIndex = Picker.TopIndex + Picker.BarRow - y1;
-        Picker.current_text.Clear();
-        ReadTagline(Picker.CurrentIndex, Picker.current_text);
-        DrawCounterAndFlags();
-
+        BeginPickerPass();
         BarSave bar;
         BarOn(x1, Picker.BarRow, Picker.width, barAttr, bar);
         WaitKey();

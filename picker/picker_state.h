@@ -26,6 +26,14 @@ struct PickerState {
 
 extern PickerState Picker;
 
+// The state's start values for the list area x1..x2, y1..y2, and the file loaded.
+void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
+                 std::uint8_t barAttr);
+
+// The start of a pass: the page drawn when TopIndex moved, the current entry read, the
+// counter and the flags drawn.
+void BeginPickerPass();
+
 // TopIndex, BarRow, ColumnOffset and the rest back to their start values.
 void ResetPickerPosition();
 

@@ -1,0 +1,115 @@
+// A program around the picker's parts for the key-script tests: it starts like the pop-up
+// (keyboard, cursor, video, settings from QUILO.INI beside it, the INI commit hook), runs one
+// part on the arguments, and prints what came back. At every end, also at the end of key
+// input, the 80 x 25 screen is written to the file PICKER_SCREEN_DUMP names: 25 rows of
+// code page 437 characters, then 25 rows of attributes in hex.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "picker/file_chooser.h"
+#include "picker/line_editor.h"
+#include "picker/picker.h"
+#include "picker/tagline_file.h"
+#include "picker/tagline_store.h"
+#include "platform/console.h"
+#include "platform/crt_window.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+#include "screen/cursor.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+
+namespace {
+
+void DumpScreen() {
+    std::string path = GetEnvironment("PICKER_SCREEN_DUMP");
+    if (path.empty()) return;
+    std::FILE* dump = std::fopen(path.c_str(), "wb");
+    if (dump == nullptr) return;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column)
+            std::fputc(ScreenCell(column, row).character, dump);
+        std::fputc('\n', dump);
+    }
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column)
+            std::fprintf(dump, "%02X", ScreenCell(column, row).attribute);
+        std::fputc('\n', dump);
+    }
+    std::fprintf(dump, "%d,%d %04X\n", Bios.cursor_column + 1, Bios.cursor_row + 1,
+                 Bios.cursor_shape);
+    std::fclose(dump);
+}
+
+std::string Quoted(const Text& text) { return "[" + text.Str() + "]"; }
+
+int Number(int index) { return std::atoi(Argument(index).Str().c_str()); }
+
+void PrintSettings() {
+    ConsoleWriteLine(std::string("flags=") + (Settings.AllowLongTaglines ? "L" : "-") +
+                     (Settings.LearnMode ? "M" : "-") + (Settings.Tearline ? "T" : "-") +
+                     (Settings.MsgScan ? "S" : "-"));
+    ConsoleWriteLine("def=" + Quoted(Settings.Def));
+    ConsoleWriteLine("tearline=" + Quoted(Settings.AddToTearline));
+    ConsoleWriteLine("count=" + std::to_string(TaglineCount) +
+                     " modified=" + (TaglinesModified ? "1" : "0"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    InitKeyboard();
+    InitCursorShape();
+    InitVideoSegment();
+    InstallIniExitHook();
+    LoadSettings();
+    AddExitHook(DumpScreen);
+    BiosSetVideoMode(3);
+    std::srand(1);
+
+    Text mode = Argument(1);
+    if (mode == "picker") {
+        // picker <tagline file> <area>
+        Text chosen = RunPicker(Argument(2), 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
+                                static_cast<std::uint8_t>(Settings.RevBar), Argument(3));
+        ConsoleWriteLine("result=" + Quoted(chosen));
+        PrintSettings();
+    } else if (mode == "edit") {
+        // edit <text> <x> <y> <w> <max length>
+        Text text = Argument(2);
+        bool entered = EditLine(text, Number(3), Number(4), Number(5), 0x71, Number(6));
+        ConsoleWriteLine(std::string("entered=") + (entered ? "1" : "0") + " text=" + Quoted(text));
+        ConsoleWriteLine("insert=" + std::string(KeyboardInsertState() ? "1" : "0"));
+    } else if (mode == "prompt") {
+        // prompt <title> <initial>
+        Text result = EditPrompt(Argument(2), Argument(3), 7, 11, 74, 13, 0x17);
+        ConsoleWriteLine("result=" + Quoted(result));
+    } else if (mode == "chooser") {
+        // chooser <pattern>
+        Text name = ChooseFile(Argument(2), 64, 6, 78, 17, 0x17, 0x07);
+        ConsoleWriteLine("result=" + Quoted(name));
+    } else if (mode == "store") {
+        // store <capacity>: the creation of the store alone
+        CreateTaglineStore(Number(2));
+        ConsoleWriteLine("capacity=" + std::to_string(TaglineStoreCapacity()));
+    } else if (mode == "load") {
+        // load <tagline file> [save]: the loader, then optionally the save
+        CreateTaglineStore(Settings.MaxTagLines);
+        LoadTaglineFile(Argument(2));
+        if (Argument(3) == "save")
+            ConsoleWriteLine(std::string("saved=") + (SaveTaglineFile(Argument(2)) ? "1" : "0"));
+        PrintSettings();
+    } else if (mode == "overflow") {
+        // the report of a heap that ran out, on a store of 10 slots
+        CreateTaglineStore(10);
+        MemoryOverflowReport();
+        ConsoleWriteLine(std::string("store=") + (TaglineStoreExists() ? "1" : "0"));
+    } else if (mode == "fatal") {
+        FatalError(Argument(2), Number(3));
+    }
+    return 0;
+}

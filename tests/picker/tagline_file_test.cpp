@@ -1,0 +1,167 @@
+// Loading and saving tagline files, in the test process: the cases that show no message box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "picker/tagline_file.h"
+#include "picker/tagline_store.h"
+#include "platform/files.h"
+#include "settings/settings.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+class TaglineFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Settings.MaxTagLines = 2000;
+        TaglineCount = 0;
+        CreateTaglineStore(Settings.MaxTagLines);
+    }
+    void TearDown() override { ReleaseTaglineStore(); }
+
+    Text Path(const std::string& name) const { return Text(dir / name); }
+
+    std::vector<std::string> Loaded() const {
+        std::vector<std::string> lines;
+        for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+            Text line;
+            ReadTagline(i, line);
+            lines.push_back(line.Str());
+        }
+        return lines;
+    }
+
+    TempDir dir;
+};
+
+std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+
+TEST_F(TaglineFileTest, LinesEndAtCrAndTheLoaderCleansThem) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> taglines;
+    };
+    const std::string long_line = Repeat('x', 255);
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"CR LF after every line", "one\r\ntwo\r\n", {"one", "two"}},
+        {"last line without line end", "one\r\ntwo", {"one", "two"}},
+        {"LF-only line ends make one line", "a\nb\nc\n", {"a\nb\nc\n"}},
+        {"CR alone ends a line", "a\rb\r", {"a", "b"}},
+        {"empty lines keep their places", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
+        {"1Ah ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
+        {"tildes are removed", "h~e~l~lo\r\n~~\r\n", {"hello", ""}},
+        {"a line of 300 is cut at 255", long_line + "yyyyyyyyyy" + Repeat('z', 35) + "\r\nnext\r\n",
+         {long_line, "next"}},
+        {"bytes of the PC character set stay", "\xB3\xFE\x01\r\n", {"\xB3\xFE\x01"}},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "CASE.TAG", c.bytes);
+        TaglinesModified = true;
+        LoadTaglineFile(Path("CASE.TAG"));
+        EXPECT_EQ(Loaded(), c.taglines) << c.name;
+        EXPECT_FALSE(TaglinesModified) << c.name;
+        EXPECT_FALSE(TaglineFileIncomplete) << c.name;
+    }
+}
+
+TEST_F(TaglineFileTest, AShorterFileEmptiesTheEntriesOfTheLongerOne) {
+    std::vector<std::string> ten, five;
+    for (int i = 1; i <= 10; ++i) ten.push_back("ten " + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) five.push_back("five " + std::to_string(i));
+    WriteFileBytes(dir / "TEN.TAG", CrLfLines(ten));
+    WriteFileBytes(dir / "FIVE.TAG", CrLfLines(five));
+    LoadTaglineFile(Path("TEN.TAG"));
+    LoadTaglineFile(Path("FIVE.TAG"));
+    EXPECT_EQ(TaglineCount, 5);
+    for (std::int32_t i = 6; i <= 10; ++i) {
+        Text line("not read");
+        ReadTagline(i, line);
+        EXPECT_EQ(line, "") << "entry " << i;
+    }
+}
+
+TEST_F(TaglineFileTest, TheNamesOfTheFileMatchWithoutRegardToCase) {
+    WriteFileBytes(dir / "quilo.tag", "found\r\n");
+    LoadTaglineFile(Path("QUILO.TAG"));
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"found"});
+    WriteTagline(1, "changed");
+    ASSERT_TRUE(SaveTaglineFile(Path("QUILO.TAG")));
+    EXPECT_EQ(ReadFileBytes(dir / "quilo.tag"), "changed\r\n");
+    EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"quilo.tag"});
+}
+
+TEST_F(TaglineFileTest, SavingWritesCrLfAfterEveryLineAndDropsDeletedOnes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> entries;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no entries", {}, ""},
+        {"empty lines stay", {"a", "", "b", ""}, "a\r\n\r\nb\r\n\r\n"},
+        {"the mark at the start in any case", {"keep", "*deleted* and more", "*DELETED*", "x"},
+         "keep\r\nx\r\n"},
+        {"the mark later in the line counts not", {" *Deleted*", "a*Deleted*"},
+         " *Deleted*\r\na*Deleted*\r\n"},
+        {"a shorter start counts not", {"*Delete", "*Deleted"}, "*Delete\r\n*Deleted\r\n"},
+    };
+    for (const Case& c : cases) {
+        TaglineCount = static_cast<std::int16_t>(c.entries.size());
+        for (std::size_t i = 0; i < c.entries.size(); ++i)
+            WriteTagline(static_cast<std::int32_t>(i + 1), Text(c.entries[i]));
+        TaglinesModified = true;
+        WriteFileBytes(dir / "SAVE.TAG", "old contents\r\n");
+        EXPECT_TRUE(SaveTaglineFile(Path("SAVE.TAG"))) << c.name;
+        EXPECT_EQ(ReadFileBytes(dir / "SAVE.TAG"), c.bytes) << c.name;
+        EXPECT_FALSE(TaglinesModified) << c.name;
+    }
+    // Nothing is left beside the file.
+    EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"SAVE.TAG"});
+}
+
+TEST_F(TaglineFileTest, ALoadAndSaveRoundTripGivesCrLfLines) {
+    WriteFileBytes(dir / "ROUND.TAG", "one\r\ntwo~\r\n\r\nlast");
+    LoadTaglineFile(Path("ROUND.TAG"));
+    ASSERT_TRUE(SaveTaglineFile(Path("ROUND.TAG")));
+    EXPECT_EQ(ReadFileBytes(dir / "ROUND.TAG"), "one\r\ntwo\r\n\r\nlast\r\n");
+}
+
+TEST_F(TaglineFileTest, AFailedSaveLeavesTheFileAndTheFlag) {
+    TaglineCount = 1;
+    WriteTagline(1, "new");
+    TaglinesModified = true;
+    // The directory does not exist.
+    EXPECT_FALSE(SaveTaglineFile(Path("MISSING/NEW.TAG")));
+    EXPECT_TRUE(TaglinesModified);
+    EXPECT_FALSE(PathExists(dir / "MISSING"));
+}
+
+TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
+    WriteFileBytes(dir / "RO.TAG", "kept\r\n");
+    ASSERT_EQ(DosSetAttributes(dir / "RO.TAG", kAttrReadOnly), 0);
+    TaglineCount = 1;
+    WriteTagline(1, "new");
+    TaglinesModified = true;
+    EXPECT_FALSE(SaveTaglineFile(Path("RO.TAG")));
+    EXPECT_EQ(ReadFileBytes(dir / "RO.TAG"), "kept\r\n");
+    EXPECT_TRUE(TaglinesModified);
+    EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"RO.TAG"});
+}
+
+TEST(DeletedMark, OnlyTheFirstNineCharactersCount) {
+    struct Case {
+        const char* tagline;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"*Deleted*", true}, {"*deleted*", true}, {"*DELETED* text", true},
+        {"*Deleted", false}, {" *Deleted*", false}, {"", false}, {"Deleted*", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDeletedTagline(c.tagline), c.deleted) << c.tagline;
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The tagline store over the expanded-memory page store, in the test process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "picker/tagline_store.h"
+#include "platform/ems.h"
+
+namespace {
+
+class TaglineStoreTest : public testing::Test {
+protected:
+    void SetUp() override { unsetenv("QUILO_EMS"); }
+    void TearDown() override {
+        ReleaseTaglineStore();
+        unsetenv("QUILO_EMS");
+    }
+};
+
+Text Slot(std::int32_t index) {
+    Text text("unchanged");
+    ReadTagline(index, text);
+    return text;
+}
+
+TEST_F(TaglineStoreTest, UnwrittenSlotsReadEmptyAndTheStoreStaysUsable) {
+    CreateTaglineStore(10);
+    EXPECT_EQ(Slot(7), "");
+    WriteTagline(3, "third");
+    EXPECT_EQ(Slot(3), "third");
+    EXPECT_EQ(Slot(4), "");
+}
+
+TEST_F(TaglineStoreTest, SlotsHoldWholeTextsUpToTheLastSlot) {
+    CreateTaglineStore(2000);
+    Text longest;
+    longest.Resize(255);
+    for (std::size_t i = 0; i < 255; ++i) longest[i] = static_cast<char>('A' + i % 26);
+    WriteTagline(2000, longest);
+    WriteTagline(1, "first");
+    EXPECT_EQ(Slot(2000), longest);
+    EXPECT_EQ(Slot(1), "first");
+    // A shorter text overwrites the whole slot.
+    WriteTagline(2000, "x");
+    EXPECT_EQ(Slot(2000), "x");
+}
+
+TEST_F(TaglineStoreTest, SlotsOutsideTheCapacityAreNeitherReadNorWritten) {
+    CreateTaglineStore(3);
+    WriteTagline(4, "beyond");
+    WriteTagline(0, "before");
+    EXPECT_EQ(Slot(4), "unchanged");
+    EXPECT_EQ(Slot(0), "unchanged");
+    EXPECT_EQ(Slot(3), "");
+}
+
+TEST_F(TaglineStoreTest, WithoutAStoreReadsLeaveTheTextAndWritesDoNothing) {
+    ReleaseTaglineStore();
+    WriteTagline(1, "lost");
+    EXPECT_EQ(Slot(1), "unchanged");
+    EXPECT_FALSE(TaglineStoreExists());
+}
+
+TEST_F(TaglineStoreTest, TwoThousandSlotsTakeThirtyTwoPages) {
+    std::int64_t free_before = EmsFreePages();
+    CreateTaglineStore(2000);
+    EXPECT_EQ(free_before - EmsFreePages(), 32);  // 512,000 bytes in pages of 16 KB
+    ReleaseTaglineStore();
+    EXPECT_EQ(EmsFreePages(), free_before);
+}
+
+TEST_F(TaglineStoreTest, ASecondCreationReplacesTheFirstStoreWithEmptySlots) {
+    std::int64_t free_before = EmsFreePages();
+    CreateTaglineStore(2000);
+    WriteTagline(5, "old");
+    CreateTaglineStore(100);
+    EXPECT_EQ(Slot(5), "");
+    EXPECT_EQ(TaglineStoreCapacity(), 100);
+    EXPECT_EQ(free_before - EmsFreePages(), 2);  // 25,600 bytes
+}
+
+TEST_F(TaglineStoreTest, CapacityAboveWhatTheCounterCountsIsCut) {
+    CreateTaglineStore(40000);
+    EXPECT_EQ(TaglineStoreCapacity(), 32767);
+    WriteTagline(32767, "last");
+    EXPECT_EQ(Slot(32767), "last");
+    EXPECT_EQ(TaglineCapacity(2000), 2000);
+}
+
+TEST(EmsPageStore, ManagerSizeComesFromTheEnvironment) {
+    struct Case {
+        const char* value;  // nullptr: unset
+        bool installed;
+        std::int64_t pages;
+    };
+    const Case cases[] = {
+        {nullptr, true, 2048}, {"32768", true, 2048}, {"0", false, 0},
+        {"64", true, 4},       {"15", true, 0},       {"abc", true, 2048},
+    };
+    for (const Case& c : cases) {
+        if (c.value) setenv("QUILO_EMS", c.value, 1);
+        else unsetenv("QUILO_EMS");
+        EXPECT_EQ(EmsInstalled(), c.installed) << (c.value ? c.value : "unset");
+        EXPECT_EQ(EmsTotalPages(), c.pages) << (c.value ? c.value : "unset");
+    }
+    unsetenv("QUILO_EMS");
+}
+
+TEST(EmsPageStore, CreationFailsWhenMorePagesAreAskedThanAreLeft) {
+    setenv("QUILO_EMS", "64", 1);  // four pages
+    EmsStream first, second;
+    EXPECT_EQ(EmsCreate(first, 3 * kEmsPageSize), kEmsOk);
+    EXPECT_EQ(EmsCreate(second, kEmsPageSize + 1), kEmsNotEnoughPages);
+    EmsDispose(second);
+    EXPECT_EQ(EmsCreate(second, kEmsPageSize), kEmsOk);
+    EmsDispose(first);
+    EmsDispose(second);
+    EXPECT_EQ(EmsFreePages(), 4);
+
+    setenv("QUILO_EMS", "0", 1);
+    EXPECT_EQ(EmsCreate(first, 256), kEmsNoManager);
+    EmsDispose(first);
+    unsetenv("QUILO_EMS");
+}
+
+TEST(EmsPageStore, TransfersPastTheEndMoveNothing) {
+    EmsStream stream;
+    ASSERT_EQ(EmsCreate(stream, 512), kEmsOk);
+    unsigned char bytes[256];
+    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<unsigned char>(i);
+    EXPECT_EQ(EmsSeek(stream, 256), kEmsOk);
+    EXPECT_EQ(EmsWrite(stream, bytes, 256), kEmsOk);
+    EXPECT_EQ(EmsWrite(stream, bytes, 1), kEmsOutOfRange);
+    EXPECT_EQ(EmsSeek(stream, 513), kEmsOutOfRange);
+    unsigned char back[256] = {};
+    EXPECT_EQ(EmsSeek(stream, 256), kEmsOk);
+    EXPECT_EQ(EmsRead(stream, back, 256), kEmsOk);
+    EXPECT_EQ(back[255], 255);
+    EmsDispose(stream);
+}
+
+}  // namespace
