@@ -66,6 +66,8 @@ struct FixedText {
     constexpr char operator[](std::size_t i) const { return chars[i]; }
     constexpr unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(chars[i]); }
     constexpr std::string_view View() const { return std::string_view(chars, length); }
+    // A text reads as its characters wherever a string_view is taken.
+    constexpr operator std::string_view() const { return View(); }
     std::string Str() const { return std::string(chars, length); }
     constexpr void Clear() { length = 0; }
 
