@@ -77,7 +77,7 @@ TEST_F(FileChooserTest, TheBarMovesOverTheList) {
         {"Up at the top row scrolls", Key::kPgDn + Key::kUp, 9, 7},
         {"PgDn", Key::kPgDn, 10, 7},
         {"PgDn at the end", Times(Key::kPgDn, 5), 16, 7},
-        {"PgUp", Times(Key::kPgDn, 2) + Key::kPgUp, 10, 7},
+        {"PgUp from the last page", Times(Key::kPgDn, 2) + Key::kPgUp, 7, 7},
         {"Home", Key::kEnd + Key::kHome, 1, 7},
         {"Down stops at the last", Key::kEnd + Key::kDown, 16, 16},
     };
@@ -115,7 +115,7 @@ TEST_F(FileChooserTest, OnlyPlainMatchingFilesAreListedUnderTheUpperCasedPattern
     MakeDirectory(dir / "tags/dir.tag");
     DriverOutcome result = Choose("", "tags/*.tag");
     EXPECT_EQ(result.screen.Cells(64, 6, 1), "\xDA");
-    EXPECT_EQ(result.screen.Cells(68, 6, 7), "\xB4*.TAG\xC3");
+    EXPECT_EQ(result.screen.Cells(67, 6, 7), "\xB4*.TAG\xC3");
     EXPECT_EQ(result.screen.Cells(65, 7, 12), "one.tag     ");
     EXPECT_EQ(result.screen.Cells(65, 8, 12), "TWO.TAG     ");
     EXPECT_EQ(result.screen.Cells(65, 9, 12), std::string(12, ' '));

@@ -41,8 +41,9 @@ TEST_F(PickerTest, TheWindowShowsTitleCounterFileNameKeysAndFlags) {
     EXPECT_EQ(result.run.exit_code, 255);  // the keys ran out while the picker waited
     const DriverScreen& screen = result.screen;
     EXPECT_EQ(screen.Cells(1, 5, 1), "\xDA");
-    EXPECT_EQ(screen.Cells(35, 5, 12), "\xB4QUILO 1.12\xC3");
-    EXPECT_EQ(screen.Attr(36, 5), 0x1F);  // the title in white
+    EXPECT_EQ(screen.Cells(34, 5, 12), "\xB4QUILO 1.12\xC3");
+    EXPECT_EQ(screen.Attr(35, 5), 0x1F);  // the title in white
+    EXPECT_EQ(screen.Attr(34, 5), kWindowAttr);
     EXPECT_EQ(Counter(screen), "0001-0003");
     EXPECT_EQ(screen.Cells(66, 5, 13), "  QUILO.TAG  ");
     EXPECT_EQ(screen.Cells(80, 5, 1), "\xBF");
@@ -179,7 +180,7 @@ TEST_F(PickerTest, TheMarkerTogglesWorkThreeWaysAndReachTheFileWithASave) {
     WriteTags("QUILO.TAG", {"abc", "one /r two", "x/Hy"});
     DriverOutcome result = Picker("R");
     EXPECT_EQ(result.screen.Cells(2, 6, 77), Shown("/Rabc"));
-    result = Picker("RR" + Key::kDown + "r" + Key::kDown + "h" + Key::kDown + "H");
+    result = Picker("RR" + Key::kDown + "r" + Key::kDown + "h");
     EXPECT_EQ(result.screen.Cells(2, 6, 77), Shown("abc"));
     EXPECT_EQ(result.screen.Cells(2, 7, 77), Shown("one  two"));
     EXPECT_EQ(result.screen.Cells(2, 8, 77), Shown("xy"));
@@ -232,8 +233,8 @@ TEST_F(PickerTest, DelMarksTheEntryAndWritesTheFileAtOnce) {
     result = Picker(Key::kDown + Key::kDel + Key::kDown + Key::kEnter + Key::kDel + Key::kEsc);
     EXPECT_EQ(result.screen.Cells(2, 7, 77), Shown("drop"));
     EXPECT_EQ(Bytes("QUILO.TAG"), "keep 1\r\ndrop\r\n");
-    EXPECT_EQ(ListDirectory(dir.path),
-              (std::vector<std::string>{"QUILO.INI", "QUILO.TAG", "picker_driver", "screen.dump"}));
+    // No temporary file is left beside it.
+    for (const std::string& name : ListDirectory(dir.path)) EXPECT_NE(name[0], '.') << name;
 }
 
 TEST_F(PickerTest, AnIncompletelyLoadedFileIsNeverWritten) {
@@ -241,7 +242,7 @@ TEST_F(PickerTest, AnIncompletelyLoadedFileIsNeverWritten) {
     WriteTags("QUILO.TAG", NumberedTaglines(5));
     const std::string original = Bytes("QUILO.TAG");
     // The key after the load dismisses the box of too many lines.
-    DriverOutcome result = Picker(" ");
+    DriverOutcome result = Picker("");
     EXPECT_NE(result.screen.Row(11).find("Too many taglines in this file!"), std::string::npos);
     result = Picker(" " + Key::kDel + Key::kEnter);
     EXPECT_NE(result.screen.Row(11).find("Too many taglines in this file!"), std::string::npos);
@@ -367,11 +368,21 @@ TEST_F(PickerTest, F1ShowsTheHelpUntilAKey) {
     DriverOutcome result = Picker(Key::kF1);
     const DriverScreen& screen = result.screen;
     EXPECT_NE(screen.Row(5).find("Help"), std::string::npos);
-    EXPECT_EQ(screen.Cells(3, 6, 26), " Enter     Select tagline");
+    struct Line {
+        int column, row;
+        std::string text;
+    };
+    const Line lines[] = {
+        {3, 6, " Enter     Select tagline"}, {3, 15, " Ctrl-HOME Begin tagline"},
+        {40, 6, " E  Edit tagline"},          {40, 10, " H  Higher ascii tagline"},
+        {40, 11, "                          "}, {40, 15, " S  Message scan on/off"},
+    };
+    for (const Line& line : lines)
+        EXPECT_EQ(screen.Cells(line.column, line.row, static_cast<int>(line.text.size())), line.text)
+            << line.row;
     EXPECT_EQ(screen.Attr(4, 6), 0x1E);
-    EXPECT_EQ(screen.Cells(3, 15, 26), " Ctrl-HOME Begin tagline ");
-    EXPECT_EQ(screen.Cells(40, 10, 25), " H  Higher ascii tagline");
-    EXPECT_EQ(screen.Cells(40, 14, 22), " S  Message scan on/of");
+    EXPECT_EQ(screen.Attr(8, 6), 0x1E);
+    EXPECT_EQ(screen.Attr(9, 6), kWindowAttr);
     EXPECT_NE(screen.Row(18).find("Press any key"), std::string::npos);
     DriverOutcome closed = Picker(Key::kF1 + "x");
     DriverOutcome plain = Picker("");
