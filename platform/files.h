@@ -58,8 +58,9 @@ int DosFileInfo(std::string_view path, std::uint32_t& size, std::uint32_t& packe
 
 // ---- Find first / find next ----------------------------------------------------------------
 
-// One directory's matches, fixed at find-first time, in sorted order. Names longer than a
-// DOS name are kept whole.
+// One directory's matches, fixed at find-first time, in sorted order (without regard to case).
+// Names longer than a DOS name are kept whole. The record owns its search: do not copy it
+// while a search runs.
 struct SearchRec {
     Text name;
     std::uint8_t attributes = 0;

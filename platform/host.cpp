@@ -134,28 +134,37 @@ ProgramPath FromSelfExe() {
     return {exe.substr(0, slash + 1), exe.substr(slash + 1)};
 }
 
-const ProgramPath& FindProgramPath() {
-    static const ProgramPath path = [] {
-        if (g_argc < 1 || g_argv == nullptr || g_argv[0] == nullptr || g_argv[0][0] == '\0') return FromSelfExe();
-        std::string argument0 = g_argv[0];
-        std::size_t slash = argument0.find_last_of('/');
-        if (slash != std::string::npos) {
-            return ProgramPath{AbsoluteDirectory(argument0.substr(0, slash + 1)), argument0.substr(slash + 1)};
-        }
-        // Started by name alone: the shell found it in PATH, and so do we.
-        const char* search = std::getenv("PATH");
-        std::string_view directories = search ? search : "";
-        while (search != nullptr) {
-            std::size_t colon = directories.find(':');
-            std::string directory(directories.substr(0, colon));
-            if (directory.empty()) directory = ".";
-            if (IsExecutableFile(directory + "/" + argument0)) return ProgramPath{AbsoluteDirectory(directory), argument0};
-            if (colon == std::string_view::npos) break;
-            directories.remove_prefix(colon + 1);
-        }
-        return FromSelfExe();
-    }();
-    return path;
+// Taken when the arguments are handed over, before the program can change its directory.
+ProgramPath FindProgramPath() {
+    if (g_argc < 1 || g_argv == nullptr || g_argv[0] == nullptr || g_argv[0][0] == '\0') return FromSelfExe();
+    std::string argument0 = g_argv[0];
+    std::size_t slash = argument0.find_last_of('/');
+    if (slash != std::string::npos) {
+        return ProgramPath{AbsoluteDirectory(argument0.substr(0, slash + 1)), argument0.substr(slash + 1)};
+    }
+    // Started by name alone: the shell found it in PATH, and so do we.
+    const char* search = std::getenv("PATH");
+    std::string_view directories = search ? search : "";
+    while (search != nullptr) {
+        std::size_t colon = directories.find(':');
+        std::string directory(directories.substr(0, colon));
+        if (directory.empty()) directory = ".";
+        if (IsExecutableFile(directory + "/" + argument0)) return ProgramPath{AbsoluteDirectory(directory), argument0};
+        if (colon == std::string_view::npos) break;
+        directories.remove_prefix(colon + 1);
+    }
+    return FromSelfExe();
+}
+
+bool g_have_program_path = false;
+ProgramPath g_program_path;
+
+const ProgramPath& TheProgramPath() {
+    if (!g_have_program_path) {
+        g_program_path = FindProgramPath();
+        g_have_program_path = true;
+    }
+    return g_program_path;
 }
 
 }  // namespace
@@ -188,12 +197,14 @@ HostCountry GetCountryInfo() {
 void SetProgramArguments(int argc, char** argv) {
     g_argc = argc;
     g_argv = argv;
+    g_program_path = FindProgramPath();
+    g_have_program_path = true;
 }
 
-Text ProgramDirectory() { return Text(FindProgramPath().directory); }
+Text ProgramDirectory() { return Text(TheProgramPath().directory); }
 
 Text ProgramFile() {
-    const ProgramPath& path = FindProgramPath();
+    const ProgramPath& path = TheProgramPath();
     return Text(path.directory + path.file_name);
 }
 

@@ -2,6 +2,7 @@
 // run-time error report, the console, the program path), run by the tests as a black box.
 // The first argument names what to do.
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ void PrintPath() {
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     std::string_view action = argc > 1 ? argv[1] : "";
-    if (action == "path") {
+    if (action == "path" || action == "path-after-chdir") {
+        // The program's directory stays what it was at the start.
+        if (action == "path-after-chdir") std::filesystem::current_path("/");
         PrintPath();
         return 0;
     }

@@ -81,9 +81,10 @@ protected:
         std::filesystem::create_symlink(dir / "programs/probe", dir / "links/quilo");
     }
     RunResult Run(const std::string& program, const std::string& argv0, const std::string& cwd,
-                  const std::string& path_variable, const std::vector<std::string>& extra = {}) {
+                  const std::string& path_variable, const std::vector<std::string>& extra = {},
+                  const std::string& action = "path") {
         ProgramRun run;
-        run.args = {"path"};
+        run.args = {action};
         run.args.insert(run.args.end(), extra.begin(), extra.end());
         run.argv0 = argv0;
         run.cwd = cwd;
@@ -117,11 +118,14 @@ TEST_F(ProgramPathTest, TheDirectoryTheProgramWasStartedFrom) {
         {programs + "probe", "probe", dir.path, "/usr/bin", programs, programs + "probe"},
     };
     for (const Case& c : cases) {
-        RunResult result = Run(c.program, c.argv0, c.cwd, c.path_variable);
-        EXPECT_EQ(result.exit_code, 0) << c.argv0;
-        EXPECT_EQ(result.out, c.directory + "\n" + c.file + "\n1\n" + std::to_string(c.file.size()) + ":" + c.file +
-                                  "\n4:path\n0:\n")
-            << c.argv0 << " in " << c.cwd;
+        for (const char* action : {"path", "path-after-chdir"}) {
+            RunResult result = Run(c.program, c.argv0, c.cwd, c.path_variable, {}, action);
+            EXPECT_EQ(result.exit_code, 0) << c.argv0;
+            EXPECT_EQ(result.out, c.directory + "\n" + c.file + "\n1\n" + std::to_string(c.file.size()) + ":" +
+                                      c.file + "\n" + std::to_string(std::string(action).size()) + ":" + action +
+                                      "\n0:\n")
+                << c.argv0 << " in " << c.cwd << ", " << action;
+        }
     }
 }
 
