@@ -1,0 +1,7 @@
+// The terminal's text cursor, hidden while a console program draws progress lines.
+#pragma once
+
+// Both write the terminal's cursor-invisible / cursor-visible sequence when standard output is
+// a terminal, and nothing otherwise, so that redirected output holds only the program's text.
+void HideConsoleCursor();
+void ShowConsoleCursor();

@@ -1,0 +1,5 @@
+#include "platform/timeslice.h"
+
+#include <sched.h>
+
+void ReleaseTimeSlice() { sched_yield(); }
