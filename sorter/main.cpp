@@ -1,0 +1,136 @@
+// VELMOR: sorts tagline files into one file without blank and duplicate lines, merging an
+// existing output file in.
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/console_cursor.h"
+#include "platform/files.h"
+#include "platform/handles.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "sorter/chunk_sort.h"
+#include "sorter/merge.h"
+#include "sorter/number_text.h"
+#include "sorter/run_state.h"
+
+namespace {
+
+// Hidden and read-only files are inputs; system files and directories are not.
+constexpr std::uint8_t kInputMask = kAttrReadOnly | kAttrHidden | kAttrArchive;
+// What ExtendHandleTable replaced, for SorterExit to put back.
+bool HandleTableReplaced = false;
+long SavedOpenFileLimit = -1;
+
+// The first free name from FF FF FF down to 80 80 80, the last byte changing fastest. A name
+// is taken when any directory entry answers to it.
+bool PickWorkDirName() {
+    for (int first = 0xFF; first >= 0x80; --first) {
+        for (int second = 0xFF; second >= 0x80; --second) {
+            for (int third = 0xFF; third >= 0x80; --third) {
+                const char name[3] = {static_cast<char>(first), static_cast<char>(second),
+                                      static_cast<char>(third)};
+                WorkDir = std::string_view(name, 3);
+                std::uint8_t attributes = 0;
+                if (DosGetAttributes(WorkDir.View(), attributes) != 0) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The merge holds one file open for every run.
+void ExtendHandleTable() {
+    SavedOpenFileLimit = RaiseOpenFileLimit(RunCount + 16);
+    HandleTableReplaced = true;
+}
+
+// Runs at every end of the program once the cursor is hidden, error stops included.
+void SorterExit() {
+    if (HandleTableReplaced) RestoreOpenFileLimit(SavedOpenFileLimit);
+    ShowConsoleCursor();
+}
+
+// An existing output file becomes run 001, so that its lines are merged in.
+void MoveOutputFileIn() {
+    std::uint8_t attributes = 0;
+    if (DosGetAttributes(OutputName.View(), attributes) != 0 ||
+        (attributes & kAttrDirectory) != 0) {
+        return;
+    }
+    RunCount = 1;
+    if (DosRename(OutputName.View(), RunPath(1).View()) != 0) {
+        RunCount = 0;
+        return;
+    }
+    ConsoleWrite(OutputName.View());
+    ConsoleWrite(":");
+    ConsoleWrite(RunNumberText(1).View());
+    ConsoleWriteLine("  ");
+}
+
+// Each parameter cut to 12 characters is a search pattern; each match is sorted by its bare
+// name in the current directory.
+void SortInputs(int input_count) {
+    for (int parameter = 1; parameter <= input_count; ++parameter) {
+        const Text pattern = Copy(Argument(parameter), 1, 12);
+        SearchRec match;
+        int result = FindFirst(pattern.View(), kInputMask, match);
+        while (result == 0) {
+            DisplayName = match.name;
+            DisplayName.Resize(12);
+            SortInputFile(match.name);
+            result = FindNext(match);
+        }
+    }
+}
+
+void ShowTotals() {
+    ConsoleWrite("\xFE Total: input ");
+    ConsoleWrite(DecimalText(TotalInput).View());
+    ConsoleWrite(", sorted ");
+    ConsoleWrite(DecimalText(TotalSorted).View());
+    ConsoleWrite(", deleted ");
+    ConsoleWrite(DecimalText(TotalInput - TotalSorted).View());
+    ConsoleWriteLine(" lines");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    ConsoleWriteLine("VELMOR V1.0 - tagline file sorter");
+    if (ArgumentCount() < 2) {
+        ConsoleWriteLine("");
+        ConsoleWriteLine("  \xFE USAGE: VELMOR <inputfile...inputfile> <outputfile>");
+        ProgramExit(0);
+    }
+    AddExitHook(SorterExit);
+    HideConsoleCursor();
+    TotalInput = 0;
+    TotalSorted = 0;
+    PendingLine.Clear();
+    if (!PickWorkDirName() || DosMakeDir(WorkDir.View()) != 0) {
+        ConsoleWriteLine("\xFE Cannot create temporary directory!");
+        ProgramExit(0);
+    }
+    OutputName = Argument(ArgumentCount());
+    RunCount = 0;
+    MoveOutputFileIn();
+    SortInputs(ArgumentCount() - 1);
+    ShowTotals();
+    if (RunCount == 1) {
+        const Text run_path = RunPath(1);
+        if (DosRename(run_path.View(), OutputName.View()) != 0) {
+            ConsoleWrite("Could not rename ");
+            ConsoleWrite(run_path.View());
+            ConsoleWrite(" to ");
+            ConsoleWriteLine(OutputName.View());
+        }
+    } else {
+        ExtendHandleTable();
+        MergeRuns();
+    }
+    // Stays when files remain in it.
+    DosRemoveDir(WorkDir.View());
+    ProgramExit(0);
+}

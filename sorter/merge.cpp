@@ -1,0 +1,159 @@
+#include "sorter/merge.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/timeslice.h"
+#include "sorter/compare.h"
+#include "sorter/number_text.h"
+#include "sorter/run_state.h"
+
+namespace {
+
+constexpr std::size_t kRunBuffer = 16384;
+constexpr std::size_t kOutputBuffer = 65536;
+
+// One run during the merge.
+struct RunReader {
+    TextFile file;
+    Text current;  // the run's candidate line; empty means none
+    bool at_end = false;
+    bool failed = false;  // a read failed; the run is not read again
+    char upper[255];
+};
+
+// Every run's current line prepared for comparison, side by side, so that the search for the
+// winner walks one small array. Keys[i].length is 0 when run i has no current line.
+std::unique_ptr<RunReader[]> Readers;
+std::vector<CompareKey> Keys;
+
+Text LastWritten;
+char LastWrittenUpper[255];
+CompareKey LastWrittenKey;
+
+void ReadNextLine(int run) {
+    RunReader& reader = Readers[run];
+    reader.failed = TextReadLine(reader.file, reader.current, LineRule::kTagline) != 0;
+    reader.at_end = TextEof(reader.file);
+    if (reader.file.error != 0) reader.failed = true;
+    Keys[run] = MakeCompareKey(reader.current.View(), reader.upper);
+}
+
+bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
+
+[[noreturn]] void StopWith(const char* message, const Text& path) {
+    ConsoleWrite(message);
+    ConsoleWriteLine(path.View());
+    ProgramExit(1);
+}
+
+void OpenRuns(int count) {
+    Readers = std::make_unique<RunReader[]>(static_cast<std::size_t>(count));
+    Keys.assign(static_cast<std::size_t>(count), CompareKey{});
+    for (int run = 0; run < count; ++run) {
+        const Text path = RunPath(run + 1);
+        if (TextOpenRead(path.View(), Readers[run].file, kRunBuffer) != 0) {
+            StopWith("Error opening ", path);
+        }
+        ReadNextLine(run);
+        if (Readers[run].failed) StopWith("Error reading ", path);
+    }
+}
+
+void CloseAndEraseRuns(int count) {
+    for (int run = 0; run < count; ++run) {
+        TextClose(Readers[run].file);
+        DosErase(RunPath(run + 1).View());
+    }
+    Readers.reset();
+    Keys.clear();
+}
+
+// The lowest-numbered run that holds a current line, or -1.
+int FirstRunWithLine(int count) {
+    for (int run = 0; run < count; ++run) {
+        if (Keys[run].length > 0) return run;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void MergeRuns() {
+    // Every run takes part: the merge is one merge of all runs in their order, whatever their
+    // number (the host's limit on open files is raised for them beforehand).
+    const int count = RunCount > 0 ? RunCount : 1;
+    OpenRuns(count);
+    // The progress step: 25000 div (n + 10), at least 1 for very many runs.
+    int progress_step = 25000 / (count + 10);
+    if (progress_step < 1) progress_step = 1;
+
+    TextFile output;
+    if (TextCreate(OutputName.View(), output, kOutputBuffer) != 0) {
+        // Nothing is merged, and every run (a former output file among them) stays.
+        ConsoleWrite("\xFE Error: cannot create ");
+        ConsoleWrite(OutputName.View());
+        ConsoleWrite(", the runs stay in ");
+        ConsoleWriteLine(WorkDir.View());
+        ProgramExit(1);
+    }
+
+    int winner = 0;
+    std::int64_t merged = 0;
+    LastWritten.Clear();
+    LastWrittenKey = MakeCompareKey(LastWritten.View(), LastWrittenUpper);
+    bool done = false;
+    while (!done) {
+        // Copies of the winner's line in the runs after it are passed over; a run that holds
+        // a smaller line becomes the winner, and the runs after it compare with that one.
+        for (int run = 0; run < count; ++run) {
+            if (run == winner || Keys[run].length == 0) continue;
+            int order = CompareKeys(Keys[run], Keys[winner]);
+            while (order == 0 && CanRead(run)) {
+                ReadNextLine(run);
+                order = CompareKeys(Keys[run], Keys[winner]);
+            }
+            if (order < 0) winner = run;
+        }
+        RunReader& best = Readers[winner];
+        if (Keys[winner].length > 0) {
+            if (CompareKeys(Keys[winner], LastWrittenKey) != 0) {
+                TextWriteLine(output, best.current.View());
+                if (output.error != 0) StopWith("Error writing ", OutputName);
+                ++merged;
+                if (merged % progress_step == 0) {
+                    ConsoleWrite("\rMerging ");
+                    ConsoleWrite(RightAligned(merged, 7).View());
+                }
+                if (merged % 2500 == 0) ReleaseTimeSlice();
+            }
+            LastWritten = best.current;
+            LastWrittenKey = MakeCompareKey(LastWritten.View(), LastWrittenUpper);
+            best.current.Clear();
+            Keys[winner] = CompareKey{};
+        }
+        while (CanRead(winner) &&
+               (Keys[winner].length == 0 || CompareKeys(Keys[winner], LastWrittenKey) == 0)) {
+            ReadNextLine(winner);
+        }
+        if (Keys[winner].length == 0) {
+            int next = FirstRunWithLine(count);
+            if (next < 0) {
+                done = true;
+            } else {
+                winner = next;
+            }
+        }
+    }
+
+    // The output's last buffer reaches the disk here; the runs are erased only after it did.
+    if (TextClose(output) != 0) StopWith("Error writing ", OutputName);
+    ConsoleWrite("\rMerged ");
+    ConsoleWrite(RightAligned(merged, 7).View());
+    ConsoleWriteLine(" lines");
+    CloseAndEraseRuns(count);
+}
