@@ -88,9 +88,14 @@ void EmsDispose(EmsStream& stream) {
 }
 
 std::int64_t HeapBytesFree() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_DATA, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return std::numeric_limits<std::int64_t>::max();
+    // The limit is read once: only the process itself could change it, and the check runs
+    // after every tagline written.
+    static const rlimit limit = [] {
+        rlimit read{};
+        if (getrlimit(RLIMIT_DATA, &read) != 0) read.rlim_cur = RLIM_INFINITY;
+        return read;
+    }();
+    if (limit.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::int64_t>::max();
     // The data field of statm (the sixth) counts the pages of data and heap the limit covers.
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (statm == nullptr) return std::numeric_limits<std::int64_t>::max();
