@@ -179,11 +179,8 @@ KeyPress Utf8Character(const KeyByteSource& source, int lead) {
         }
         code_point = (code_point << 6) | static_cast<char32_t>(byte & 0x3F);
     }
-    unsigned char character = UnicodeToCp437(code_point);
-    // A character of the upper half comes as the BIOS gives an Alt-keypad code: scan 0.
-    return KeyPress{character, character >= 0x20 && character < 0x7F
-                                   ? kPrintableScan[character - 0x20]
-                                   : std::uint8_t{0}};
+    // Characters beyond ASCII come as the BIOS gives an Alt-keypad code: scan code 0.
+    return KeyPress{UnicodeToCp437(code_point), 0};
 }
 
 struct StringSource {

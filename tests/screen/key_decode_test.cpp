@@ -1,0 +1,75 @@
+// Bytes from a terminal or from standard input, decoded into BIOS keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/key_decode.h"
+
+namespace {
+
+struct Case {
+    std::string bytes;
+    std::vector<KeyPress> keys;
+};
+
+std::string Show(const std::vector<KeyPress>& keys) {
+    std::string text;
+    char buffer[16];
+    for (const KeyPress& key : keys) {
+        std::snprintf(buffer, sizeof buffer, "%02X/%02X ", key.ascii, key.scan);
+        text += buffer;
+    }
+    return text;
+}
+
+std::string Printable(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c == 0x1B) text += "ESC";
+        else if (c < 0x20 || c >= 0x7F) text += "<" + std::to_string(c) + ">";
+        else text += static_cast<char>(c);
+    }
+    return text;
+}
+
+TEST(KeyDecodeTest, EverySequenceGivesItsBiosKey) {
+    const Case cases[] = {
+        {"\x1b[A", {{0, 0x48}}},      {"\x1bOA", {{0, 0x48}}},      {"\x1b[B", {{0, 0x50}}},
+        {"\x1b[C", {{0, 0x4D}}},      {"\x1b[D", {{0, 0x4B}}},      {"\x1bOD", {{0, 0x4B}}},
+        {"\x1b[H", {{0, 0x47}}},      {"\x1bOH", {{0, 0x47}}},      {"\x1b[1~", {{0, 0x47}}},
+        {"\x1b[F", {{0, 0x4F}}},      {"\x1bOF", {{0, 0x4F}}},      {"\x1b[4~", {{0, 0x4F}}},
+        {"\x1b[5~", {{0, 0x49}}},     {"\x1b[6~", {{0, 0x51}}},     {"\x1b[2~", {{0, 0x52}}},
+        {"\x1b[3~", {{0, 0x53}}},     {"\x1bOP", {{0, 0x3B}}},      {"\x1b[11~", {{0, 0x3B}}},
+        {"\x1b[[A", {{0, 0x3B}}},     {"\x1b[24~", {{0, 0x86}}},
+        {"\x1b[1;5H", {{0, 0x77}}},   {"\x1b[1;5F", {{0, 0x75}}},   {"\x1b[1;5D", {{0, 0x73}}},
+        {"\x1b[1;5C", {{0, 0x74}}},   {"\x1b[5;5~", {{0, 0x84}}},   {"\x1b[6;5~", {{0, 0x76}}},
+        {"\x1bOd", {{0, 0x73}}},      {"\x1b[7^", {{0, 0x77}}},
+        // Shift and Alt forms are the keys themselves; unknown sequences are no keys.
+        {"\x1b[1;2A", {{0, 0x48}}},   {"\x1b[3;3~", {{0, 0x53}}},   {"\x1b[1;5P", {}},
+        {"\x1b[99~", {}},             {"\x1b[?1;2c", {}},
+        // Enter, Esc, Tab, Backspace and the control characters.
+        {"\r", {{0x0D, 0x1C}}},       {"\n", {{0x0D, 0x1C}}},       {"\t", {{0x09, 0x0F}}},
+        {"\x1b", {{0x1B, 0x01}}},     {"\x08", {{0x08, 0x0E}}},     {"\x7f", {{0x08, 0x0E}}},
+        {"\x01", {{0x01, 0x1E}}},     {"\x1a", {{0x1A, 0x2C}}},     {std::string(1, '\0'), {}},
+        // Printable characters with the US keyboard's scan codes.
+        {"a", {{'a', 0x1E}}},         {"A", {{'A', 0x1E}}},         {" ", {{' ', 0x39}}},
+        {"1", {{'1', 0x02}}},         {"~", {{'~', 0x29}}},         {"/", {{'/', 0x35}}},
+        // UTF-8 in code page 437; what it lacks is "?".
+        {"\xC3\xA9", {{0x82, 0}}},    {"\xE2\x96\xA0", {{0xFE, 0}}}, {"\xE2\x82\xAC", {{'?', 0}}},
+        {"\xC3", {{'?', 0}}},         {"\xC3" "a", {{'?', 0}, {'a', 0x1E}}},
+        {"\xFF", {{'?', 0}}},
+        // A lone ESC before other bytes, and runs of keys.
+        {"\x1bx", {{0x1B, 0x01}, {'x', 0x2D}}},
+        {"\x1b\x1b[A", {{0x1B, 0x01}, {0, 0x48}}},
+        {"\x1bO", {{0x1B, 0x01}, {'O', 0x18}}},
+        {"\x1b[\r", {{0x0D, 0x1C}}},
+        {"ab\x1b[B\r", {{'a', 0x1E}, {'b', 0x30}, {0, 0x50}, {0x0D, 0x1C}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyPress> keys = DecodeKeys(c.bytes);
+        EXPECT_EQ(Show(keys), Show(c.keys)) << Printable(c.bytes);
+    }
+}
+
+}  // namespace

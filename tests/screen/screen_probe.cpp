@@ -1,0 +1,71 @@
+// A small program on the screen kit for the tests that need a process of their own: the end
+// of key input, the screen log, console keys, and a real terminal.
+//
+//   screen_probe keys     shows each key read by WaitKey on the screen and on standard output
+//   screen_probe console  prints each code that ConsoleReadKey gives
+//   screen_probe window   draws a framed window with a caption, a shadow and a bar, waits for
+//                         a key and prints it
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+#include "screen/screen.h"
+
+namespace {
+
+std::string Hex(int value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02X", value & 0xFF);
+    return buffer;
+}
+
+void EndHook() { ConsoleWriteLine("end hook ran"); }
+
+void ShowKeys() {
+    WriteAt("Keys \xBA", 1, 1, 0x07);
+    for (int row = 2;; ++row) {
+        WaitKey();
+        std::string key = Hex(LastChar) + "/" + Hex(LastScan);
+        WriteAt(Text(key), 1, row, 0x07);
+        ConsoleWriteLine(key);
+    }
+}
+
+void ShowConsoleKeys() {
+    for (;;) ConsoleWriteLine(Hex(ConsoleReadKey()));
+}
+
+void ShowWindow() {
+    for (int row = 1; row <= 25; ++row) WriteAt(RepeatChar('.', 80), 1, row, 0x30);
+    DrawFramedWindow("Help", 15, kCaptionTop, 10, 5, 50, 12, 0x1E, 1);
+    DrawShadow(10, 5, 50, 12, ShadowWidth::kNarrow);
+    WriteAt("First line", 11, 6, 0x1E);
+    WriteAt("Second line", 11, 7, 0x1E);
+    BarSave bar;
+    BarOn(11, 7, 39, 0x70, bar);
+    HideCursor();
+    WaitKey();
+    BarOff(bar);
+    ConsoleWriteLine(Hex(LastChar) + "/" + Hex(LastScan));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    InitKeyboard();
+    InitCursorShape();
+    InitVideoSegment();
+    BiosSetVideoMode(3);
+    AddExitHook(EndHook);
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "keys") == 0) ShowKeys();
+    if (std::strcmp(mode, "console") == 0) ShowConsoleKeys();
+    if (std::strcmp(mode, "window") == 0) ShowWindow();
+    return 0;
+}
