@@ -22,7 +22,6 @@
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "util/calendar.h"
-#include "util/country.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -35,7 +34,6 @@ void StartUp() {
     InitKeyboard();
     InitCursorShape();
     InitVideoSegment();
-    ReadCountryInfo();
     StartCalendar();
     InstallIniExitHook();
     LoadSettings();
@@ -74,7 +72,7 @@ int main(int argc, char** argv) {
     }
     if (Settings.TermailChanged) RunSetup();
     Tagline = RunPicker(Settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
-                        static_cast<std::uint8_t>(Settings.RevBar));
+                        static_cast<std::uint8_t>(Settings.RevBar), Text(MessageInfo.Area));
     if (!Tagline.empty()) ChangeMessage();
     ShowCursor();
     ReleaseTaglineStore();

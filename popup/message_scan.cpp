@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "popup/run_state.h"
 #include "util/strings.h"
+#include "util/paths.h"
 #include "util/transforms.h"
 
 bool ScanMessage(const Text& path) {

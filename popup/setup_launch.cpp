@@ -30,7 +30,7 @@ void RunSetup() {
         ExecProgram(Settings.ProgramPath + "setup", Text(kUpdateCode));
         // The set-up program has rewritten QUILO.INI: drop the cached copy unwritten and
         // read the file again, so that what it wrote survives the end of this run.
-        DiscardIniCache();
+        ReleaseIniCache();
         LoadSettings();
         ChooseTaglineFileAndIdentity();
     }

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 30 words of 5 characters: a line breaks after a blank and keeps it.
         AppendCase{"WrapAt75KeepsTheBlank", Words(30).substr(0, 149), {},
-                   {Words(15), Words(15).substr(0, 74)}},
+                   {Words(15), Words(30).substr(75, 74)}},
         AppendCase{"SplitAtN", "one/ntwo/Nthree", {}, {"one", "two", "three"}},
         AppendCase{"NAtTheStartGivesAnEmptyFirstLine", "/Nsecond", {}, {"", "second"}},
         AppendCase{"NAtTheEndGivesNoExtraLine", "only/N", {}, {"only"}},

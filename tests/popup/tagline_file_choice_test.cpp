@@ -17,7 +17,6 @@ TEST_P(TaglineFileChoiceTest, EnterPicksTheFirstTaglineOfTheChosenFile) {
     const Choice& c = GetParam();
     WriteTaglines("FUN.TAG", {"From FUN.TAG"});
     WriteTaglines("GROUP.TAG", {"From GROUP.TAG"});
-    WriteTaglines(";SEMI.TAG", {"From ;SEMI.TAG"});
     WriteIni({"AddToTearline=tear", "Tearline=FALSE", "LearnMode=FALSE"}, c.sections);
     MessageInfoFields fields;
     fields.group = c.group_line;
@@ -41,8 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"NoneIsAFileNameFallingBackOnTheDefault", {{"[Echo]", "NET_DEV=NONE"}},
                "FIDONET 1", "First tagline"},
         Choice{"NoEntryAnywhere", {}, "FIDONET 1", "First tagline"},
-        Choice{"GroupWordAfterASemicolonKeepsIt", {{"[Group]", ";SEMI=SEMI.TAG"}},
-               "x;SEMI 1", "From ;SEMI.TAG"}),
+        // The word keeps its ";", and no key can start with one: the default file is shown.
+        Choice{"GroupWordAfterASemicolonKeepsIt", {{"[Group]", "FIDONET=GROUP.TAG"}},
+               ";FIDONET 1", "First tagline"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PopupTest, TheIdentityComesFromTheGroupsSecondWordAndTheZonesFromTheAddresses) {
