@@ -1,0 +1,182 @@
+// The interactive run: the questions in their order, the yes/no keys, the directory
+// question, every way to cancel, and the texts written on every run.
+#include "tests/setup/setup_fixture.h"
+
+namespace {
+
+class QuestionsTest : public SetupTest {
+protected:
+    void SetUp() override {
+        SetupTest::SetUp();
+        WriteTmCfg({"% TerMail configuration"});
+    }
+
+    // The run's end after the last question.
+    static std::string Finish() { return kHookQuestion + "N\n" + kSearching + kClosing; }
+
+    std::string ExpectedIni(SettingsValues values, std::vector<IniSection> before_settings = {}) const {
+        if (values.termail_path.empty()) values.termail_path = StoredMailPath();
+        before_settings.insert(before_settings.begin(), SettingsSection(values));
+        before_settings.push_back(ZonesSection());
+        before_settings.push_back(SpecialDaysSection());
+        return IniText(before_settings);
+    }
+};
+
+TEST_F(QuestionsTest, TheYesNoKeysKeepOrAskAgain) {
+    struct Case {
+        std::string keys;  // at the town question
+        std::string shown;
+        std::string town;  // empty: kept
+    };
+    const Case cases[] = {
+        {"Y", "Y", ""},
+        {"y", "Y", ""},
+        {"N" "Breda\n", "N", "Breda"},
+        {"n" "Breda\n", "N", "Breda"},
+        // "J" ends the question as well, but as a no.
+        {"J" "Breda\n", "J", "Breda"},
+        // Every other key is shown upper-cased and another one is awaited.
+        {"xq1 Y", "XQ1 Y", ""},
+        {"abj" "  Breda  \n", "ABJ", "  Breda  "},
+    };
+    for (const Case& c : cases) {
+        WriteSetUpIni();
+        RunResult result = Run(c.keys + "YNN");
+        std::string expected = kBanner + LiveQuestion("Tilburg") + c.shown + "\n" +
+                               (c.town.empty() ? "" : kTownPrompt) +
+                               LiveQuestion("The Netherlands") + "Y\n" + kHomePageQuestion + "N\n" + Finish();
+        EXPECT_EQ(result.exit_code, 0) << c.keys;
+        EXPECT_EQ(result.out, expected) << c.keys;
+        SettingsValues values;
+        values.town = c.town.empty() ? "Tilburg" : c.town;
+        values.country = "The Netherlands";
+        values.crc = Fingerprint(mail + "TM.CFG");
+        EXPECT_EQ(Ini(), ExpectedIni(values)) << c.keys;
+    }
+}
+
+TEST_F(QuestionsTest, TheCountryIsAskedLikeTheTown) {
+    WriteSetUpIni();
+    RunResult result = Run("YN" "Belgi\xC3\xAB\n" "NN");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") +
+                              "N\n" + kCountryPrompt + kHomePageQuestion + "N\n" + Finish());
+    SettingsValues values;
+    values.town = "Tilburg";
+    values.country = "Belgi\x89";  // code page 437 in the file
+    values.crc = Fingerprint(mail + "TM.CFG");
+    EXPECT_EQ(Ini(), ExpectedIni(values));
+}
+
+TEST_F(QuestionsTest, AHomePageIsAskedForOnlyWhenThereIsNone) {
+    struct Case {
+        std::string stored;
+        std::string keys;  // after town and country
+        std::string shown;
+        std::string home_page;
+    };
+    const Case cases[] = {
+        {"", "N", kHomePageQuestion + "N\n", ""},
+        {"", "Y" "http://www.example.nl/\n", kHomePageQuestion + "Y\n" + kUrlPrompt,
+         "http://www.example.nl/"},
+        {"http://old.example/", "", "", "http://old.example/"},
+    };
+    for (const Case& c : cases) {
+        SettingsValues values;
+        values.termail_path = StoredMailPath();
+        values.town = "Tilburg";
+        values.country = "The Netherlands";
+        values.home_page = c.stored;
+        WriteIni({SettingsSection(values)});
+        RunResult result = Run("YY" + c.keys + "N");
+        EXPECT_EQ(result.exit_code, 0) << c.keys;
+        EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") +
+                                  "Y\n" + c.shown + Finish())
+            << c.keys;
+        values.home_page = c.home_page;
+        values.crc = Fingerprint(mail + "TM.CFG");
+        EXPECT_EQ(Ini(), ExpectedIni(values)) << c.keys;
+    }
+}
+
+TEST_F(QuestionsTest, TheMailDirectoryIsAskedUntilItHoldsTmCfg) {
+    SettingsValues stored;
+    stored.town = "Tilburg";
+    stored.country = "The Netherlands";
+    WriteIni({SettingsSection(stored)});
+    std::string work_without_slash = work.substr(0, work.size() - 1);
+    std::string mail_without_slash = mail.substr(0, mail.size() - 1);
+
+    RunResult result = Run("YYN" "/no/such/directory\n" + work_without_slash + "\n" + mail_without_slash + "\n" + "N");
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") +
+                              "Y\n" + kHomePageQuestion + "N\n" + kPathPrompt + kPathPrompt + kPathPrompt +
+                              Finish());
+    // Completed with a separator and stored upper-cased; no TM.CFG was known at the start.
+    stored.termail_path = StoredMailPath();
+    EXPECT_EQ(Ini(), ExpectedIni(stored));
+}
+
+TEST_F(QuestionsTest, AnEmptyAnswerCancelsAndKeepsTheSettingsFile) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string shown;
+    };
+    const std::string town = LiveQuestion("Tilburg");
+    const std::string country = LiveQuestion("The Netherlands");
+    const Case cases[] = {
+        {"town", "N\n", town + "N\n" + kTownPrompt},
+        {"country", "YN\n", town + "Y\n" + country + "N\n" + kCountryPrompt},
+        {"home page", "YYY\n", town + "Y\n" + country + "Y\n" + kHomePageQuestion + "Y\n" + kUrlPrompt},
+        {"directory", "YYN" "/no/such/directory\n\n",
+         town + "Y\n" + country + "Y\n" + kHomePageQuestion + "N\n" + kPathPrompt + kPathPrompt},
+    };
+    // The mail directory has no TM.CFG, so the directory is asked for.
+    std::remove((mail + "TM.CFG").c_str());
+    for (const Case& c : cases) {
+        WriteSetUpIni({{"Echo", {"NL.GARDEN=GARDEN.TAG"}}, {"SpecialDays", {"Xmas= "}}});
+        std::string before = Ini();
+        RunResult result = Run(c.keys);
+        EXPECT_EQ(result.exit_code, 0) << c.what;
+        EXPECT_EQ(result.out, kBanner + c.shown + kCancelled) << c.what;
+        EXPECT_EQ(Ini(), before) << c.what;
+    }
+}
+
+TEST_F(QuestionsTest, ACancelledFirstRunLeavesAnEmptySettingsFile) {
+    RunResult result = Run("N\n");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + LiveQuestion("No town defined") + "N\n" + kTownPrompt + kCancelled);
+    EXPECT_TRUE(PathExists(program + "QUILO.INI"));
+    EXPECT_EQ(Ini(), "");
+}
+
+TEST_F(QuestionsTest, RunningOutOfAnswersIsAnErrorNotACancel) {
+    WriteSetUpIni();
+    std::string before = Ini();
+    RunResult result = Run("N");
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "N\n" + kTownPrompt + kBox +
+                              " Error: end of key input\n");
+    EXPECT_EQ(Ini(), before);
+}
+
+TEST_F(QuestionsTest, EveryRunWritesTheDefaultSpecialDayTexts) {
+    // Blank texts make no special day, whatever the date of the run.
+    WriteSetUpIni({{"SpecialDays", {"Birthday=Happy birthday!", "Xmas= ", "NewYear=  ", "Easter= "}}});
+    RunResult result = Run("YYNN");
+    EXPECT_EQ(result.exit_code, 0);
+    SettingsValues values;
+    values.town = "Tilburg";
+    values.country = "The Netherlands";
+    values.crc = Fingerprint(mail + "TM.CFG");
+    values.termail_path = StoredMailPath();
+    IniSection days = SpecialDaysSection();
+    days.lines.insert(days.lines.begin(), "Birthday=Happy birthday!");
+    EXPECT_EQ(Ini(), IniText({SettingsSection(values), days, ZonesSection()}));
+}
+
+}  // namespace
