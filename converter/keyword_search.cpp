@@ -1,6 +1,7 @@
 #include "converter/keyword_search.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "util/strings.h"
 
@@ -8,7 +9,7 @@ KeywordSearchTable SearchTable;
 
 namespace {
 
-// Adds the keyword of entry to the trie of the automaton; returns the state it ends in.
+// Adds a keyword to the trie of the automaton; returns the state it ends in.
 std::uint32_t AddToTrie(KeywordSearchTable& table, const KeywordText& keyword) {
     std::uint32_t state = 0;
     for (std::size_t i = 0; i < keyword.size(); ++i) {
@@ -51,6 +52,21 @@ void CompleteAutomaton(KeywordSearchTable& table) {
     }
 }
 
+// Runs the automaton over characters from..end of the scan, starting in the state after
+// from - 1. With resume_from set, it stops at the first character from resume_from on
+// whose state is already the stored one: from there on the stored states hold.
+void Rescan(KeywordScan& scan, std::size_t from, std::size_t resume_from) {
+    const KeywordSearchTable& table = SearchTable;
+    const std::uint32_t* rows = table.rows.data();
+    std::uint32_t state = from == 0 ? 0 : scan.state[from - 1];
+    for (std::size_t i = from; i < scan.upper.size(); ++i) {
+        state = rows[state + table.byte_column[scan.upper.Byte(i)]];
+        if (i >= resume_from && state == scan.state[i]) return;
+        scan.state[i] = state;
+        scan.entry[i] = static_cast<std::uint8_t>(rows[state]);
+    }
+}
+
 }  // namespace
 
 void PrepareKeywordSearch() {
@@ -59,7 +75,6 @@ void PrepareKeywordSearch() {
     // Keywords hold no a..z (they are upper-cased), no blank and no TAB, so at most 228
     // byte values get a class of their own and a column fits in a byte.
     std::uint32_t classes = 1;
-    table.lowest_entry = kNoEntry;
     for (int entry = 1; entry <= KeywordCount; ++entry) {
         table.keyword[entry] = UpperCase(WordAt(KeywordTable[entry], 1));
         table.replacement[entry] = UpperCase(WordAt(KeywordTable[entry], 2));
@@ -68,7 +83,6 @@ void PrepareKeywordSearch() {
             std::uint8_t& column = table.byte_column[keyword.Byte(i)];
             if (column == 1) column = static_cast<std::uint8_t>(1 + classes++);
         }
-        if (!keyword.empty()) table.lowest_entry = std::min<std::uint32_t>(table.lowest_entry, entry);
     }
 
     table.row_length = 1 + classes;
@@ -83,18 +97,47 @@ void PrepareKeywordSearch() {
     CompleteAutomaton(table);
 }
 
-int FindKeyword(const Text& upper_line) {
-    const KeywordSearchTable& table = SearchTable;
-    const std::uint32_t* rows = table.rows.data();
-    std::uint32_t best = kNoEntry;
-    std::uint32_t state = 0;
-    for (std::size_t i = 0; i < upper_line.size(); ++i) {
-        state = rows[state + table.byte_column[upper_line.Byte(i)]];
-        std::uint32_t entry = rows[state];
-        if (entry < best) {
-            best = entry;
-            if (best == table.lowest_entry) break;
-        }
+void ScanLine(const Text& line, KeywordScan& scan) {
+    scan.upper = UpperCase(line);
+    std::memset(scan.entry, kNoEntry, sizeof scan.entry);
+    Rescan(scan, 0, scan.upper.size());
+}
+
+void ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length, const KeywordText& replacement) {
+    Text& upper = scan.upper;
+    std::size_t old_length = upper.size();
+    std::size_t tail_from = position + length;
+    std::size_t tail_to = position + replacement.size();
+    // The characters behind the replaced ones move, with their states, and what passes 255
+    // is cut.
+    if (tail_to < Text::kMax) {
+        std::size_t moved = std::min(upper.size() - tail_from, Text::kMax - tail_to);
+        std::memmove(upper.data() + tail_to, upper.data() + tail_from, moved);
+        std::memmove(scan.state + tail_to, scan.state + tail_from, moved * sizeof scan.state[0]);
+        std::memmove(scan.entry + tail_to, scan.entry + tail_from, moved);
+        upper.length = static_cast<std::uint8_t>(tail_to + moved);
+    } else {
+        upper.length = static_cast<std::uint8_t>(Text::kMax);
     }
-    return best == kNoEntry ? -1 : static_cast<int>(best);
+    std::memcpy(upper.data() + position, replacement.data(), std::min(replacement.size(), Text::kMax - position));
+    if (upper.size() < old_length) std::memset(scan.entry + upper.size(), kNoEntry, old_length - upper.size());
+    // Behind the replacement the characters are the old ones: once a state equals the
+    // stored one, the rest of the stored states holds.
+    Rescan(scan, position, tail_to);
+}
+
+int FindKeyword(const KeywordScan& scan) {
+    // The lowest entry of all, sixteen characters at a time.
+    using Block = std::uint8_t __attribute__((vector_size(KeywordScan::kBlock)));
+    Block lowest;
+    std::memset(&lowest, kNoEntry, sizeof lowest);
+    std::size_t blocks = (scan.upper.size() + KeywordScan::kBlock - 1) / KeywordScan::kBlock;
+    for (std::size_t block = 0; block < blocks; ++block) {
+        Block entries;
+        std::memcpy(&entries, scan.entry + block * KeywordScan::kBlock, sizeof entries);
+        lowest = entries < lowest ? entries : lowest;
+    }
+    std::uint8_t result = kNoEntry;
+    for (std::size_t i = 0; i < KeywordScan::kBlock; ++i) result = std::min<std::uint8_t>(result, lowest[i]);
+    return result == kNoEntry ? -1 : result;
 }

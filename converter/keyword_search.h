@@ -1,8 +1,11 @@
 // Which keyword of the table a line holds first: the lowest entry whose upper-cased keyword
 // occurs anywhere in the upper-cased line.
 //
-// All keywords are searched in one pass over the line by an automaton (Aho-Corasick) built
-// once from the table, instead of one substring search per entry.
+// All keywords are searched at once by an automaton (Aho-Corasick) built from the table. A
+// line is scanned once, and the scan keeps, for every character, the automaton's state
+// after it and the lowest entry whose keyword ends there. A replacement in the line changes
+// those only from the replacement up to where the states meet the old ones again (at most
+// one keyword length behind it), so the line is never scanned whole a second time.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,9 @@
 
 #include "converter/keyword_file.h"
 #include "platform/text.h"
+
+// Entries are 1..200; this marks "no keyword ends here".
+constexpr std::uint8_t kNoEntry = 255;
 
 struct KeywordSearchTable {
     // Entries 1..KeywordCount: word 1 and word 2 of each definition, upper-cased.
@@ -23,17 +29,31 @@ struct KeywordSearchTable {
     std::vector<std::uint32_t> rows;
     std::uint32_t row_length = 2;
     std::uint8_t byte_column[256] = {};  // 1 + the byte's class
-    // The lowest entry with a keyword: a line holding it needs no further search.
-    std::uint32_t lowest_entry = 0;
 };
-
-constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
 
 extern KeywordSearchTable SearchTable;
 
 // Builds SearchTable from KeywordTable[1..KeywordCount].
 void PrepareKeywordSearch();
 
-// The number of the first definition whose keyword occurs in the line, or -1. The caller
-// passes the line already upper-cased. An empty keyword never matches.
-int FindKeyword(const Text& upper_line);
+// One line as the automaton has read it.
+struct KeywordScan {
+    static constexpr std::size_t kBlock = 16;
+    Text upper;                // the line, upper-cased
+    std::uint32_t state[255];  // the state after each character
+    // The lowest entry whose keyword ends at each character; kNoEntry beyond the line, up
+    // to whole blocks of kBlock, so that the lowest of all is taken a block at a time.
+    alignas(kBlock) std::uint8_t entry[256];
+};
+
+// Upper-cases the line and scans it.
+void ScanLine(const Text& line, KeywordScan& scan);
+
+// Deletes length characters at the 0-based position of the scanned line, inserts the
+// replacement there (upper case already; the line is cut to 255 characters), and brings the
+// scan up to date.
+void ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length, const KeywordText& replacement);
+
+// The number of the first definition whose keyword occurs in the scanned line, or -1. An
+// empty keyword never matches.
+int FindKeyword(const KeywordScan& scan);

@@ -1,17 +1,26 @@
 #include "converter/line_conversion.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "converter/keyword_search.h"
-#include "util/strings.h"
 
 namespace {
 
-// Deletes length characters at the 0-based position and puts replacement there.
+// Deletes length characters at the 0-based position and puts replacement there; what
+// passes 255 characters is cut.
 void ReplaceAt(Text& text, std::size_t position, std::size_t length, const KeywordText& replacement) {
-    int index = static_cast<int>(position) + 1;
-    Delete(text, index, static_cast<int>(length));
-    Insert(replacement, text, index);
+    std::size_t tail_from = position + length;
+    std::size_t tail_to = position + replacement.size();
+    if (tail_to < Text::kMax) {
+        std::size_t moved = std::min(text.size() - tail_from, Text::kMax - tail_to);
+        std::memmove(text.data() + tail_to, text.data() + tail_from, moved);
+        text.length = static_cast<std::uint8_t>(tail_to + moved);
+    } else {
+        text.length = static_cast<std::uint8_t>(Text::kMax);
+    }
+    std::memcpy(text.data() + position, replacement.data(), std::min(replacement.size(), Text::kMax - position));
 }
 
 }  // namespace
@@ -19,14 +28,15 @@ void ReplaceAt(Text& text, std::size_t position, std::size_t length, const Keywo
 Text ConvertLine(const Text& line, LineOutcome& outcome) {
     outcome = LineOutcome::kConverted;
     Text result = line;
-    // The upper-cased line is kept beside the line through every replacement. The inserted
+    // The scan holds the line upper-cased beside it through every replacement. The inserted
     // replacements are upper case already, so both change alike and are cut alike.
-    Text upper = UpperCase(line);
-    int entry = FindKeyword(upper);
+    KeywordScan scan;
+    ScanLine(line, scan);
+    int entry = FindKeyword(scan);
 
     // Each replacement leads from one state (the line and the entry being replaced) to the
     // next, so a state seen twice means the conversion would go on for ever. The states are
-    // compared with one saved state, saved anew after 1, 2, 4, 8, ... replacements (Brent's
+    // compared with one saved state, saved anew after 1, 3, 7, 15, ... replacements (Brent's
     // way of finding a cycle), which finds every cycle without keeping a list of states.
     Text saved_line;
     int saved_entry = -1;
@@ -40,15 +50,15 @@ Text ConvertLine(const Text& line, LineOutcome& outcome) {
     std::size_t search_from = 0;
     while (entry != -1) {
         const KeywordText& keyword = SearchTable.keyword[entry];
-        std::size_t position = upper.View().find(keyword.View(), search_from);
+        std::size_t position = scan.upper.View().find(keyword.View(), search_from);
         if (position == std::string_view::npos) {
-            entry = FindKeyword(upper);
+            entry = FindKeyword(scan);
             search_from = 0;
             continue;
         }
         const KeywordText& replacement = SearchTable.replacement[entry];
         ReplaceAt(result, position, keyword.size(), replacement);
-        ReplaceAt(upper, position, keyword.size(), replacement);
+        ReplaceInScan(scan, position, keyword.size(), replacement);
         search_from = position >= keyword.size() - 1 ? position - (keyword.size() - 1) : 0;
 
         ++replacements;

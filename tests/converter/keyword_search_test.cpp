@@ -16,7 +16,11 @@ void UseTable(const std::vector<std::string>& definitions) {
     PrepareKeywordSearch();
 }
 
-int Find(const std::string& line) { return FindKeyword(UpperCase(Text(line))); }
+int Find(const std::string& line) {
+    KeywordScan scan;
+    ScanLine(Text(line), scan);
+    return FindKeyword(scan);
+}
 
 TEST(KeywordSearch, FindsTheLowestEntryPresentAnywhereInTheLine) {
     struct Case {
@@ -55,17 +59,41 @@ TEST(KeywordSearch, FindsTheLowestEntryPresentAnywhereInTheLine) {
 }
 
 // The search over all keywords at once against one substring search per entry, on random
-// tables of 0 to 200 definitions and random lines up to 255 characters.
+// tables of 0 to 200 definitions and random lines up to 255 characters; and again after
+// each of a run of random replacements, with the scan brought up to date against a scan of
+// the changed line from scratch.
 TEST(KeywordSearch, AgreesWithOneSearchPerEntry) {
     RandomKeywords random(20240801);
     for (int table = 0; table < 400; ++table) {
         int count = table % 10 == 0 ? kMostKeywords : random.Below(table % 3 == 0 ? 12 : 60);
         std::vector<std::string> definitions = random.Table(count);
         PlainTable plain = PlainTableOf();
-        for (int l = 0; l < 40; ++l) {
+        for (int l = 0; l < 20; ++l) {
             Text line(random.Line(l % 4 == 0 ? 255 : 20));
-            ASSERT_EQ(FindKeyword(UpperCase(line)), PlainFindKeyword(plain, line))
-                << ShownTable(definitions) << " line [" << Shown(line.Str()) << "]";
+            KeywordScan scan;
+            ScanLine(line, scan);
+            std::string where = ShownTable(definitions) + " line [" + Shown(line.Str()) + "]";
+            ASSERT_EQ(FindKeyword(scan), PlainFindKeyword(plain, line)) << where;
+
+            for (int edit = 0; edit < 8; ++edit) {
+                std::size_t position = random.Below(static_cast<int>(scan.upper.size()) + 1);
+                std::size_t length = random.Below(static_cast<int>(scan.upper.size() - position) + 1);
+                KeywordText replacement = UpperCase(Text(random.Word(edit % 2 ? 3 : 40)));
+                Text changed = scan.upper;
+                Delete(changed, static_cast<int>(position) + 1, static_cast<int>(length));
+                Insert(replacement, changed, static_cast<int>(position) + 1);
+                ReplaceInScan(scan, position, length, replacement);
+                std::string edited = where + " replaced " + std::to_string(length) + " at " +
+                                     std::to_string(position) + " by [" + Shown(replacement.Str()) + "]";
+                ASSERT_EQ(scan.upper.Str(), changed.Str()) << edited;
+                KeywordScan fresh;
+                ScanLine(changed, fresh);
+                for (std::size_t i = 0; i < changed.size(); ++i) {
+                    ASSERT_EQ(scan.state[i], fresh.state[i]) << edited << " state at " << i;
+                    ASSERT_EQ(scan.entry[i], fresh.entry[i]) << edited << " entry at " << i;
+                }
+                ASSERT_EQ(FindKeyword(scan), PlainFindKeyword(plain, changed)) << edited;
+            }
         }
     }
 }
