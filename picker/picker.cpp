@@ -9,13 +9,12 @@
 #include "screen/keys.h"
 #include "screen/regions.h"
 #include "settings/settings.h"
+#include "util/version.h"
 
 PickerState Picker;
 
 namespace {
 
-// The picker's title is the version text.
-constexpr const char* kPickerTitle = "QUILO 1.12";
 // "F1", the four arrows, then the other keys.
 constexpr const char* kKeyBar =
     "F1 \x18  \x19  \x1B  \x1A  Home  End  Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter";
@@ -36,7 +35,7 @@ Text RunPicker(const Text& path, int X1, int Y1, int X2, int Y2, std::uint8_t at
                std::uint8_t barAttr, const Text& area) {
     // The main window saves its corners moved outwards by 1: it casts no shadow.
     SavedRegion saved = SaveRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1);
-    DrawFramedWindow(kPickerTitle, 15, kCaptionTop, X1, Y1, X2, Y2, attr, 1);
+    DrawFramedWindow(kVersionText, 15, kCaptionTop, X1, Y1, X2, Y2, attr, 1);
     ShowFileName(path, X2 - 14, Y1, attr);
     FrameCaption(kKeyBar, attr, kCaptionBottom, X1, Y1, X2, Y2, attr, 1);
     CreateTaglineStore(Settings.MaxTagLines);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/text.h"
+#include "util/version.h"
 
 // The host's description of the message just edited, from MSGINFO.SYS.
 struct MessageInfoRecord {
@@ -37,6 +38,3 @@ extern std::int16_t TextLineCount;
 extern std::int16_t QuotePercent;
 
 extern std::uint16_t ExecResult;  // status of the last set-up run: type << 8 | exit code
-
-// The version text, entry 0 of the macro table.
-inline constexpr const char* kVersionText = "QUILO 1.12";

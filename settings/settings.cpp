@@ -5,6 +5,7 @@
 #include "util/calendar.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "util/version.h"
 
 SettingsRecord Settings;
 Text (*SettingsProgramDirectory)() = ProgramDirectory;
@@ -74,7 +75,7 @@ void LoadSettings() {
     Settings.RandomFile = ReadText("RandomFile", "SMILE.TXT");
     Settings.YourCountry = ReadText("YourCountry", "No country defined");
     Settings.HomePage = ReadText("HomePage", "");
-    Settings.Def = ReadText("Def", "QUILO 1.12");
+    Settings.Def = ReadText("Def", kVersionText);
     Settings.RandomFile = ResolveRandomFile(Settings.RandomFile);
 
     Settings.Tearline = ReadFlag("Tearline");
