@@ -51,6 +51,6 @@ int ReadSetupRules() {
     return status;
 }
 
-bool PatternMatches(const Text& pattern, const Text& name) {
-    return Pos(UpperCase(pattern), Copy(UpperCase(name), 1, kPatternWindow)) > 0;
-}
+Text PatternWindow(const Text& name) { return UpperCase(Copy(name, 1, kPatternWindow)); }
+
+bool PatternMatches(const Text& pattern, const Text& window) { return Pos(pattern, window) > 0; }

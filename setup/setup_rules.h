@@ -23,6 +23,8 @@ extern bool SetupRulesCut;
 // or the DOS error of a failed read (the rules are then empty).
 int ReadSetupRules();
 
-// The upper-cased pattern occurs within the first 13 characters of the upper-cased name.
-// An empty pattern matches nothing.
-bool PatternMatches(const Text& pattern, const Text& name);
+// What a pattern is looked for in: the first 13 characters of the name, upper-cased.
+Text PatternWindow(const Text& name);
+// The pattern (upper-cased, as SetupRules hold it) occurs in the window of a name. An empty
+// pattern matches nothing.
+bool PatternMatches(const Text& pattern, const Text& window);

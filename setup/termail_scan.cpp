@@ -14,6 +14,8 @@ namespace {
 
 // The value of a TerMail line starts in this column.
 constexpr int kValueColumn = 13;
+// What a group gets when no group rule names it.
+constexpr const char* kDefaultTagFile = "QUILO.TAG";
 // The e-mail address stands this many lines after the USER line.
 constexpr std::size_t kEmailLineOffset = 10;
 
@@ -87,20 +89,33 @@ void TakeArea(const Text& line) {
     const Text& file = Settings.SettingsFile;
     Text area = WordAt(line, 2);
     Text group = WordAt(line, 4);
+    Text area_window = PatternWindow(area);
+    Text group_window = PatternWindow(group);
+    // The group's entry as the settings file holds it, looked up again only after a group
+    // rule has written it: each of the 100 rules asks for it.
+    Text group_file;
+    bool group_file_known = false;
     for (int i = 0; i < SetupRuleCount; ++i) {
         const SetupRule& rule = SetupRules[i];
-        if (rule.group && PatternMatches(rule.pattern, group))
+        if (rule.group && PatternMatches(rule.pattern, group_window)) {
             WriteIniString(file, "Group", group, rule.tag_file);
+            group_file_known = false;
+        }
         // Group rules are tried on the area's own name as well.
-        if (PatternMatches(rule.pattern, area)) {
+        if (PatternMatches(rule.pattern, area_window)) {
             Text current;
             ReadIniString(file, "Echo", area, current, "");
             // An equal file name keeps the letter case it has; only the key takes the area's.
             WriteIniString(file, "Echo", area, UpperCase(current) == rule.tag_file ? current : rule.tag_file);
         }
-        Text group_file;
-        ReadIniString(file, "Group", group, group_file, "");
-        if (group_file.empty()) WriteIniString(file, "Group", group, "QUILO.TAG");
+        if (!group_file_known) {
+            ReadIniString(file, "Group", group, group_file, "");
+            group_file_known = true;
+        }
+        if (group_file.empty()) {
+            group_file = kDefaultTagFile;
+            WriteIniString(file, "Group", group, group_file);
+        }
     }
 }
 
