@@ -12,6 +12,7 @@
 #include "util/strings.h"
 
 bool TaglineFileIncomplete = false;
+bool TaglineFileUnreadable = false;
 
 namespace {
 
@@ -35,11 +36,15 @@ void LoadTaglineFile(const Text& path) {
     Text empty;
     for (std::int32_t i = 1; i <= TaglineCount; ++i) WriteTagline(i, empty);
     TaglineFileIncomplete = false;
+    TaglineFileUnreadable = false;
     std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
 
     TextFile file;
     if (TextOpenRead(path.View(), file) != kDosOk) {
         MessageBox("Can not open " + FileNamePart(path), 20, 10, 60, 12, BoxAttr());
+        // A file that is there but could not be read must not be replaced by the empty list.
+        std::uint8_t attributes = 0;
+        TaglineFileUnreadable = DosGetAttributes(path.View(), attributes) == kDosOk;
         CreateTaglineStore(Settings.MaxTagLines);
         TaglineCount = 0;
         return;
@@ -76,6 +81,11 @@ bool SaveTaglineFile(const Text& path) {
                        IntToStr(TaglineCapacity(Settings.MaxTagLines)) +
                        " lines read, so the file is not saved.",
                    10, 10, 70, 13, BoxAttr());
+        return false;
+    }
+    if (TaglineFileUnreadable) {
+        MessageBox("Can not open " + FileNamePart(path) + "|so the file is not saved.", 10, 10,
+                   70, 13, BoxAttr());
         return false;
     }
     std::string temporary;

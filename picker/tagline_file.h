@@ -9,6 +9,8 @@ constexpr const char* kDeletedMark = "*Deleted*";
 // Set when the last load stopped at the store's capacity before the end of the file: such a
 // file is never written, or the lines beyond the capacity would be lost.
 extern bool TaglineFileIncomplete;
+// Set when the last load could not open a file that is there: it is never written either.
+extern bool TaglineFileUnreadable;
 
 // True for a tagline whose first nine characters are the deleted mark, in any letter case.
 bool IsDeletedTagline(const Text& tagline);
@@ -20,5 +22,5 @@ void LoadTaglineFile(const Text& path);
 // Writes entries 1..TaglineCount back, deleted taglines left out, and clears
 // TaglinesModified. The new contents replace the file only once they are written whole;
 // when that fails nothing is reported, the file stays as it was and false comes back. An
-// incompletely loaded file is not written; a message box says so.
+// incompletely loaded or unreadable file is not written; a message box says so.
 bool SaveTaglineFile(const Text& path);

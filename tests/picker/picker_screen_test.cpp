@@ -1,5 +1,7 @@
 // The picker driven by key scripts on real tagline files, with the screen it left.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/picker/driver_run.h"
 
@@ -394,6 +396,21 @@ TEST_F(PickerTest, AMissingFileIsReportedAndTheListIsEmpty) {
     EXPECT_NE(result.screen.Row(11).find("Can not open NOFILE.TAG"), std::string::npos);
     result = Picker(" ", "NOFILE.TAG");
     EXPECT_EQ(Counter(result.screen), "0001-0000");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickerTest, AFileThatCannotBeOpenedIsNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens every file";
+    WriteTags("QUILO.TAG", {"the only copy"});
+    chmod((dir / "QUILO.TAG").c_str(), 0200);
+    // Past the box, type a tagline into entry 1, and answer Yes at the save question.
+    DriverOutcome result = Picker(" Enew" + Key::kEnter + Key::kEnter + Key::kEnter);
+    EXPECT_NE(result.screen.Row(12).find("so the file is not saved."), std::string::npos);
+    chmod((dir / "QUILO.TAG").c_str(), 0600);
+    EXPECT_EQ(Bytes("QUILO.TAG"), "the only copy\r\n");
 }
 
 }  // namespace
