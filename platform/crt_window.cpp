@@ -80,7 +80,8 @@ void CrtWrite(std::string_view cp437) {
                 NoSound();
                 break;
             default:
-                SetScreenCell(window.left + cursor_x, window.top + cursor_y, VideoCell{character, TextAttr});
+                SetScreenCell(window.left + cursor_x, window.top + cursor_y,
+                              VideoCell{character, TextAttr});
                 if (window.left + cursor_x < window.right) {
                     ++cursor_x;
                 } else {

@@ -77,7 +77,11 @@ KeyPress Control(int byte) {
         case 0x1D: return KeyPress{0x1D, 0x1B};
         case 0x1E: return KeyPress{0x1E, 0x07};
         case 0x1F: return KeyPress{0x1F, 0x0C};
-        default: return KeyPress{static_cast<std::uint8_t>(byte), kPrintableScan['a' + byte - 1 - 0x20]};
+        default: {
+            // Ctrl with a letter: 01h is Ctrl-A.
+            int letter = 'a' + byte - 1;
+            return KeyPress{static_cast<std::uint8_t>(byte), kPrintableScan[letter - 0x20]};
+        }
     }
 }
 

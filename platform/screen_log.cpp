@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/codepage.h"
 #include "platform/video.h"
+
+namespace {
 
 std::string ScreenText() {
     std::string text;
@@ -20,6 +23,8 @@ std::string ScreenText() {
     }
     return text;
 }
+
+}  // namespace
 
 void AppendScreenLog() {
     const char* path = std::getenv("QUILO_SCREEN_LOG");

@@ -2,9 +2,6 @@
 // every key wait.
 #pragma once
 
-#include <string>
-
-// The visible page as 25 lines of UTF-8, each without its trailing blanks.
-std::string ScreenText();
-// Appends "--- screen" and ScreenText to the log, when one is named.
+// Appends "--- screen" and the visible page as 25 lines of UTF-8, each without its trailing
+// blanks, to the log, when one is named.
 void AppendScreenLog();

@@ -62,8 +62,21 @@ const char* Capability(const char* name) {
     return value;
 }
 
-// The terminal's own cursor styles where it has them (underline for a thin cursor, block for
-// a tall one); otherwise normal and very visible.
+// The cursor style sequence (DECSCUSR): the terminal's own, or the common one for the
+// families that understand it without saying so (tmux runs as "screen" by default).
+const char* CursorStyleSequence() {
+    const char* style = Capability("Ss");
+    if (style != nullptr) return style;
+    static const char kCommonStyle[] = "\x1b[%p1%d q";
+    const char* type = termname();
+    if (type == nullptr) return nullptr;
+    for (const char* family : {"xterm", "tmux", "screen", "rxvt", "vte", "alacritty", "kitty"})
+        if (std::strncmp(type, family, std::strlen(family)) == 0) return kCommonStyle;
+    return nullptr;
+}
+
+// The terminal's cursor styles where it has them (underline for a thin cursor, block for a
+// tall one); otherwise normal and very visible.
 void ApplyCursorLook(CursorLook look) {
     if (look == drawn_look) return;
     drawn_look = look;
@@ -71,7 +84,7 @@ void ApplyCursorLook(CursorLook look) {
         curs_set(0);
         return;
     }
-    const char* style = Capability("Ss");
+    const char* style = CursorStyleSequence();
     if (style != nullptr) {
         curs_set(1);
         tputs(tiparm(style, look == CursorLook::kBlock ? kBlockStyle : kUnderlineStyle), 1,
@@ -82,10 +95,10 @@ void ApplyCursorLook(CursorLook look) {
 }
 
 void ResetCursorStyle() {
-    if (Capability("Ss") == nullptr) return;
+    const char* style = CursorStyleSequence();
+    if (style == nullptr) return;
     const char* reset = Capability("Se");
-    if (reset != nullptr) tputs(reset, 1, WriteTtyByte);
-    else tputs(tiparm(Capability("Ss"), 0), 1, WriteTtyByte);
+    tputs(reset != nullptr ? reset : tiparm(style, 0), 1, WriteTtyByte);
     std::fflush(tty_file);
 }
 
@@ -153,7 +166,8 @@ void OnEndSignal(int signal_number) {
         shown = false;
     }
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        if (kEndSignals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
+        if (kEndSignals[i] == signal_number)
+            sigaction(signal_number, &previous_actions[i], nullptr);
     std::raise(signal_number);
 }
 
@@ -251,7 +265,8 @@ void TerminalShow() {
     }
     drawn_valid = true;
     CursorLook look = LookOfShape(Bios.cursor_shape, Bios.video_mode);
-    if (look != CursorLook::kHidden) move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
+    if (look != CursorLook::kHidden)
+        move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
     refresh();
     ApplyCursorLook(look);
     std::fflush(tty_file);
@@ -263,8 +278,6 @@ void TerminalLeave() {
     endwin();
     shown = false;
 }
-
-bool TerminalShown() { return terminal_screen != nullptr && shown; }
 
 int TerminalReadByte(int timeout_ms) {
     if (tty_fd < 0) return kTerminalEnd;

@@ -9,7 +9,6 @@ bool TerminalOpenInput();
 void TerminalShow();
 // Gives the terminal back to console text; the next TerminalShow takes it again.
 void TerminalLeave();
-bool TerminalShown();
 
 constexpr int kTerminalTimeout = -1;
 constexpr int kTerminalEnd = -2;

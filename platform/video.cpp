@@ -26,7 +26,9 @@ std::uint8_t* Address(std::uint16_t segment, std::uint16_t offset) {
     return &video_memory[physical - kVideoBase];
 }
 
-std::uint16_t VisibleSegment() { return Bios.video_mode == 7 ? kMonochromeSegment : kColourSegment; }
+std::uint16_t VisibleSegment() {
+    return Bios.video_mode == 7 ? kMonochromeSegment : kColourSegment;
+}
 
 std::uint16_t CellOffset(int column, int row) {
     return static_cast<std::uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
@@ -65,9 +67,7 @@ void BiosSetVideoMode(std::uint8_t mode) {
     BiosSetCursorPosition(0, 0);
 }
 
-void BiosSetCursorShape(std::uint16_t shape) {
-    Bios.cursor_shape = shape;
-}
+void BiosSetCursorShape(std::uint16_t shape) { Bios.cursor_shape = shape; }
 
 void BiosSetCursorPosition(int column, int row) {
     Bios.cursor_column = static_cast<std::uint8_t>(column);

@@ -23,13 +23,14 @@ static_assert(sizeof(VideoCell) == 2, "a screen cell is a character byte and an 
 // The BIOS data the kit reads, as the BIOS keeps it at 0040h:0000h and returns from
 // interrupt 11h. Tests may set the fields to model another adapter.
 struct BiosData {
-    std::uint16_t column_count = 80;       // 0040h:004Ah
-    std::uint8_t video_mode = 3;           // 0040h:0049h: 3 colour text, 7 monochrome
-    std::uint16_t equipment_word = 0x0020; // interrupt 11h; bits 4..5: 10b 80-column colour, 11b monochrome
-    std::uint16_t cursor_shape = 0x0607;   // 0040h:0060h: start scan line high, end low
-    std::uint8_t cursor_column = 0;        // 0040h:0050h, 0-based
-    std::uint8_t cursor_row = 0;           // 0040h:0051h, 0-based
-    std::uint8_t keyboard_flags = 0;       // 0040h:0017h: bit 7 Insert
+    std::uint16_t column_count = 80;        // 0040h:004Ah
+    std::uint8_t video_mode = 3;            // 0040h:0049h: 3 colour text, 7 monochrome
+    std::uint16_t equipment_word = 0x0020;  // interrupt 11h; bits 4..5 the initial video mode:
+                                            // 10b 80-column colour, 11b monochrome
+    std::uint16_t cursor_shape = 0x0607;    // 0040h:0060h: start scan line high, end low
+    std::uint8_t cursor_column = 0;         // 0040h:0050h, 0-based
+    std::uint8_t cursor_row = 0;            // 0040h:0051h, 0-based
+    std::uint8_t keyboard_flags = 0;        // 0040h:0017h: bit 7 Insert
 };
 extern BiosData Bios;
 

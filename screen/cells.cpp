@@ -41,7 +41,8 @@ void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr) {
             highlighted = !highlighted;
             continue;
         }
-        WriteAt(Text(std::string_view(text.data() + i, 1)), column, y, highlighted ? highlight : attr);
+        WriteAt(Text(std::string_view(text.data() + i, 1)), column, y,
+                highlighted ? highlight : attr);
         ++column;
     }
 }
@@ -62,7 +63,8 @@ void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr) {
 
 void WriteVertical(const Text& text, int x, int y, std::uint8_t attr) {
     int count = std::min(static_cast<int>(text.size()), kLastRow + 1 - y);
-    for (int i = 0; i < count; ++i) WriteAt(Text(std::string_view(text.data() + i, 1)), x, y + i, attr);
+    for (int i = 0; i < count; ++i)
+        WriteAt(Text(std::string_view(text.data() + i, 1)), x, y + i, attr);
 }
 
 void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t attr) {

@@ -66,16 +66,20 @@ void DrawFramedWindow(const Text& title, std::uint8_t fg, int where, int x1, int
 }
 
 void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide) {
-    int row_x = 0, row_y = 0, column_x = 0, column_y = 0, extra_x = 0;
+    // Where the row run, the column run and the wide shadow's extra column begin.
+    struct Runs {
+        int row_x, row_y, column_x, column_y, extra_x;
+    } runs{};
     switch (ShadowStyle) {
-        case 1: row_x = x1 - 1; row_y = y2 + 1; column_x = x1 - 1; column_y = y1 + 1; extra_x = x1 - 2; break;
-        case 2: row_x = x1 + 2; row_y = y2 + 1; column_x = x2 + 1; column_y = y1 + 1; extra_x = x2 + 2; break;
-        case 3: row_x = x1 - 1; row_y = y1 - 1; column_x = x1 - 1; column_y = y1 - 1; extra_x = x1 - 2; break;
-        case 4: row_x = x1 + 2; row_y = y1 - 1; column_x = x2 + 1; column_y = y1 - 1; extra_x = x2 + 2; break;
+        case 1: runs = {x1 - 1, y2 + 1, x1 - 1, y1 + 1, x1 - 2}; break;  // lower left
+        case 2: runs = {x1 + 2, y2 + 1, x2 + 1, y1 + 1, x2 + 2}; break;  // lower right
+        case 3: runs = {x1 - 1, y1 - 1, x1 - 1, y1 - 1, x1 - 2}; break;  // upper left
+        case 4: runs = {x1 + 2, y1 - 1, x2 + 1, y1 - 1, x2 + 2}; break;  // upper right
         default: return;
     }
     int height = y2 - y1 + 1;
-    PaintAttr(ShadowAttr, row_x, row_y, x2 - x1, kStepAlongRow);
-    PaintAttr(ShadowAttr, column_x, column_y, height, kStepDownColumn);
-    if (wide == ShadowWidth::kWide) PaintAttr(ShadowAttr, extra_x, column_y, height, kStepDownColumn);
+    PaintAttr(ShadowAttr, runs.row_x, runs.row_y, x2 - x1, kStepAlongRow);
+    PaintAttr(ShadowAttr, runs.column_x, runs.column_y, height, kStepDownColumn);
+    if (wide == ShadowWidth::kWide)
+        PaintAttr(ShadowAttr, runs.extra_x, runs.column_y, height, kStepDownColumn);
 }

@@ -8,6 +8,11 @@ using BoxesTest = ScreenTest;
 const std::string kUp = "\x1b[A";
 const std::string kDown = "\x1b[B";
 
+// text with the given number of blanks on each side.
+std::string Padded(const std::string& text, int blanks) {
+    return std::string(blanks, ' ') + text + std::string(blanks, ' ');
+}
+
 TEST_F(BoxesTest, TheBarSavesOneCellMoreThanItPaintsAndPutsAllBack) {
     WriteAt("abcdefgh", 10, 6, 0x17);
     PaintAttr(0x1E, 14, 6, 1, kStepAlongRow);
@@ -81,7 +86,7 @@ TEST_F(BoxesTest, MessageBoxCentresBothPartsAndRestoresTheScreen) {
     EXPECT_EQ(first.substr(10, 2), "  ");
     EXPECT_EQ(first.substr(12, 54), "Can not load array in EMS. Is there any EMS available?");
     // 11 characters: 24 blanks on each side.
-    EXPECT_EQ(second.substr(10, 59), std::string(24, ' ') + "Quitting..." + std::string(24, ' '));
+    EXPECT_EQ(second.substr(10, 59), Padded("Quitting...", 24));
     EXPECT_EQ(LoggedRow(picture, 10).substr(34, 9), "\xC4\xB4" "Error" "\xC3\xC4");
     EXPECT_EQ(LoggedRow(picture, 13).substr(31, 15), "\xB4" "Press any key" "\xC3");
     // The screen under the box, its frame and its shadow is back.
@@ -93,13 +98,13 @@ TEST_F(BoxesTest, MessageBoxWithoutABarShowsOneRowAndKeepsFurtherBarsInTheSecond
     TypeKeys("x");
     MessageBox("Disk full", 20, 10, 60, 12, 0x4F);
     std::string picture = LastLoggedScreen();
-    EXPECT_EQ(LoggedRow(picture, 11).substr(20, 39), std::string(15, ' ') + "Disk full" + std::string(15, ' '));
+    EXPECT_EQ(LoggedRow(picture, 11).substr(20, 39), Padded("Disk full", 15));
 
     TypeKeys("x");
     MessageBox("a|b|c", 20, 10, 60, 13, 0x4F);
     picture = LastLoggedScreen();
-    EXPECT_EQ(LoggedRow(picture, 11).substr(20, 39), std::string(19, ' ') + "a" + std::string(19, ' '));
-    EXPECT_EQ(LoggedRow(picture, 12).substr(20, 39), std::string(18, ' ') + "b|c" + std::string(18, ' '));
+    EXPECT_EQ(LoggedRow(picture, 11).substr(20, 39), Padded("a", 19));
+    EXPECT_EQ(LoggedRow(picture, 12).substr(20, 39), Padded("b|c", 18));
 }
 
 TEST_F(BoxesTest, YesNoBoxAnswersYesNoOrEscAndRestoresTheScreen) {
@@ -112,11 +117,12 @@ TEST_F(BoxesTest, YesNoBoxAnswersYesNoOrEscAndRestoresTheScreen) {
     for (const Case& c : cases) {
         TypeKeys(c.keys);
         EXPECT_EQ(YesNoBox("Delete Tagline?", 25, 5, 55, 8, 0x17, 0x70), c.answer) << c.keys;
-        for (int row = 3; row <= 10; ++row) EXPECT_EQ(RowAttributes(23, row, 36), std::string(36, '\x07')) << row;
+        for (int row = 3; row <= 10; ++row)
+            EXPECT_EQ(RowAttributes(23, row, 36), std::string(36, '\x07')) << row;
     }
     std::string picture = LastLoggedScreen();
-    EXPECT_EQ(LoggedRow(picture, 6).substr(25, 29), std::string(13, ' ') + "Yes" + std::string(13, ' '));
-    EXPECT_EQ(LoggedRow(picture, 7).substr(25, 28), std::string(13, ' ') + "No" + std::string(13, ' '));
+    EXPECT_EQ(LoggedRow(picture, 6).substr(25, 29), Padded("Yes", 13));
+    EXPECT_EQ(LoggedRow(picture, 7).substr(25, 28), Padded("No", 13));
 }
 
 }  // namespace

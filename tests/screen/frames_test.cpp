@@ -18,11 +18,26 @@ TEST_F(FramesTest, EachStyleDrawsItsCornersAndLinesAndStylesAbove4AreSingle) {
     };
     const Case cases[] = {
         {0, "    ", "    ", "    "},
-        {1, Bytes({0xDA, 0xC4, 0xC4, 0xBF}), Bytes({0xB3, ' ', ' ', 0xB3}), Bytes({0xC0, 0xC4, 0xC4, 0xD9})},
-        {2, Bytes({0xC9, 0xCD, 0xCD, 0xBB}), Bytes({0xBA, ' ', ' ', 0xBA}), Bytes({0xC8, 0xCD, 0xCD, 0xBC})},
-        {3, Bytes({0xD5, 0xCD, 0xCD, 0xB8}), Bytes({0xB3, ' ', ' ', 0xB3}), Bytes({0xD4, 0xCD, 0xCD, 0xBE})},
-        {4, Bytes({0xD6, 0xC4, 0xC4, 0xB7}), Bytes({0xBA, ' ', ' ', 0xBA}), Bytes({0xD3, 0xC4, 0xC4, 0xBD})},
-        {7, Bytes({0xDA, 0xC4, 0xC4, 0xBF}), Bytes({0xB3, ' ', ' ', 0xB3}), Bytes({0xC0, 0xC4, 0xC4, 0xD9})},
+        {1,
+         Bytes({0xDA, 0xC4, 0xC4, 0xBF}),
+         Bytes({0xB3, ' ', ' ', 0xB3}),
+         Bytes({0xC0, 0xC4, 0xC4, 0xD9})},
+        {2,
+         Bytes({0xC9, 0xCD, 0xCD, 0xBB}),
+         Bytes({0xBA, ' ', ' ', 0xBA}),
+         Bytes({0xC8, 0xCD, 0xCD, 0xBC})},
+        {3,
+         Bytes({0xD5, 0xCD, 0xCD, 0xB8}),
+         Bytes({0xB3, ' ', ' ', 0xB3}),
+         Bytes({0xD4, 0xCD, 0xCD, 0xBE})},
+        {4,
+         Bytes({0xD6, 0xC4, 0xC4, 0xB7}),
+         Bytes({0xBA, ' ', ' ', 0xBA}),
+         Bytes({0xD3, 0xC4, 0xC4, 0xBD})},
+        {7,
+         Bytes({0xDA, 0xC4, 0xC4, 0xBF}),
+         Bytes({0xB3, ' ', ' ', 0xB3}),
+         Bytes({0xC0, 0xC4, 0xC4, 0xD9})},
     };
     for (const Case& c : cases) {
         for (int row = 1; row <= 6; ++row) WriteAt(RepeatChar('#', 6), 1, row, 0x07);
@@ -90,16 +105,26 @@ TEST_F(FramesTest, ShadowsFallToTheirCornerInEveryStyleNarrowAndWide) {
         const char* picture;  // rows 2..7, columns 1..10; the window is columns 4..7, rows 4..5
     };
     const Case cases[] = {
-        {1, ShadowWidth::kNarrow, "..........\n..........\n..........\n..s.......\n..sss.....\n..........\n"},
-        {1, ShadowWidth::kWide,  "..........\n..........\n..........\n.ss.......\n.ssss.....\n..........\n"},
-        {2, ShadowWidth::kNarrow, "..........\n..........\n..........\n.......s..\n.....sss..\n..........\n"},
-        {2, ShadowWidth::kWide,  "..........\n..........\n..........\n.......ss.\n.....ssss.\n..........\n"},
-        {3, ShadowWidth::kNarrow, "..........\n..sss.....\n..s.......\n..........\n..........\n..........\n"},
-        {3, ShadowWidth::kWide,  "..........\n.ssss.....\n.ss.......\n..........\n..........\n..........\n"},
-        {4, ShadowWidth::kNarrow, "..........\n.....sss..\n.......s..\n..........\n..........\n..........\n"},
-        {4, ShadowWidth::kWide,  "..........\n.....ssss.\n.......ss.\n..........\n..........\n..........\n"},
-        {0, ShadowWidth::kWide,  "..........\n..........\n..........\n..........\n..........\n..........\n"},
-        {5, ShadowWidth::kNarrow, "..........\n..........\n..........\n..........\n..........\n..........\n"},
+        {1, ShadowWidth::kNarrow,
+         "..........\n..........\n..........\n..s.......\n..sss.....\n..........\n"},
+        {1, ShadowWidth::kWide,
+         "..........\n..........\n..........\n.ss.......\n.ssss.....\n..........\n"},
+        {2, ShadowWidth::kNarrow,
+         "..........\n..........\n..........\n.......s..\n.....sss..\n..........\n"},
+        {2, ShadowWidth::kWide,
+         "..........\n..........\n..........\n.......ss.\n.....ssss.\n..........\n"},
+        {3, ShadowWidth::kNarrow,
+         "..........\n..sss.....\n..s.......\n..........\n..........\n..........\n"},
+        {3, ShadowWidth::kWide,
+         "..........\n.ssss.....\n.ss.......\n..........\n..........\n..........\n"},
+        {4, ShadowWidth::kNarrow,
+         "..........\n.....sss..\n.......s..\n..........\n..........\n..........\n"},
+        {4, ShadowWidth::kWide,
+         "..........\n.....ssss.\n.......ss.\n..........\n..........\n..........\n"},
+        {0, ShadowWidth::kWide,
+         "..........\n..........\n..........\n..........\n..........\n..........\n"},
+        {5, ShadowWidth::kNarrow,
+         "..........\n..........\n..........\n..........\n..........\n..........\n"},
     };
     for (const Case& c : cases) {
         BiosSetVideoMode(3);

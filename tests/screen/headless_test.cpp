@@ -49,9 +49,9 @@ TEST(HeadlessTest, TheScreenLogGetsThePictureAtEveryKeyWait) {
     EXPECT_EQ(result.exit_code, 255);
     std::string empty_rows(23, '\n');
     std::string heading = "Keys \xE2\x95\x91\n";  // code page 437 BAh as UTF-8
-    EXPECT_EQ(ReadFileBytes(log), "earlier run\n"
-                                  "--- screen\n" + heading + empty_rows + "\n" +
-                                  "--- screen\n" + heading + "82/00\n" + std::string(22, '\n') + "\n");
+    std::string first = "--- screen\n" + heading + empty_rows + "\n";
+    std::string second = "--- screen\n" + heading + "82/00\n" + std::string(23, '\n');
+    EXPECT_EQ(ReadFileBytes(log), "earlier run\n" + first + second);
 }
 
 }  // namespace

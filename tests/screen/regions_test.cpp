@@ -11,8 +11,9 @@ using RegionsTest = ScreenTest;
 void FillPattern() {
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
-            SetScreenCell(column, row, VideoCell{static_cast<std::uint8_t>('!' + (row * 7 + column) % 90),
-                                                 static_cast<std::uint8_t>((row * 3 + column) & 0x7F)});
+            SetScreenCell(column, row,
+                          VideoCell{static_cast<std::uint8_t>('!' + (row * 7 + column) % 90),
+                                    static_cast<std::uint8_t>((row * 3 + column) & 0x7F)});
 }
 
 std::vector<VideoCell> WholeScreen() {
@@ -22,7 +23,8 @@ std::vector<VideoCell> WholeScreen() {
     return cells;
 }
 
-bool SameScreen(const std::vector<VideoCell>& a, const std::vector<VideoCell>& b, std::string& where) {
+bool SameScreen(const std::vector<VideoCell>& a, const std::vector<VideoCell>& b,
+                std::string& where) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].character != b[i].character || a[i].attribute != b[i].attribute) {
             where = "column " + std::to_string(i % 80 + 1) + ", row " + std::to_string(i / 80 + 1);
