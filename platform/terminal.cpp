@@ -24,6 +24,7 @@
 #include "platform/video.h"
 
 // Last: term.h defines names such as "lines" and "columns" as macros.
+#define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
