@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,31 +44,42 @@ void ChooseSource() {
                                                              : KeySource::kHeadless;
 }
 
+constexpr int kNoByte = -1;
+constexpr int kInputEnd = -2;
+
 // Headless keys share standard input with the console's line input, byte by byte.
-int HeadlessNext(void*) {
-    if (put_back_byte >= 0) {
-        int byte = put_back_byte;
-        put_back_byte = -1;
-        return byte;
-    }
-    return ConsoleReadByte();
+int StandardInputByte(int timeout_ms) {
+    pollfd wanted{STDIN_FILENO, POLLIN, 0};
+    if (poll(&wanted, 1, timeout_ms) <= 0) return kNoByte;
+    int byte = ConsoleReadByte();
+    return byte < 0 ? kInputEnd : byte;
 }
 
-int TerminalNext(void*) {
+// The next byte of the keys within timeout_ms (negative: however long it takes).
+int ReadByteWithin(int timeout_ms) {
     if (put_back_byte >= 0) {
         int byte = put_back_byte;
         put_back_byte = -1;
         return byte;
     }
-    int byte = TerminalReadByte(kSequencePause_ms);
-    if (byte == kTerminalEnd) input_ended = true;
+    int byte = key_source == KeySource::kTerminal ? TerminalReadByte(timeout_ms)
+                                                  : StandardInputByte(timeout_ms);
+    if (byte == kTerminalEnd || byte == kInputEnd) {
+        input_ended = true;
+        return kInputEnd;
+    }
+    return byte < 0 ? kNoByte : byte;
+}
+
+// The bytes after the first one of a key: a pause means the key has no more.
+int NextByte(void*) {
+    int byte = ReadByteWithin(kSequencePause_ms);
     return byte < 0 ? -1 : byte;
 }
 
 void PutBack(void*, int byte) { put_back_byte = byte; }
 
-const KeyByteSource kHeadlessSource{HeadlessNext, PutBack, nullptr};
-const KeyByteSource kTerminalSource{TerminalNext, PutBack, nullptr};
+const KeyByteSource kKeySource{NextByte, PutBack, nullptr};
 
 // The BIOS toggles the Insert state as the Ins key comes in.
 void TakeIn(const KeyPress& key) {
@@ -76,37 +88,19 @@ void TakeIn(const KeyPress& key) {
     key_waiting = true;
 }
 
-// A byte of the terminal that is there now, or one within timeout_ms; false when none came.
-bool TerminalByteThere(int timeout_ms) {
-    if (put_back_byte >= 0) return true;
-    int byte = TerminalReadByte(timeout_ms);
-    if (byte == kTerminalEnd) input_ended = true;
-    if (byte < 0) return false;
-    put_back_byte = byte;
-    return true;
-}
-
-// Decodes one key when its bytes are there. Headless, the bytes are always there until the
-// input ends, so this waits for the writer of standard input.
+// Decodes one key when its first byte comes within timeout_ms.
 bool FillKey(int timeout_ms) {
     if (key_waiting) return true;
-    if (input_ended) return false;
     for (;;) {
+        if (input_ended) return false;
+        int first = ReadByteWithin(timeout_ms);
+        if (first < 0) return false;
+        put_back_byte = first;
         KeyPress key;
-        DecodeResult result;
-        if (key_source == KeySource::kTerminal) {
-            if (!TerminalByteThere(timeout_ms)) return false;
-            result = DecodeKey(kTerminalSource, key);
-        } else {
-            result = DecodeKey(kHeadlessSource, key);
-        }
+        DecodeResult result = DecodeKey(kKeySource, key);
         if (result == DecodeResult::kKey) {
             TakeIn(key);
             return true;
-        }
-        if (result == DecodeResult::kEnd) {
-            input_ended = true;
-            return false;
         }
     }
 }
@@ -121,7 +115,7 @@ void LogWait() {
 void AwaitKey() {
     for (;;) {
         if (key_source == KeySource::kTerminal) TerminalShow();
-        if (FillKey(key_source == KeySource::kTerminal ? kIdleSleep_ms : 0)) return;
+        if (FillKey(kIdleSleep_ms)) return;
         if (input_ended) EndOfKeyInput();
     }
 }
@@ -174,12 +168,8 @@ KeyPress BiosReadKey() {
 void DosIdle() {
     ChooseSource();
     LogWait();
-    if (key_source == KeySource::kTerminal) {
-        TerminalShow();
-        if (!FillKey(kIdleSleep_ms) && input_ended) EndOfKeyInput();
-    } else if (!FillKey(0)) {
-        EndOfKeyInput();
-    }
+    if (key_source == KeySource::kTerminal) TerminalShow();
+    if (!FillKey(kIdleSleep_ms) && input_ended) EndOfKeyInput();
 }
 
 void EndOfKeyInput() {
@@ -212,18 +202,16 @@ char ConsoleReadKey() {
         return static_cast<char>(console_scan);
     }
     ChooseSource();
-    KeyPress key;
-    if (key_source == KeySource::kTerminal) {
-        LeaveScreen();
-        ConsoleFlush();
+    LeaveScreen();
+    ConsoleFlush();
+    {
         ConsoleKeyModes modes;
-        while (!FillKey(-1)) {
-            if (input_ended) EndOfKeyInput();
+        while (!FillKey(kIdleSleep_ms)) {
+            if (input_ended) break;
         }
-    } else if (!FillKey(0)) {
-        EndOfKeyInput();
     }
-    key = TakeKey();
+    if (!key_waiting) EndOfKeyInput();
+    KeyPress key = TakeKey();
     if (key.ascii == 0) {
         console_scan_pending = true;
         console_scan = key.scan;
