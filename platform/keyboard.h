@@ -7,8 +7,8 @@
 // keys, CR or LF for Enter, a lone ESC for Esc, 08h or 7Fh for Backspace, UTF-8 for the
 // characters. When the keys run out while the program waits for one, it prints
 // "■ Error: end of key input" and ends with exit code 255, after its end-of-program hooks.
-// When the environment variable QUILO_SCREEN_LOG names a file, every key read appends a
-// line "--- screen" and the 25 rows of the screen, as UTF-8, to it.
+// When the environment variable QUILO_SCREEN_LOG names a file, every wait for a key appends
+// a line "--- screen" and the 25 rows of the screen to it, as UTF-8 without trailing blanks.
 #pragma once
 
 #include <cstdint>
