@@ -30,6 +30,31 @@ struct RunReader {
 // winner walks one small array. Keys[i].length is 0 when run i has no current line.
 std::unique_ptr<RunReader[]> Readers;
 std::vector<CompareKey> Keys;
+// The packed words of every run's key side by side, all ones for a run without a line, and
+// zeros after the last run. Lines close to each other in the order share their first bytes,
+// and the runs' current lines all lie close to the line last written, so the winner search
+// skips every run whose words are greater than the winner's (its line sorts after the
+// winner's) in one tight loop that the zeros end, and looks closer only at the few others.
+// Both words as one number, so that the test is one comparison without a branch of its own.
+__extension__ typedef unsigned __int128 PackedWords;
+std::vector<PackedWords> Words;
+
+PackedWords PackWords(const CompareKey& key) {
+    return (static_cast<PackedWords>(key.high) << 64) | key.low;
+}
+
+void SetCurrentKey(int run, const CompareKey& key) {
+    Keys[run] = key;
+    Words[run] = key.length > 0 ? PackWords(key) : ~PackedWords{0};
+}
+
+// The first run from `run` on whose words are at most the bound: the one after the last
+// when none is.
+int NextRunAtMost(int run, PackedWords bound) {
+    const PackedWords* words = Words.data();
+    while (words[run] > bound) ++run;
+    return run;
+}
 
 Text LastWritten;
 char LastWrittenUpper[255];
@@ -40,7 +65,7 @@ void ReadNextLine(int run) {
     reader.failed = TextReadLine(reader.file, reader.current, LineRule::kTagline) != 0;
     reader.at_end = TextEof(reader.file);
     if (reader.file.error != 0) reader.failed = true;
-    Keys[run] = MakeCompareKey(reader.current.View(), reader.upper);
+    SetCurrentKey(run, MakeCompareKey(reader.current.View(), reader.upper));
 }
 
 bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
@@ -54,6 +79,7 @@ bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
 void OpenRuns(int count) {
     Readers = std::make_unique<RunReader[]>(static_cast<std::size_t>(count));
     Keys.assign(static_cast<std::size_t>(count), CompareKey{});
+    Words.assign(static_cast<std::size_t>(count) + 1, PackedWords{0});
     for (int run = 0; run < count; ++run) {
         const Text path = RunPath(run + 1);
         if (TextOpenRead(path.View(), Readers[run].file, kRunBuffer) != 0) {
@@ -71,6 +97,7 @@ void CloseAndEraseRuns(int count) {
     }
     Readers.reset();
     Keys.clear();
+    Words.clear();
 }
 
 // The lowest-numbered run that holds a current line, or -1.
@@ -110,14 +137,18 @@ void MergeRuns() {
     while (!done) {
         // Copies of the winner's line in the runs after it are passed over; a run that holds
         // a smaller line becomes the winner, and the runs after it compare with that one.
-        for (int run = 0; run < count; ++run) {
+        PackedWords bound = PackWords(Keys[winner]);
+        for (int run = NextRunAtMost(0, bound); run < count; run = NextRunAtMost(run + 1, bound)) {
             if (run == winner || Keys[run].length == 0) continue;
             int order = CompareKeys(Keys[run], Keys[winner]);
             while (order == 0 && CanRead(run)) {
                 ReadNextLine(run);
                 order = CompareKeys(Keys[run], Keys[winner]);
             }
-            if (order < 0) winner = run;
+            if (order < 0) {
+                winner = run;
+                bound = PackWords(Keys[winner]);
+            }
         }
         RunReader& best = Readers[winner];
         if (Keys[winner].length > 0) {
@@ -134,7 +165,7 @@ void MergeRuns() {
             LastWritten = best.current;
             LastWrittenKey = MakeCompareKey(LastWritten.View(), LastWrittenUpper);
             best.current.Clear();
-            Keys[winner] = CompareKey{};
+            SetCurrentKey(winner, CompareKey{});
         }
         while (CanRead(winner) &&
                (Keys[winner].length == 0 || CompareKeys(Keys[winner], LastWrittenKey) == 0)) {

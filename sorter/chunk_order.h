@@ -1,0 +1,57 @@
+// One chunk of an input file in memory, and its sort: the cleaning of its lines, the passes of
+// QuickSortRange exactly as written, and the duplicate removal. The work touches nothing but
+// the chunk's own record, so several chunks can be sorted at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+#include "sorter/compare.h"
+
+constexpr int kChunkLines = 10000;
+constexpr std::size_t kLineLength = 255;
+
+// Slot k of the sorted table holds (rank << kLineBits) | line number. Ranks number the
+// distinct lines of the chunk in the order of CompareLines, equal lines sharing one rank, so
+// comparing ranks gives exactly what CompareLines gives for the two lines, and the sort runs
+// its exact steps on small numbers.
+constexpr int kLineBits = 14;
+static_assert(kChunkLines < (1 << kLineBits), "a line number fits below the rank");
+
+struct Chunk {
+    int count = 0;  // N, the lines 1..N
+    // The lines in the order they were read, each in its compared form (length 0: an empty
+    // slot). The texts stay where they were stored in the arena.
+    CompareKey lines[kChunkLines + 1];
+    // The arena: the cleaned texts, and at the same offsets their compared forms. It holds a
+    // full chunk of the longest lines, so storing a line never fails.
+    char texts[kChunkLines * kLineLength];
+    char uppers[kChunkLines * kLineLength];
+    std::size_t used = 0;
+    // The slot table that the sort rearranges, 1..N.
+    std::uint32_t slots[kChunkLines + 1];
+    // The inversion count before each pass, for the status lines; the pass count is its size.
+    std::vector<int> pass_inversions;
+    // Work space of the sort.
+    int rank_order[kChunkLines];
+    int group_first[kChunkLines + 1];
+    int group_last[kChunkLines + 1];
+    int equal_neighbours[kChunkLines + 1];
+};
+
+// Empties the chunk and its arena.
+void ClearChunk(Chunk& chunk);
+
+// Stores line as line N + 1, cleaned: NUL, TAB and FFh become blanks, blanks at the end go,
+// and a line with no byte above 20h becomes an empty slot. Leading blanks remain.
+void StoreLine(Chunk& chunk, const Text& line);
+
+// Sorts slots 1..N by passes of QuickSortRange until no slot sorts before the one in front of
+// it, then empties every slot equal to the one before it.
+void SortChunk(Chunk& chunk);
+
+// The text of a slot after the sort; empty for an empty slot.
+std::string_view SlotText(const Chunk& chunk, int slot);
