@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -192,9 +191,10 @@ TEST(DraskoRun, ConvertsEveryPlainFileThatMatches) {
     Drasko drasko;
     drasko.Write("KEYS.CFG", "cat DOG\r\n");
     drasko.Write("B.TAG", "b cat\r\n");
-    drasko.Write("a.tag", "a cat\r\n");
+    drasko.Write("A.TAG", "a cat\r\n");
+    drasko.Write("C.tag", "c cat\r\n");
     drasko.Write(".HIDDEN.TAG", "hidden cat\r\n");
-    drasko.Write("C.TXT", "c cat\r\n");
+    drasko.Write("C.TXT", "c text cat\r\n");
     drasko.Write("PLAIN", "plain cat\r\n");
     MakeDirectory(drasko.work / "D.TAG");
     drasko.Write("READONLY.TAG", "read-only cat\r\n");
@@ -202,9 +202,10 @@ TEST(DraskoRun, ConvertsEveryPlainFileThatMatches) {
 
     RunResult result = drasko.Run({"KEYS", "*.tag"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("a.tag", "a.NEW") + Processing("B.TAG", "B.NEW") +
-                              Processing("READONLY.TAG", "READONLY.NEW"));
-    EXPECT_EQ(drasko.Read("a.NEW"), "a DOG\r\n");
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + Processing("B.TAG", "B.NEW") +
+                              Processing("C.tag", "C.NEW") + Processing("READONLY.TAG", "READONLY.NEW"));
+    EXPECT_EQ(drasko.Read("A.NEW"), "a DOG\r\n");
+    EXPECT_EQ(drasko.Read("C.NEW"), "c DOG\r\n");
     EXPECT_EQ(drasko.Read("READONLY.NEW"), "read-only DOG\r\n");
     EXPECT_FALSE(drasko.Exists(".HIDDEN.NEW"));
 
@@ -286,10 +287,14 @@ TEST(DraskoRun, EndsWithTheRuntimeErrorWhenAnOutputCannotBeCreated) {
     RunResult result = drasko.Run({"KEYS", "*.TAG"});
     std::string before = kBanner + Total(1) + Processing("A.TAG", "A.NEW") + Processing("B.TAG", "B.NEW");
     ASSERT_EQ(result.out.substr(0, before.size()), before);
-    std::smatch report;
+    const std::string report = "Runtime error ";
     std::string rest = result.out.substr(before.size());
-    ASSERT_TRUE(std::regex_match(rest, report, std::regex("Runtime error ([0-9]+)\n"))) << rest;
-    EXPECT_EQ(result.exit_code, std::stoi(report[1]));
+    ASSERT_EQ(rest.substr(0, report.size()), report) << rest;
+    std::string number = rest.substr(report.size());
+    ASSERT_TRUE(number.size() >= 2 && number.back() == '\n' &&
+                number.find_first_not_of("0123456789") == number.size() - 1)
+        << rest;
+    EXPECT_EQ(result.exit_code, std::stoi(number));
     EXPECT_NE(result.exit_code, 0);
     EXPECT_EQ(drasko.Read("A.NEW"), "a DOG\r\n");
     EXPECT_EQ(drasko.Read("B.TAG"), "b cat\r\n");
