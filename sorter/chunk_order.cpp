@@ -1,6 +1,7 @@
 #include "sorter/chunk_order.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -130,24 +131,37 @@ void ClearChunk(Chunk& chunk) {
 }
 
 void StoreLine(Chunk& chunk, const Text& line) {
+    static constexpr auto kCleanByte = [] {
+        std::array<unsigned char, 256> table{};
+        for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<unsigned char>(byte);
+        table[0x00] = table[0x09] = table[0xFF] = ' ';
+        return table;
+    }();
     char* text = chunk.texts + chunk.used;
     std::size_t length = line.size();
-    bool visible = false;
+    unsigned char highest = 0;
     for (std::size_t position = 0; position < length; ++position) {
-        unsigned char byte = line.Byte(position);
-        if (byte == 0x00 || byte == 0x09 || byte == 0xFF) byte = ' ';
+        const unsigned char byte = kCleanByte[line.Byte(position)];
         text[position] = static_cast<char>(byte);
-        visible = visible || byte > 0x20;
+        highest = std::max(highest, byte);
     }
     while (length > 0 && text[length - 1] == ' ') --length;
     // Blanks at the end are not above 20h, so what they leave decides the same.
-    if (!visible) length = 0;
+    if (highest <= 0x20) length = 0;
     ++chunk.count;
-    chunk.lines[chunk.count] = MakeCompareKey(std::string_view(text, length), chunk.uppers + chunk.used);
+    CompareKey& stored = chunk.lines[chunk.count];
+    stored.upper = chunk.uppers + chunk.used;
+    stored.length = length;
     chunk.used += length;
 }
 
 void SortChunk(Chunk& chunk) {
+    for (int line = 1; line <= chunk.count; ++line) {
+        CompareKey& stored = chunk.lines[line];
+        const std::size_t offset = static_cast<std::size_t>(stored.upper - chunk.uppers);
+        stored = MakeCompareKey(std::string_view(chunk.texts + offset, stored.length),
+                                chunk.uppers + offset);
+    }
     RankLines(chunk);
     int inversions = CountInversions(chunk);
     while (inversions > 0) {

@@ -46,7 +46,8 @@ struct Chunk {
 void ClearChunk(Chunk& chunk);
 
 // Stores line as line N + 1, cleaned: NUL, TAB and FFh become blanks, blanks at the end go,
-// and a line with no byte above 20h becomes an empty slot. Leading blanks remain.
+// and a line with no byte above 20h becomes an empty slot. Leading blanks remain. Its compared
+// form is made by the sort.
 void StoreLine(Chunk& chunk, const Text& line);
 
 // Sorts slots 1..N by passes of QuickSortRange until no slot sorts before the one in front of

@@ -12,12 +12,14 @@
 #include "platform/runtime.h"
 #include "platform/timeslice.h"
 #include "sorter/chunk_order.h"
+#include "sorter/line_reader.h"
 #include "sorter/number_text.h"
 #include "sorter/run_state.h"
 
 namespace {
 
-constexpr std::size_t kFileBuffer = 65536;
+constexpr std::size_t kInputBuffer = 1 << 20;
+constexpr std::size_t kRunBuffer = 65536;
 constexpr unsigned kMostChunksAtOnce = 4;
 
 // A chunk read ahead of its turn. Reading has no effect that shows, so the next chunks are
@@ -63,24 +65,24 @@ void WaitForSorters() {
 // when none is, then the lines after it until 10000 are stored or the input ends. The line
 // that does not fit stays in PendingLine and starts the next chunk. A held-over line that is
 // empty is not carried over.
-void FillChunk(TextFile& input, PendingChunk& pending) {
+void FillChunk(LineReader& input, PendingChunk& pending) {
     Chunk& chunk = pending.chunk;
     ClearChunk(chunk);
     pending.read_failed = false;
-    if (PendingLine.empty() && TextReadLine(input, PendingLine, LineRule::kTagline) != 0) {
+    if (PendingLine.empty() && ReadTaglineLine(input, PendingLine) != 0) {
         pending.read_failed = true;
         return;
     }
     while (chunk.count < kChunkLines) {
         StoreLine(chunk, PendingLine);
         PendingLine.Clear();
-        const bool at_end = TextEof(input);
+        const bool at_end = LineReaderAtEnd(input);
         if (input.error != 0) {
             pending.read_failed = true;
             return;
         }
         if (at_end) break;
-        if (TextReadLine(input, PendingLine, LineRule::kTagline) != 0) {
+        if (ReadTaglineLine(input, PendingLine) != 0) {
             pending.read_failed = true;
             return;
         }
@@ -89,9 +91,9 @@ void FillChunk(TextFile& input, PendingChunk& pending) {
 
 // Reads chunks ahead while there is room, each sorted at once on a thread of its own.
 // Returns false when the test for the end of the input failed.
-bool ReadAhead(TextFile& input, bool& input_done) {
+bool ReadAhead(LineReader& input, bool& input_done) {
     while (!input_done && !FreeChunks.empty()) {
-        const bool at_end = TextEof(input);
+        const bool at_end = LineReaderAtEnd(input);
         if (input.error != 0) {
             input_done = true;
             return false;
@@ -149,7 +151,7 @@ void WriteRun(PendingChunk& pending, const Text& name) {
     ConsoleWrite(RunNumberText(RunCount).View());
     ConsoleWrite("  ");
     TextFile run;
-    if (TextCreate(run_path.View(), run, kFileBuffer) != 0) {
+    if (TextCreate(run_path.View(), run, kRunBuffer) != 0) {
         ConsoleWrite(" error creating file ");
         ConsoleWriteLine(run_path.View());
         Stop();
@@ -181,8 +183,8 @@ void WriteRun(PendingChunk& pending, const Text& name) {
 }  // namespace
 
 void SortInputFile(const Text& name) {
-    TextFile input;
-    if (TextOpenRead(name.View(), input, kFileBuffer) != 0) {
+    LineReader input;
+    if (OpenLineReader(name.View(), input, kInputBuffer) != 0) {
         ConsoleWrite(" error opening file ");
         ConsoleWriteLine(name.View());
         ReleaseTimeSlice();
@@ -202,6 +204,6 @@ void SortInputFile(const Text& name) {
         if (!ReadAhead(input, input_done)) end_test_failed = true;
     }
     if (end_test_failed) StopReading(nullptr, name);
-    TextClose(input);
+    CloseLineReader(input);
     ReleaseTimeSlice();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/timeslice.h"
 #include "sorter/compare.h"
+#include "sorter/line_reader.h"
 #include "sorter/number_text.h"
 #include "sorter/run_state.h"
 
@@ -18,26 +20,38 @@ constexpr std::size_t kRunBuffer = 16384;
 constexpr std::size_t kOutputBuffer = 65536;
 
 // One run during the merge.
+// A line with its compared form.
+struct MergeLine {
+    Text text;
+    char upper[255];
+};
+
+// One run during the merge. Its current line lives in a line buffer that changes hands: the
+// line written last keeps the buffer it was read into, and the run reads on into the buffer
+// that the line written before it held, so no line is copied.
 struct RunReader {
-    TextFile file;
-    Text current;  // the run's candidate line; empty means none
+    LineReader file;
+    MergeLine* current = nullptr;  // the line last read; Keys holds whether it is still current
     bool at_end = false;
     bool failed = false;  // a read failed; the run is not read again
-    char upper[255];
 };
 
 // Every run's current line prepared for comparison, side by side, so that the search for the
 // winner walks one small array. Keys[i].length is 0 when run i has no current line.
 std::unique_ptr<RunReader[]> Readers;
 std::vector<CompareKey> Keys;
-// The packed words of every run's key side by side, all ones for a run without a line, and
-// zeros after the last run. Lines close to each other in the order share their first bytes,
-// and the runs' current lines all lie close to the line last written, so the winner search
-// skips every run whose words are greater than the winner's (its line sorts after the
-// winner's) in one tight loop that the zeros end, and looks closer only at the few others.
-// Both words as one number, so that the test is one comparison without a branch of its own.
+// The packed words of every run's key side by side, all ones for a run without a line. Lines
+// close to each other in the order share their first bytes, and the runs' current lines all
+// lie close to the line last written, so the winner search skips every run whose words are
+// greater than the winner's (its line then sorts after the winner's) and looks closer only at
+// the few others. Both words make one number, so that the test is one comparison.
 __extension__ typedef unsigned __int128 PackedWords;
+constexpr PackedWords kNoLine = ~PackedWords{0};
+// Runs in blocks of eight, each block with the smallest words in it, so that whole blocks are
+// skipped at once. After the last block comes one of zeros, which ends every search.
+constexpr int kBlockRuns = 8;
 std::vector<PackedWords> Words;
+std::vector<PackedWords> BlockLeast;
 
 PackedWords PackWords(const CompareKey& key) {
     return (static_cast<PackedWords>(key.high) << 64) | key.low;
@@ -45,27 +59,56 @@ PackedWords PackWords(const CompareKey& key) {
 
 void SetCurrentKey(int run, const CompareKey& key) {
     Keys[run] = key;
-    Words[run] = key.length > 0 ? PackWords(key) : ~PackedWords{0};
+    Words[run] = key.length > 0 ? PackWords(key) : kNoLine;
+    const int block = run / kBlockRuns;
+    PackedWords least = kNoLine;
+    for (int member = block * kBlockRuns; member < (block + 1) * kBlockRuns; ++member) {
+        least = Words[member] < least ? Words[member] : least;
+    }
+    BlockLeast[block] = least;
 }
 
-// The first run from `run` on whose words are at most the bound: the one after the last
-// when none is.
+void SizeWords(int count) {
+    const int blocks = (count + kBlockRuns - 1) / kBlockRuns;
+    Words.assign(static_cast<std::size_t>(blocks + 1) * kBlockRuns, kNoLine);
+    BlockLeast.assign(static_cast<std::size_t>(blocks + 1), kNoLine);
+    for (int end = blocks * kBlockRuns; end < (blocks + 1) * kBlockRuns; ++end) Words[end] = 0;
+    BlockLeast[blocks] = 0;
+}
+
+// The first run from `run` on whose words are at most the bound; a number past the last run
+// when there is none.
 int NextRunAtMost(int run, PackedWords bound) {
-    const PackedWords* words = Words.data();
-    while (words[run] > bound) ++run;
-    return run;
+    for (;;) {
+        const int block_end = (run / kBlockRuns + 1) * kBlockRuns;
+        while (run < block_end && Words[run] > bound) ++run;
+        if (run < block_end) return run;
+        int block = run / kBlockRuns;
+        while (BlockLeast[block] > bound) ++block;
+        run = block * kBlockRuns;
+    }
 }
 
-Text LastWritten;
-char LastWrittenUpper[255];
+// One buffer per run and one for the line written last.
+std::unique_ptr<MergeLine[]> LineBuffers;
+MergeLine* LastWritten = nullptr;
 CompareKey LastWrittenKey;
 
 void ReadNextLine(int run) {
     RunReader& reader = Readers[run];
-    reader.failed = TextReadLine(reader.file, reader.current, LineRule::kTagline) != 0;
-    reader.at_end = TextEof(reader.file);
+    MergeLine& line = *reader.current;
+    reader.failed = ReadTaglineLine(reader.file, line.text) != 0;
+    reader.at_end = LineReaderAtEnd(reader.file);
     if (reader.file.error != 0) reader.failed = true;
-    SetCurrentKey(run, MakeCompareKey(reader.current.View(), reader.upper));
+    SetCurrentKey(run, MakeCompareKey(line.text.View(), line.upper));
+}
+
+// The winner's current line becomes the line written last; the run reads on into the buffer
+// that held the one before.
+void TakeAsLastWritten(int run) {
+    std::swap(LastWritten, Readers[run].current);
+    LastWrittenKey = Keys[run];
+    SetCurrentKey(run, CompareKey{});
 }
 
 bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
@@ -78,11 +121,14 @@ bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
 
 void OpenRuns(int count) {
     Readers = std::make_unique<RunReader[]>(static_cast<std::size_t>(count));
+    LineBuffers = std::make_unique<MergeLine[]>(static_cast<std::size_t>(count) + 1);
+    for (int run = 0; run < count; ++run) Readers[run].current = &LineBuffers[run];
+    LastWritten = &LineBuffers[count];
     Keys.assign(static_cast<std::size_t>(count), CompareKey{});
-    Words.assign(static_cast<std::size_t>(count) + 1, PackedWords{0});
+    SizeWords(count);
     for (int run = 0; run < count; ++run) {
         const Text path = RunPath(run + 1);
-        if (TextOpenRead(path.View(), Readers[run].file, kRunBuffer) != 0) {
+        if (OpenLineReader(path.View(), Readers[run].file, kRunBuffer) != 0) {
             StopWith("Error opening ", path);
         }
         ReadNextLine(run);
@@ -92,12 +138,15 @@ void OpenRuns(int count) {
 
 void CloseAndEraseRuns(int count) {
     for (int run = 0; run < count; ++run) {
-        TextClose(Readers[run].file);
+        CloseLineReader(Readers[run].file);
         DosErase(RunPath(run + 1).View());
     }
     Readers.reset();
+    LineBuffers.reset();
+    LastWritten = nullptr;
     Keys.clear();
     Words.clear();
+    BlockLeast.clear();
 }
 
 // The lowest-numbered run that holds a current line, or -1.
@@ -131,8 +180,7 @@ void MergeRuns() {
 
     int winner = 0;
     std::int64_t merged = 0;
-    LastWritten.Clear();
-    LastWrittenKey = MakeCompareKey(LastWritten.View(), LastWrittenUpper);
+    LastWrittenKey = CompareKey{};
     bool done = false;
     while (!done) {
         // Copies of the winner's line in the runs after it are passed over; a run that holds
@@ -153,7 +201,7 @@ void MergeRuns() {
         RunReader& best = Readers[winner];
         if (Keys[winner].length > 0) {
             if (CompareKeys(Keys[winner], LastWrittenKey) != 0) {
-                TextWriteLine(output, best.current.View());
+                TextWriteLine(output, best.current->text.View());
                 if (output.error != 0) StopWith("Error writing ", OutputName);
                 ++merged;
                 if (merged % progress_step == 0) {
@@ -162,10 +210,7 @@ void MergeRuns() {
                 }
                 if (merged % 2500 == 0) ReleaseTimeSlice();
             }
-            LastWritten = best.current;
-            LastWrittenKey = MakeCompareKey(LastWritten.View(), LastWrittenUpper);
-            best.current.Clear();
-            SetCurrentKey(winner, CompareKey{});
+            TakeAsLastWritten(winner);
         }
         while (CanRead(winner) &&
                (Keys[winner].length == 0 || CompareKeys(Keys[winner], LastWrittenKey) == 0)) {

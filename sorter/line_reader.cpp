@@ -1,0 +1,72 @@
+#include "sorter/line_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char kEndOfFile = 0x1A;
+
+// Makes sure a byte waits at position; false at the end of the data or after a failed read.
+bool Fill(LineReader& reader) {
+    if (reader.position < reader.filled) return true;
+    if (reader.end_of_data) return false;
+    reader.position = 0;
+    reader.filled = 0;
+    std::uint32_t got = 0;
+    if (DosRead(reader.file, reader.buffer.data(), static_cast<std::uint32_t>(reader.buffer.size()),
+                got) != 0) {
+        if (reader.error == 0) reader.error = kDosReadFault;
+        reader.end_of_data = true;
+        return false;
+    }
+    if (got == 0) {
+        reader.end_of_data = true;
+        return false;
+    }
+    reader.filled = got;
+    return true;
+}
+
+}  // namespace
+
+int OpenLineReader(std::string_view path, LineReader& reader, std::size_t buffer_size) {
+    reader.buffer.resize(buffer_size);
+    reader.position = 0;
+    reader.filled = 0;
+    reader.end_of_data = false;
+    reader.error = 0;
+    return DosOpen(path, FileMode::kRead, reader.file);
+}
+
+bool LineReaderAtEnd(LineReader& reader) {
+    if (!Fill(reader)) return true;
+    return reader.buffer[reader.position] == kEndOfFile;
+}
+
+int ReadTaglineLine(LineReader& reader, Text& line) {
+    line.Clear();
+    while (Fill(reader)) {
+        const char* begin = reader.buffer.data() + reader.position;
+        const std::size_t available = reader.filled - reader.position;
+        const char* stop = static_cast<const char*>(std::memchr(begin, '\r', available));
+        std::size_t length = stop != nullptr ? static_cast<std::size_t>(stop - begin) : available;
+        const char* mark = static_cast<const char*>(std::memchr(begin, kEndOfFile, length));
+        if (mark != nullptr) length = static_cast<std::size_t>(mark - begin);
+        line += std::string_view(begin, length);
+        reader.position += length;
+        // The 1Ah stays unread: the file ends there, so every later read sees the end too.
+        if (mark != nullptr) break;
+        if (stop == nullptr) continue;
+        ++reader.position;
+        if (Fill(reader) && reader.buffer[reader.position] == '\n') ++reader.position;
+        break;
+    }
+    return reader.error;
+}
+
+void CloseLineReader(LineReader& reader) {
+    DosClose(reader.file);
+    reader.buffer.clear();
+    reader.buffer.shrink_to_fit();
+}

@@ -1,0 +1,29 @@
+// Tagline files read line by line through a large buffer, by the tagline line rule: a line
+// ends at CR, and an LF right after the CR belongs to the line end (an LF elsewhere is text);
+// the character 1Ah ends the file wherever it stands; the first 255 characters are the line
+// and the rest of it is skipped. The sorter reads every input and every run this way.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+struct LineReader {
+    DosFile file;
+    std::vector<char> buffer;
+    std::size_t position = 0;
+    std::size_t filled = 0;
+    bool end_of_data = false;
+    int error = 0;  // the first failed read (DOS error number); nothing is read after it
+};
+
+// 0, or the DOS error of the opening.
+int OpenLineReader(std::string_view path, LineReader& reader, std::size_t buffer_size);
+// True when no character follows or the next character is 1Ah (and after a failed read).
+bool LineReaderAtEnd(LineReader& reader);
+// Reads the next line into line (empty at the end); returns 0 or the pending read error.
+int ReadTaglineLine(LineReader& reader, Text& line);
+void CloseLineReader(LineReader& reader);
