@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -113,7 +114,10 @@ std::string AbsoluteDirectory(std::string directory) {
             directory = current;
         } else {
             if (directory.rfind("./", 0) == 0) directory.erase(0, 2);
-            directory = current + "/" + directory;
+            // Appended piece by piece: GCC 12 sees a false overlap in a + "/" + b here.
+            current += '/';
+            current += directory;
+            directory = std::move(current);
         }
     }
     if (directory.back() != '/') directory += '/';
