@@ -107,7 +107,7 @@ std::string CurrentDirectory() {
 
 // A directory made absolute against the current one, with a trailing "/".
 std::string AbsoluteDirectory(std::string directory) {
-    if (directory.empty()) directory = ".";
+    if (directory.empty()) directory.push_back('.');
     if (directory[0] != '/') {
         std::string current = CurrentDirectory();
         if (directory == ".") {
@@ -152,7 +152,7 @@ ProgramPath FindProgramPath() {
     while (search != nullptr) {
         std::size_t colon = directories.find(':');
         std::string directory(directories.substr(0, colon));
-        if (directory.empty()) directory = ".";
+        if (directory.empty()) directory.push_back('.');
         if (IsExecutableFile(directory + "/" + argument0)) return ProgramPath{AbsoluteDirectory(directory), argument0};
         if (colon == std::string_view::npos) break;
         directories.remove_prefix(colon + 1);
