@@ -114,10 +114,7 @@ std::string AbsoluteDirectory(std::string directory) {
             directory = current;
         } else {
             if (directory.rfind("./", 0) == 0) directory.erase(0, 2);
-            // Appended piece by piece: GCC 12 sees a false overlap in a + "/" + b here.
-            current += '/';
-            current += directory;
-            directory = std::move(current);
+            directory = current + "/" + directory;
         }
     }
     if (directory.back() != '/') directory += '/';
