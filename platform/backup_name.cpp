@@ -1,13 +1,12 @@
 #include "platform/backup_name.h"
 
 #include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
 #include "platform/dos_error.h"
+#include "platform/file_gate.h"
 #include "platform/files.h"
 
 namespace {
@@ -15,36 +14,34 @@ namespace {
 // The copy for file systems without links (FAT, some network mounts): written whole and
 // synced before it counts, and removed again when any step fails.
 int CopyDurably(const std::string& from, const std::string& to) {
-    int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int source = GateOpen(from, O_RDONLY);
     if (source < 0) return DosErrorOf(errno, HostAction::kOpen, from);
-    int target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int target = GateOpen(to, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (target < 0) {
         int error = DosErrorOf(errno, HostAction::kOpen, to);
-        close(source);
+        GateClose(source);
         return error;
     }
     int error = kDosOk;
     char buffer[65536];
     for (;;) {
-        ssize_t done = read(source, buffer, sizeof buffer);
-        if (done < 0 && errno == EINTR) continue;
+        ssize_t done = GateRead(source, buffer, sizeof buffer);
         if (done < 0) {
             error = DosErrorOf(errno, HostAction::kRead, from);
             break;
         }
         if (done == 0) break;
         for (ssize_t written = 0; written < done && error == kDosOk;) {
-            ssize_t step = write(target, buffer + written, static_cast<std::size_t>(done - written));
-            if (step < 0 && errno == EINTR) continue;
+            ssize_t step = GateWrite(target, buffer + written, static_cast<std::size_t>(done - written));
             if (step < 0) error = DosErrorOf(errno, HostAction::kWrite, to);
             else written += step;
         }
         if (error != kDosOk) break;
     }
-    if (error == kDosOk && fsync(target) != 0) error = DosErrorOf(errno, HostAction::kWrite, to);
-    if (close(target) != 0 && error == kDosOk) error = DosErrorOf(errno, HostAction::kWrite, to);
-    close(source);
-    if (error != kDosOk) unlink(to.c_str());
+    if (error == kDosOk && GateSync(target) != 0) error = DosErrorOf(errno, HostAction::kWrite, to);
+    if (GateClose(target) != 0 && error == kDosOk) error = DosErrorOf(errno, HostAction::kWrite, to);
+    GateClose(source);
+    if (error != kDosOk) GateErase(to);
     return error;
 }
 
@@ -53,7 +50,7 @@ int CopyDurably(const std::string& from, const std::string& to) {
 int DosKeepBackup(std::string_view path, std::string_view backup) {
     std::string from = ResolvePath(path);
     std::string to = ResolvePath(backup);
-    if (link(from.c_str(), to.c_str()) == 0) return kDosOk;
+    if (GateLink(from, to) == 0) return kDosOk;
     if (errno == EPERM || errno == ENOTSUP || errno == EMLINK) return CopyDurably(from, to);
     return DosErrorOf(errno, HostAction::kOther, to);
 }
@@ -61,6 +58,6 @@ int DosKeepBackup(std::string_view path, std::string_view backup) {
 int DosRenameReplacing(std::string_view from, std::string_view to) {
     std::string host_from = ResolvePath(from);
     std::string host_to = ResolvePath(to);
-    if (rename(host_from.c_str(), host_to.c_str()) == 0) return kDosOk;
+    if (GateRenameReplacing(host_from, host_to) == 0) return kDosOk;
     return DosErrorOf(errno, HostAction::kOther, host_to);
 }

@@ -1,7 +1,6 @@
 // Whole-file services: rename, erase, attributes, directories, size and time stamp.
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -121,11 +120,6 @@ int DosFileInfo(std::string_view path, std::uint32_t& size, std::uint32_t& packe
 
 int DosSyncDirectoryOf(std::string_view path) {
     std::string directory = HostDirectoryOf(ResolvePath(path));
-    int handle = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) return DosErrorOf(errno, HostAction::kOther, directory + "/");
-    int result = kDosOk;
-    // A file system that cannot sync a directory has nothing more to make durable.
-    if (fsync(handle) != 0 && errno != EINVAL && errno != EROFS) result = kDosWriteFault;
-    close(handle);
-    return result;
+    if (GateSyncDirectory(directory) != 0) return DosErrorOf(errno, HostAction::kWrite, directory + "/");
+    return kDosOk;
 }

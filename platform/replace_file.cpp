@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/file_gate.h"
 #include "platform/files.h"
 
 namespace {
@@ -57,11 +58,16 @@ int CreateFileBeside(std::string_view target, std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = directory + ".quilo-" + std::to_string(getpid()) + "-" +
                     std::to_string(attempt) + ".tmp";
-        int handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        int handle = GateOpen(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
         if (handle >= 0) {
             // The permissions of the old file, past the umask.
             fchmod(handle, mode);
-            close(handle);
+            if (GateClose(handle) != 0) {
+                int error = DosErrorOf(errno);
+                GateErase(temporary);
+                temporary.clear();
+                return error;
+            }
             return kDosOk;
         }
         if (errno != EEXIST) {
@@ -76,17 +82,17 @@ int CreateFileBeside(std::string_view target, std::string& temporary) {
 int ReplaceFile(const std::string& temporary, std::string_view target) {
     std::string host = HostTarget(target);
     // The new contents must be on the disk before they take the old file's place.
-    int handle = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0 || fsync(handle) != 0) {
+    int handle = GateOpen(temporary, O_RDONLY);
+    if (handle < 0 || GateSync(handle) != 0) {
         int error = DosErrorOf(errno);
-        if (handle >= 0) close(handle);
-        unlink(temporary.c_str());
+        if (handle >= 0) GateClose(handle);
+        GateErase(temporary);
         return error;
     }
-    close(handle);
-    if (rename(temporary.c_str(), host.c_str()) != 0) {
+    GateClose(handle);
+    if (GateRenameReplacing(temporary, host) != 0) {
         int error = DosErrorOf(errno);
-        unlink(temporary.c_str());
+        GateErase(temporary);
         return error;
     }
     DosSyncDirectoryOf(host);

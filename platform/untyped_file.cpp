@@ -94,7 +94,7 @@ int DosTruncate(DosFile& file) {
 int DosSync(DosFile& file) {
     if (file.handle < 0) return kDosFileNotOpen;
     // Pipes and special files have nothing to make durable.
-    if (fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS) {
+    if (GateSync(file.handle) != 0 && errno != EINVAL && errno != EROFS) {
         return DosErrorOf(errno, HostAction::kWrite, std::string());
     }
     return kDosOk;
