@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -122,32 +123,41 @@ void RemoveDuplicates(Chunk& chunk) {
     }
 }
 
-}  // namespace
-
-void ClearChunk(Chunk& chunk) {
-    chunk.count = 0;
-    chunk.used = 0;
-    chunk.pass_inversions.clear();
-}
-
-void StoreLine(Chunk& chunk, const Text& line) {
+// The cleaning of one line where it was stored, and its compared form.
+void CleanLine(Chunk& chunk, CompareKey& line) {
     static constexpr auto kCleanByte = [] {
         std::array<unsigned char, 256> table{};
         for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<unsigned char>(byte);
         table[0x00] = table[0x09] = table[0xFF] = ' ';
         return table;
     }();
-    char* text = chunk.texts + chunk.used;
-    std::size_t length = line.size();
+    const std::size_t offset = static_cast<std::size_t>(line.upper - chunk.uppers);
+    char* text = chunk.texts + offset;
+    std::size_t length = line.length;
     unsigned char highest = 0;
     for (std::size_t position = 0; position < length; ++position) {
-        const unsigned char byte = kCleanByte[line.Byte(position)];
+        const unsigned char byte = kCleanByte[static_cast<unsigned char>(text[position])];
         text[position] = static_cast<char>(byte);
         highest = std::max(highest, byte);
     }
     while (length > 0 && text[length - 1] == ' ') --length;
     // Blanks at the end are not above 20h, so what they leave decides the same.
     if (highest <= 0x20) length = 0;
+    line = MakeCompareKey(std::string_view(text, length), chunk.uppers + offset);
+}
+
+}  // namespace
+
+void ClearChunk(Chunk& chunk) {
+    chunk.count = 0;
+    chunk.used = 0;
+    chunk.run_bytes.reserve(kChunkLines * (kLineLength + 2));
+    chunk.pass_inversions.clear();
+}
+
+char* LineRoom(Chunk& chunk) { return chunk.texts + chunk.used; }
+
+void KeepLine(Chunk& chunk, std::size_t length) {
     ++chunk.count;
     CompareKey& stored = chunk.lines[chunk.count];
     stored.upper = chunk.uppers + chunk.used;
@@ -155,13 +165,13 @@ void StoreLine(Chunk& chunk, const Text& line) {
     chunk.used += length;
 }
 
+void StoreLine(Chunk& chunk, const Text& line) {
+    std::memcpy(LineRoom(chunk), line.data(), line.size());
+    KeepLine(chunk, line.size());
+}
+
 void SortChunk(Chunk& chunk) {
-    for (int line = 1; line <= chunk.count; ++line) {
-        CompareKey& stored = chunk.lines[line];
-        const std::size_t offset = static_cast<std::size_t>(stored.upper - chunk.uppers);
-        stored = MakeCompareKey(std::string_view(chunk.texts + offset, stored.length),
-                                chunk.uppers + offset);
-    }
+    for (int line = 1; line <= chunk.count; ++line) CleanLine(chunk, chunk.lines[line]);
     RankLines(chunk);
     int inversions = CountInversions(chunk);
     while (inversions > 0) {
@@ -170,9 +180,13 @@ void SortChunk(Chunk& chunk) {
         inversions = CountInversions(chunk);
     }
     RemoveDuplicates(chunk);
-}
-
-std::string_view SlotText(const Chunk& chunk, int slot) {
-    const CompareKey& line = chunk.lines[SlotLine(chunk.slots[slot])];
-    return std::string_view(chunk.texts + (line.upper - chunk.uppers), line.length);
+    chunk.run_bytes.clear();
+    chunk.written = 0;
+    for (int slot = 1; slot <= chunk.count; ++slot) {
+        const CompareKey& line = chunk.lines[SlotLine(chunk.slots[slot])];
+        if (line.length == 0) continue;
+        chunk.run_bytes.append(chunk.texts + (line.upper - chunk.uppers), line.length);
+        chunk.run_bytes += "\r\n";
+        ++chunk.written;
+    }
 }

@@ -1,10 +1,11 @@
 // One chunk of an input file in memory, and its sort: the cleaning of its lines, the passes of
-// QuickSortRange exactly as written, and the duplicate removal. The work touches nothing but
-// the chunk's own record, so several chunks can be sorted at once.
+// QuickSortRange exactly as written, the duplicate removal and the run file's bytes. The work
+// touches nothing but the chunk's own record, so several chunks can be sorted at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,11 +27,14 @@ struct Chunk {
     // The lines in the order they were read, each in its compared form (length 0: an empty
     // slot). The texts stay where they were stored in the arena.
     CompareKey lines[kChunkLines + 1];
-    // The arena: the cleaned texts, and at the same offsets their compared forms. It holds a
-    // full chunk of the longest lines, so storing a line never fails.
+    // The arena: the texts as read and then cleaned, and at the same offsets their compared
+    // forms. It holds a full chunk of the longest lines, so storing a line never fails.
     char texts[kChunkLines * kLineLength];
     char uppers[kChunkLines * kLineLength];
     std::size_t used = 0;
+    // The run file: the lines of the non-empty slots in their order, each with CR LF.
+    std::string run_bytes;
+    int written = 0;
     // The slot table that the sort rearranges, 1..N.
     std::uint32_t slots[kChunkLines + 1];
     // The inversion count before each pass, for the status lines; the pass count is its size.
@@ -45,14 +49,14 @@ struct Chunk {
 // Empties the chunk and its arena.
 void ClearChunk(Chunk& chunk);
 
-// Stores line as line N + 1, cleaned: NUL, TAB and FFh become blanks, blanks at the end go,
-// and a line with no byte above 20h becomes an empty slot. Leading blanks remain. Its compared
-// form is made by the sort.
+// Room for line N + 1 (255 characters), and the line stored there.
+char* LineRoom(Chunk& chunk);
+void KeepLine(Chunk& chunk, std::size_t length);
+// Stores line as line N + 1.
 void StoreLine(Chunk& chunk, const Text& line);
 
-// Sorts slots 1..N by passes of QuickSortRange until no slot sorts before the one in front of
-// it, then empties every slot equal to the one before it.
+// Cleans every line (NUL, TAB and FFh become blanks, blanks at the end go, and a line with no
+// byte above 20h becomes an empty slot; leading blanks remain), sorts slots 1..N by passes of
+// QuickSortRange until no slot sorts before the one in front of it, empties every slot equal
+// to the one before it, and puts the run file's bytes together.
 void SortChunk(Chunk& chunk);
-
-// The text of a slot after the sort; empty for an empty slot.
-std::string_view SlotText(const Chunk& chunk, int slot);

@@ -19,8 +19,7 @@
 namespace {
 
 constexpr std::size_t kInputBuffer = 1 << 20;
-constexpr std::size_t kRunBuffer = 65536;
-constexpr unsigned kMostChunksAtOnce = 4;
+constexpr unsigned kMostChunksAtOnce = 8;
 
 // A chunk read ahead of its turn. Reading has no effect that shows, so the next chunks are
 // read while the earlier ones are still being sorted; everything that shows (the progress
@@ -34,6 +33,21 @@ struct PendingChunk {
 
 std::vector<std::unique_ptr<PendingChunk>> FreeChunks;
 std::deque<PendingChunk*> ChunksInOrder;
+unsigned ChunksMade = 0;
+
+// A free chunk, made when none is free and fewer than the most at once exist; null when none.
+PendingChunk* TakeFreeChunk() {
+    static const unsigned most = std::clamp(std::thread::hardware_concurrency(), 1u, kMostChunksAtOnce);
+    if (FreeChunks.empty()) {
+        if (ChunksMade == most) return nullptr;
+        ++ChunksMade;
+        // Left as it comes: every field a chunk reads is written first.
+        return std::make_unique_for_overwrite<PendingChunk>().release();
+    }
+    PendingChunk* chunk = FreeChunks.back().release();
+    FreeChunks.pop_back();
+    return chunk;
+}
 
 void WaitForSorters() {
     for (PendingChunk* pending : ChunksInOrder) {
@@ -48,10 +62,10 @@ void WaitForSorters() {
 }
 
 // The runs written so far stay in the work directory; the one being filled is closed as it is.
-[[noreturn]] void StopReading(TextFile* run, const Text& name) {
+[[noreturn]] void StopReading(DosFile* run, const Text& name) {
     ConsoleWrite(" error reading file ");
     ConsoleWriteLine(name.View());
-    if (run != nullptr) TextClose(*run);
+    if (run != nullptr) DosClose(*run);
     Stop();
 }
 
@@ -63,36 +77,45 @@ void WaitForSorters() {
 
 // Fills the chunk from the input: the line held over from the chunk before, or a fresh line
 // when none is, then the lines after it until 10000 are stored or the input ends. The line
-// that does not fit stays in PendingLine and starts the next chunk. A held-over line that is
-// empty is not carried over.
+// that does not fit stays in PendingLine and starts the next chunk; a held-over line that is
+// empty is not carried over. Lines that fit are read straight into the chunk.
 void FillChunk(LineReader& input, PendingChunk& pending) {
     Chunk& chunk = pending.chunk;
     ClearChunk(chunk);
     pending.read_failed = false;
-    if (PendingLine.empty() && ReadTaglineLine(input, PendingLine) != 0) {
-        pending.read_failed = true;
-        return;
-    }
-    while (chunk.count < kChunkLines) {
+    std::size_t length = 0;
+    if (!PendingLine.empty()) {
         StoreLine(chunk, PendingLine);
         PendingLine.Clear();
+    } else if (ReadTaglineLine(input, LineRoom(chunk), length) != 0) {
+        pending.read_failed = true;
+        return;
+    } else {
+        KeepLine(chunk, length);
+    }
+    for (;;) {
         const bool at_end = LineReaderAtEnd(input);
         if (input.error != 0) {
             pending.read_failed = true;
             return;
         }
-        if (at_end) break;
-        if (ReadTaglineLine(input, PendingLine) != 0) {
+        if (at_end) return;
+        if (chunk.count == kChunkLines) {
+            if (ReadTaglineLine(input, PendingLine) != 0) pending.read_failed = true;
+            return;
+        }
+        if (ReadTaglineLine(input, LineRoom(chunk), length) != 0) {
             pending.read_failed = true;
             return;
         }
+        KeepLine(chunk, length);
     }
 }
 
 // Reads chunks ahead while there is room, each sorted at once on a thread of its own.
 // Returns false when the test for the end of the input failed.
 bool ReadAhead(LineReader& input, bool& input_done) {
-    while (!input_done && !FreeChunks.empty()) {
+    while (!input_done) {
         const bool at_end = LineReaderAtEnd(input);
         if (input.error != 0) {
             input_done = true;
@@ -102,8 +125,8 @@ bool ReadAhead(LineReader& input, bool& input_done) {
             input_done = true;
             break;
         }
-        PendingChunk* pending = FreeChunks.back().release();
-        FreeChunks.pop_back();
+        PendingChunk* pending = TakeFreeChunk();
+        if (pending == nullptr) break;
         FillChunk(input, *pending);
         if (pending->read_failed) {
             input_done = true;
@@ -150,8 +173,8 @@ void WriteRun(PendingChunk& pending, const Text& name) {
     ConsoleWrite(":");
     ConsoleWrite(RunNumberText(RunCount).View());
     ConsoleWrite("  ");
-    TextFile run;
-    if (TextCreate(run_path.View(), run, kRunBuffer) != 0) {
+    DosFile run;
+    if (DosCreate(run_path.View(), run) != 0) {
         ConsoleWrite(" error creating file ");
         ConsoleWriteLine(run_path.View());
         Stop();
@@ -163,21 +186,15 @@ void WriteRun(PendingChunk& pending, const Text& name) {
     ConsoleWrite(" lines");
     pending.sorter.join();
     ShowSortPasses(chunk);
-    int written = 0;
-    for (int slot = 1; slot <= chunk.count; ++slot) {
-        std::string_view text = SlotText(chunk, slot);
-        if (!text.empty()) {
-            TextWriteLine(run, text);
-            ++written;
-        }
-        if (run.error != 0) StopWriting(run_path);
+    // The sorted lines go out in one write; a failure is a failed write of the run.
+    if (DosWrite(run, chunk.run_bytes.data(), static_cast<std::uint32_t>(chunk.run_bytes.size())) != 0) {
+        StopWriting(run_path);
     }
     ConsoleWrite("   ");
-    ConsoleWrite(RightAligned(written, 5).View());
+    ConsoleWrite(RightAligned(chunk.written, 5).View());
     ConsoleWriteLine(" lines");
-    TotalSorted += written;
-    // The buffer's last part reaches the disk only here; a failure is a failed write.
-    if (TextClose(run) != 0) StopWriting(run_path);
+    TotalSorted += chunk.written;
+    if (DosClose(run) != 0) StopWriting(run_path);
 }
 
 }  // namespace
@@ -189,10 +206,6 @@ void SortInputFile(const Text& name) {
         ConsoleWriteLine(name.View());
         ReleaseTimeSlice();
         return;
-    }
-    if (FreeChunks.empty() && ChunksInOrder.empty()) {
-        const unsigned chunks = std::clamp(std::thread::hardware_concurrency(), 1u, kMostChunksAtOnce);
-        for (unsigned n = 0; n < chunks; ++n) FreeChunks.push_back(std::make_unique<PendingChunk>());
     }
     bool input_done = false;
     bool end_test_failed = !ReadAhead(input, input_done);

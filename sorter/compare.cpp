@@ -1,5 +1,7 @@
 #include "sorter/compare.h"
 
+#include <cstring>
+
 namespace {
 
 std::uint64_t PackWord(const char* upper, std::size_t length, std::size_t from) {
@@ -11,13 +13,31 @@ std::uint64_t PackWord(const char* upper, std::size_t length, std::size_t from) 
     return word;
 }
 
+// Eight bytes at once: a byte below 80h that is at least "a" and at most "z" loses its 20h.
+std::uint64_t UpperWord(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t seven_bits = bytes & ~kHighBits;
+    const std::uint64_t from_a = seven_bits + (0x80 - 'a') * kOnes;      // high bit: at least a
+    const std::uint64_t past_z = seven_bits + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond z
+    const std::uint64_t lower = (from_a ^ past_z) & ~bytes & kHighBits;
+    return bytes ^ (lower >> 2);
+}
+
 }  // namespace
 
 CompareKey MakeCompareKey(std::string_view text, char* upper) {
     CompareKey key;
     key.upper = upper;
     key.length = text.size();
-    for (std::size_t position = 0; position < text.size(); ++position) {
+    std::size_t position = 0;
+    for (; position + 8 <= text.size(); position += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, text.data() + position, 8);
+        bytes = UpperWord(bytes);
+        std::memcpy(upper + position, &bytes, 8);
+    }
+    for (; position < text.size(); ++position) {
         upper[position] = static_cast<char>(UpperByte(static_cast<unsigned char>(text[position])));
     }
     key.high = PackWord(upper, text.size(), 0);

@@ -3,6 +3,7 @@
 // beginning of another sorts first.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,9 +35,25 @@ inline int CompareKeys(const CompareKey& a, const CompareKey& b) {
     if (a.high != b.high) return a.high < b.high ? -1 : 1;
     if (a.low != b.low) return a.low < b.low ? -1 : 1;
     const std::size_t shorter = a.length < b.length ? a.length : b.length;
-    if (shorter > 16) {
-        int order = std::memcmp(a.upper + 16, b.upper + 16, shorter - 16);
-        if (order != 0) return order < 0 ? -1 : 1;
+    std::size_t position = 16;
+    // Eight bytes at a time, read high byte first, then the bytes that are left.
+    for (; position + 8 <= shorter; position += 8) {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        std::memcpy(&left, a.upper + position, 8);
+        std::memcpy(&right, b.upper + position, 8);
+        if (left != right) {
+            if constexpr (std::endian::native == std::endian::little) {
+                left = __builtin_bswap64(left);
+                right = __builtin_bswap64(right);
+            }
+            return left < right ? -1 : 1;
+        }
+    }
+    for (; position < shorter; ++position) {
+        const unsigned char left = static_cast<unsigned char>(a.upper[position]);
+        const unsigned char right = static_cast<unsigned char>(b.upper[position]);
+        if (left != right) return left < right ? -1 : 1;
     }
     if (a.length == b.length) return 0;
     return a.length < b.length ? -1 : 1;

@@ -1,11 +1,13 @@
 #include "sorter/line_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
+constexpr std::size_t kLineLength = 255;
 
 // Makes sure a byte waits at position; false at the end of the data or after a failed read.
 bool Fill(LineReader& reader) {
@@ -25,6 +27,9 @@ bool Fill(LineReader& reader) {
         return false;
     }
     reader.filled = got;
+    const char* data = reader.buffer.data();
+    const char* mark = static_cast<const char*>(std::memchr(data, kEndOfFile, got));
+    reader.end_mark = mark != nullptr ? static_cast<std::size_t>(mark - data) : got;
     return true;
 }
 
@@ -44,25 +49,32 @@ bool LineReaderAtEnd(LineReader& reader) {
     return reader.buffer[reader.position] == kEndOfFile;
 }
 
-int ReadTaglineLine(LineReader& reader, Text& line) {
-    line.Clear();
+int ReadTaglineLine(LineReader& reader, char* line, std::size_t& length) {
+    length = 0;
     while (Fill(reader)) {
-        const char* begin = reader.buffer.data() + reader.position;
-        const std::size_t available = reader.filled - reader.position;
-        const char* stop = static_cast<const char*>(std::memchr(begin, '\r', available));
-        std::size_t length = stop != nullptr ? static_cast<std::size_t>(stop - begin) : available;
-        const char* mark = static_cast<const char*>(std::memchr(begin, kEndOfFile, length));
-        if (mark != nullptr) length = static_cast<std::size_t>(mark - begin);
-        line += std::string_view(begin, length);
-        reader.position += length;
         // The 1Ah stays unread: the file ends there, so every later read sees the end too.
-        if (mark != nullptr) break;
+        if (reader.position == reader.end_mark) break;
+        const char* begin = reader.buffer.data() + reader.position;
+        const std::size_t available = reader.end_mark - reader.position;
+        const char* stop = static_cast<const char*>(std::memchr(begin, '\r', available));
+        const std::size_t part = stop != nullptr ? static_cast<std::size_t>(stop - begin) : available;
+        const std::size_t kept = std::min(part, kLineLength - length);
+        std::memcpy(line + length, begin, kept);
+        length += kept;
+        reader.position += part;
         if (stop == nullptr) continue;
         ++reader.position;
         if (Fill(reader) && reader.buffer[reader.position] == '\n') ++reader.position;
         break;
     }
     return reader.error;
+}
+
+int ReadTaglineLine(LineReader& reader, Text& line) {
+    std::size_t length = 0;
+    const int result = ReadTaglineLine(reader, line.data(), length);
+    line.length = static_cast<std::uint8_t>(length);
+    return result;
 }
 
 void CloseLineReader(LineReader& reader) {

@@ -16,6 +16,7 @@ struct LineReader {
     std::vector<char> buffer;
     std::size_t position = 0;
     std::size_t filled = 0;
+    std::size_t end_mark = 0;  // where the first 1Ah in the buffer stands; filled when none does
     bool end_of_data = false;
     int error = 0;  // the first failed read (DOS error number); nothing is read after it
 };
@@ -26,4 +27,6 @@ int OpenLineReader(std::string_view path, LineReader& reader, std::size_t buffer
 bool LineReaderAtEnd(LineReader& reader);
 // Reads the next line into line (empty at the end); returns 0 or the pending read error.
 int ReadTaglineLine(LineReader& reader, Text& line);
+// The same into room for 255 characters; length gets the line's length.
+int ReadTaglineLine(LineReader& reader, char* line, std::size_t& length);
 void CloseLineReader(LineReader& reader);

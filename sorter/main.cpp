@@ -11,6 +11,7 @@
 #include "sorter/chunk_sort.h"
 #include "sorter/merge.h"
 #include "sorter/number_text.h"
+#include "sorter/output_file.h"
 #include "sorter/run_state.h"
 
 namespace {
@@ -50,24 +51,6 @@ void SorterExit() {
     ShowConsoleCursor();
 }
 
-// An existing output file becomes run 001, so that its lines are merged in.
-void MoveOutputFileIn() {
-    std::uint8_t attributes = 0;
-    if (DosGetAttributes(OutputName.View(), attributes) != 0 ||
-        (attributes & kAttrDirectory) != 0) {
-        return;
-    }
-    RunCount = 1;
-    if (DosRename(OutputName.View(), RunPath(1).View()) != 0) {
-        RunCount = 0;
-        return;
-    }
-    ConsoleWrite(OutputName.View());
-    ConsoleWrite(":");
-    ConsoleWrite(RunNumberText(1).View());
-    ConsoleWriteLine("  ");
-}
-
 // Each parameter cut to 12 characters is a search pattern; each match is sorted by its bare
 // name in the current directory.
 void SortInputs(int input_count) {
@@ -94,6 +77,32 @@ void ShowTotals() {
     ConsoleWriteLine(" lines");
 }
 
+// A single run takes the output name; more runs (or none) are merged into it.
+void WriteOutputFile(OutputFileState output_file) {
+    if (RunCount == 1 && output_file == OutputFileState::kCopiedIn) {
+        // The output file's copy is the only run: the file already holds the result.
+        DosErase(RunPath(1).View());
+    } else if (RunCount == 1) {
+        const Text run_path = RunPath(1);
+        if (DosRename(run_path.View(), OutputName.View()) != 0) {
+            ConsoleWrite("Could not rename ");
+            ConsoleWrite(run_path.View());
+            ConsoleWrite(" to ");
+            ConsoleWriteLine(OutputName.View());
+        }
+    } else if (RunCount > 1 && output_file == OutputFileState::kLeftOutside) {
+        // The merge would replace a file whose lines it cannot read.
+        ConsoleWrite("\xFE Error: cannot read ");
+        ConsoleWrite(OutputName.View());
+        ConsoleWrite(", the runs stay in ");
+        ConsoleWriteLine(WorkDir.View());
+        ProgramExit(1);
+    } else {
+        ExtendHandleTable();
+        MergeRuns();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,21 +124,10 @@ int main(int argc, char** argv) {
     }
     OutputName = Argument(ArgumentCount());
     RunCount = 0;
-    MoveOutputFileIn();
+    const OutputFileState output_file = TakeInOutputFile();
     SortInputs(ArgumentCount() - 1);
     ShowTotals();
-    if (RunCount == 1) {
-        const Text run_path = RunPath(1);
-        if (DosRename(run_path.View(), OutputName.View()) != 0) {
-            ConsoleWrite("Could not rename ");
-            ConsoleWrite(run_path.View());
-            ConsoleWrite(" to ");
-            ConsoleWriteLine(OutputName.View());
-        }
-    } else {
-        ExtendHandleTable();
-        MergeRuns();
-    }
+    WriteOutputFile(output_file);
     // Stays when files remain in it.
     DosRemoveDir(WorkDir.View());
     ProgramExit(0);

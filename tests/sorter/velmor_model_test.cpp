@@ -16,7 +16,9 @@ namespace {
 
 const char* const kWords[] = {"apple", "zulu",  "_zulu", "modem", "byte", "echo",  "node",
                               "sysop", "coffee", "bug",  "abc",   "abcd", "night", "[x]",
-                              "caf\x82", "CAF\x90", "m\x94t", "~tilde~", "*deleted*", "z"};
+                              "caf\x82", "CAF\x90", "m\x94t", "~tilde~", "*deleted*", "z",
+                              // Bytes whose low seven bits fall among the letters.
+                              "stra\xE1" "e", "\xE9t\xE9", "\xC1\xC2\xDA\xFA\xE1\xE2"};
 
 // A line as a user's collection has them; many of them repeat an earlier line in another
 // letter case, so that the survivor of every group is decided by the sort and the merge.

@@ -1,0 +1,101 @@
+// VELMOR's failures: nothing that was read or moved is lost, and the program says what failed
+// and ends with exit code 1; an output file on another file system is merged in, not replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kBanner = "VELMOR V1.0 - tagline file sorter\n";
+const std::string kWorkDir = "\xFF\xFF\xFF";
+const std::string kWorkDirShown = "\u00A0\u00A0\u00A0";
+
+class VelmorFault : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    RunResult Run(const std::vector<std::string>& args) {
+        ProgramRun run;
+        run.cwd = dir.path;
+        run.args = args;
+        return RunProgram(BuiltProgram("velmor"), run);
+    }
+    void Write(const std::string& name, const std::string& bytes) { WriteFileBytes(dir / name, bytes); }
+    std::string RunFile(int number) {
+        char name[8];
+        std::snprintf(name, sizeof(name), "/%03d", number);
+        return ReadFileBytes(dir / (kWorkDir + name));
+    }
+    std::vector<std::string> Runs() { return ListDirectory(dir / kWorkDir); }
+};
+
+const std::string kChunkA =
+    "A.TAG       :002      2 lines\r\u25A0 A.TAG       :002      2 lines   Sorting     0     1"
+    "\r\u25A0 A.TAG       :002      2 lines   Sorting     1     0       2 lines\n";
+
+// The output file cannot be created (a directory answers to its name): nothing is merged,
+// and every run stays, the former output file among them.
+TEST_F(VelmorFault, AnOutputFileThatCannotBeCreatedLeavesEveryRun) {
+    Write("OUT.TAG", "former\r\n");
+    MakeDirectory(dir / "out.tag");
+    Write("A.TAG", "b\r\na\r\n");
+    RunResult result = Run({"A.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" + kChunkA +
+                              "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
+                              "\u25A0 Error: cannot create OUT.TAG, the runs stay in " + kWorkDirShown + "\n");
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(RunFile(1), "former\r\n");
+    EXPECT_EQ(RunFile(2), "a\r\nb\r\n");
+}
+
+// A read that fails is reported as such; the runs written before stay.
+TEST_F(VelmorFault, AFailedReadOfAnInputStopsAndKeepsTheRuns) {
+    Write("OUT.TAG", "former\r\n");
+    Write("A.TAG", "b\r\na\r\n");
+    ASSERT_EQ(symlink("/proc/self/mem", (dir / "MEM.TAG").c_str()), 0);
+    RunResult result = Run({"A.TAG", "MEM.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" + kChunkA + " error reading file MEM.TAG\n");
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(RunFile(1), "former\r\n");
+    EXPECT_FALSE(PathExists(dir / "OUT.TAG"));
+}
+
+// An output file that a rename cannot move (another file system) joins as a copy, and the
+// merge replaces it with a result that holds its lines.
+TEST_F(VelmorFault, AnOutputFileOnAnotherFileSystemIsMergedIn) {
+    struct stat here {}, there {};
+    if (stat(dir.path.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    char shared[] = "/dev/shm/velmor-XXXXXX";
+    ASSERT_NE(mkdtemp(shared), nullptr);
+    const std::string output = std::string(shared) + "/OUT.TAG";
+    WriteFileBytes(output, "delta\r\nbeta\r\n");
+    Write("A.TAG", "b\r\na\r\n");
+
+    RunResult merged = Run({"A.TAG", output});
+    // With no new run, the file already is the result and stays as it is.
+    RunResult alone = Run({"NONE.TAG", output});
+    const std::string result = ReadFileBytes(output);
+    unlink(output.c_str());
+    rmdir(shared);
+
+    EXPECT_EQ(merged.exit_code, 0);
+    EXPECT_EQ(merged.out, kBanner + output + ":001  \n" + kChunkA +
+                              "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
+                              "\rMerged       4 lines\n");
+    EXPECT_EQ(alone.exit_code, 0);
+    EXPECT_EQ(alone.out, kBanner + output + ":001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
+    EXPECT_EQ(result, "a\r\nb\r\ndelta\r\nbeta\r\n");
+    EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"A.TAG"});
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// VELMOR run end to end in a temporary directory: the command line, the work directory, the
+// former output file, the input patterns, the line rules of the sort and the merge, and what
+// standard output shows of all of it, byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kBanner = "VELMOR V1.0 - tagline file sorter\n";
+// The work directory names FF FF FF and FF FF FE, as the console shows them in messages.
+const std::string kFirstWorkDir = "\xFF\xFF\xFF";
+const std::string kSecondWorkDir = "\xFF\xFF\xFE";
+const std::string kFirstWorkDirShown = "\u00A0\u00A0\u00A0";
+const std::string kSecondWorkDirShown = "\u00A0\u00A0\u25A0";
+
+class VelmorRun : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    RunResult Run(const std::vector<std::string>& args) {
+        ProgramRun run;
+        run.cwd = dir.path;
+        run.args = args;
+        return RunProgram(BuiltProgram("velmor"), run);
+    }
+    void Write(const std::string& name, const std::string& bytes) { WriteFileBytes(dir / name, bytes); }
+    std::string Read(const std::string& name) { return ReadFileBytes(dir / name); }
+    std::vector<std::string> Entries() { return ListDirectory(dir.path); }
+};
+
+// The line of one chunk: its count, each status line rewritten in place, the lines written.
+std::string ChunkLine(const std::string& display, const std::string& run, const std::string& count,
+                      const std::vector<std::string>& passes, const std::string& written) {
+    std::string text = display + ":" + run + "  " + count + " lines";
+    for (const std::string& pass : passes) {
+        text += "\r\u25A0 " + display + ":" + run + "  " + count + " lines   Sorting " + pass;
+    }
+    return text + "   " + written + " lines\n";
+}
+
+TEST_F(VelmorRun, FewerThanTwoParametersShowTheUsage) {
+    Write("A.TAG", "b\r\na\r\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"A.TAG"}}) {
+        RunResult result = Run(args);
+        EXPECT_EQ(result.exit_code, 0) << args.size() << " parameters";
+        EXPECT_EQ(result.out,
+                  kBanner + "\n  \u25A0 USAGE: VELMOR <inputfile...inputfile> <outputfile>\n")
+            << args.size() << " parameters";
+        EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"}) << "no work directory";
+    }
+}
+
+// Blank lines go, trailing blanks go and leading ones stay, a TAB is a blank, a long line is
+// cut at 255, only ASCII letters compare without regard to case, and of apple and APPLE the
+// one that the exact sort leaves first survives.
+TEST_F(VelmorRun, OneChunkCleanedSortedAndWithoutDuplicates) {
+    const std::string long_line(300, 'a');
+    Write("EDGE.TAG", "ABCD\r\napple\r\n  x\r\nZulu\r\nx   \r\n_Zulu\r\nAPPLE\r\nABC\r\ntab\there\r\n"
+                      "caf\x82\r\nCAF\x90\r\n\r\n   \r\n\t\r\n" + long_line + "\r\nx\r\n");
+    RunResult result = Run({"EDGE.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner +
+                              ChunkLine("EDGE.TAG    ", "001", "   16",
+                                        {"    0     6", "    1     2", "    2     0"}, "   11") +
+                              "\u25A0 Total: input 16, sorted 11, deleted 5 lines\n");
+    EXPECT_EQ(Read("OUT.TAG"), "  x\r\n" + std::string(255, 'a') +
+                                   "\r\nABC\r\nABCD\r\napple\r\ncaf\x82\r\nCAF\x90\r\ntab here\r\n"
+                                   "x\r\nZulu\r\n_Zulu\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"EDGE.TAG", "OUT.TAG"}));
+}
+
+TEST_F(VelmorRun, AnOrderedChunkTakesNoPass) {
+    Write("A.TAG", "a\r\nb\r\nc");
+    RunResult result = Run({"A.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.out, kBanner + ChunkLine("A.TAG       ", "001", "    3", {"    0     0"}, "    3") +
+                              "\u25A0 Total: input 3, sorted 3, deleted 0 lines\n");
+    EXPECT_EQ(Read("OUT.TAG"), "a\r\nb\r\nc\r\n");
+}
+
+// A line in two inputs is written once but sorted into both runs; two runs that end with the
+// same line write it once. Of equal lines the one in the run that wrote the line before wins
+// (end, SAME); the other copy is passed over.
+TEST_F(VelmorRun, LinesInSeveralRunsAreWrittenOnce) {
+    Write("A.TAG", "same\r\nalpha\r\nend\r\n");
+    Write("B.TAG", "SAME\r\nomega\r\nEND\r\n");
+    RunResult result = Run({"A.TAG", "B.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner +
+                              ChunkLine("A.TAG       ", "001", "    3", {"    0     1", "    1     0"}, "    3") +
+                              ChunkLine("B.TAG       ", "002", "    3", {"    0     2", "    1     0"}, "    3") +
+                              "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
+                              "\rMerged       4 lines\n");
+    EXPECT_EQ(Read("OUT.TAG"), "alpha\r\nend\r\nomega\r\nSAME\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TAG", "B.TAG", "OUT.TAG"}));
+}
+
+// An empty file makes no chunk and prints nothing; a file of blank lines makes one run that
+// stays empty, and its lines count as input and as deleted.
+TEST_F(VelmorRun, EmptyAndBlankFiles) {
+    Write("EMPTY.TAG", "");
+    Write("BLANK.TAG", "\r\n   \r\n\t\r\n");
+    RunResult result = Run({"EMPTY.TAG", "BLANK.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + ChunkLine("BLANK.TAG   ", "001", "    3", {"    0     0"}, "    0") +
+                              "\u25A0 Total: input 3, sorted 0, deleted 3 lines\n");
+    EXPECT_TRUE(PathExists(dir / "OUT.TAG"));
+    EXPECT_EQ(Read("OUT.TAG"), "");
+}
+
+// The output file moves into the work directory before the search, so naming a file as both
+// input and output finds no input, and the file gets its name back unsorted.
+TEST_F(VelmorRun, OneFileAsInputAndOutputStaysAsItIs) {
+    Write("A.TAG", "b\r\na\r\n");
+    RunResult result = Run({"A.TAG", "A.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + "A.TAG:001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
+    EXPECT_EQ(Read("A.TAG"), "b\r\na\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"});
+}
+
+// A former output file is merged as it stands: in its own order, blank lines passed over.
+TEST_F(VelmorRun, AnUnsortedOutputFileIsMergedInItsOwnOrder) {
+    Write("OUT.TAG", "zebra\r\napple\r\n\r\nzebra\r\n");
+    Write("A.TAG", "mango\r\n");
+    RunResult result = Run({"A.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" +
+                              ChunkLine("A.TAG       ", "002", "    1", {"    0     0"}, "    1") +
+                              "\u25A0 Total: input 1, sorted 1, deleted 0 lines\n"
+                              "\rMerged       4 lines\n");
+    EXPECT_EQ(Read("OUT.TAG"), "mango\r\nzebra\r\napple\r\nzebra\r\n");
+}
+
+// Patterns are cut to 12 characters; hidden and read-only files are inputs; a match is opened
+// by its bare name in the current directory, whatever directory the pattern named.
+TEST_F(VelmorRun, InputPatterns) {
+    Write("LONGNAME.TAG", "long\r\n");
+    Write(".HIDDEN.TAG", "hidden\r\n");
+    Write("RO.TAG", "read only\r\n");
+    chmod((dir / "RO.TAG").c_str(), 0444);
+    MakeDirectory(dir / "SUB");
+    Write("SUB/HERE.TAG", "from the directory\r\n");
+    Write("HERE.TAG", "from the current directory\r\n");
+    Write("SUB/ONLYSUB.TAG", "never read\r\n");
+    RunResult result = Run({"LONGNAME.TAGS", "*.TAG", "SUB/*.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out,
+              kBanner +
+                  ChunkLine("LONGNAME.TAG", "001", "    1", {"    0     0"}, "    1") +
+                  ChunkLine(".HIDDEN.TAG ", "002", "    1", {"    0     0"}, "    1") +
+                  ChunkLine("HERE.TAG    ", "003", "    1", {"    0     0"}, "    1") +
+                  ChunkLine("LONGNAME.TAG", "004", "    1", {"    0     0"}, "    1") +
+                  ChunkLine("RO.TAG      ", "005", "    1", {"    0     0"}, "    1") +
+                  ChunkLine("HERE.TAG    ", "006", "    1", {"    0     0"}, "    1") +
+                  " error opening file ONLYSUB.TAG\n"
+                  "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
+                  "\rMerged       4 lines\n");
+    EXPECT_EQ(Read("OUT.TAG"), "from the current directory\r\nhidden\r\nlong\r\nread only\r\n");
+}
+
+// With no input and no output file there is no run 001 to merge: the work directory stays,
+// and the next run takes the next name.
+TEST_F(VelmorRun, NothingToMergeStopsAndTheNextRunTakesTheNextName) {
+    RunResult first = Run({"NONE.TAG", "OUT.TAG"});
+    EXPECT_EQ(first.exit_code, 1);
+    EXPECT_EQ(first.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n"
+                                   "Error opening " + kFirstWorkDirShown + "/001\n");
+    RunResult second = Run({"NONE.TAG", "OUT.TAG"});
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_EQ(second.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n"
+                                    "Error opening " + kSecondWorkDirShown + "/001\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{kSecondWorkDir, kFirstWorkDir}));
+    EXPECT_TRUE(ListDirectory(dir / kFirstWorkDir).empty());
+}
+
+// A single run that cannot take the output name stays in the work directory, which stays too.
+TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
+    Write("A.TAG", "b\r\na\r\n");
+    RunResult result = Run({"A.TAG", "NODIR/OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner +
+                              ChunkLine("A.TAG       ", "001", "    2", {"    0     1", "    1     0"}, "    2") +
+                              "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
+                              "Could not rename " + kFirstWorkDirShown + "/001 to NODIR/OUT.TAG\n");
+    EXPECT_EQ(ReadFileBytes(dir / (kFirstWorkDir + "/001")), "a\r\nb\r\n");
+}
+
+}  // namespace
