@@ -79,7 +79,7 @@ FaultSwitch& Switch() {
         auto* made = new FaultSwitch;
         if (const char* spec = std::getenv("QUILO_FAULT"); spec != nullptr && *spec != '\0') {
             std::string_view rest(spec);
-            while (!rest.empty()) {
+            for (;;) {
                 std::size_t comma = rest.find(',');
                 Fault fault{};
                 if (!ParseFault(rest.substr(0, comma), fault)) {
@@ -89,7 +89,8 @@ FaultSwitch& Switch() {
                     _exit(125);
                 }
                 made->faults.push_back(fault);
-                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+                if (comma == std::string_view::npos) break;
+                rest = rest.substr(comma + 1);
             }
         }
         if (const char* path = std::getenv("QUILO_FAULT_COUNT"); path != nullptr && *path != '\0') {
