@@ -13,6 +13,7 @@
 
 bool TaglineFileIncomplete = false;
 bool TaglineFileUnreadable = false;
+bool TaglineFileCut = false;
 
 namespace {
 
@@ -37,6 +38,7 @@ void LoadTaglineFile(const Text& path) {
     for (std::int32_t i = 1; i <= TaglineCount; ++i) WriteTagline(i, empty);
     TaglineFileIncomplete = false;
     TaglineFileUnreadable = false;
+    TaglineFileCut = false;
     std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
 
     TextFile file;
@@ -50,13 +52,18 @@ void LoadTaglineFile(const Text& path) {
         return;
     }
     std::int32_t count = 0;
+    std::string whole_line;
     Text line;
     while (!TextEof(file) && count < limit) {
-        int error = TextReadLine(file, line, LineRule::kTagline);
+        // Read whole, so that a line longer than a tagline is known: the tagline is its
+        // first 255 characters.
+        int error = TextReadLongLine(file, whole_line, LineRule::kTagline);
         if (error != kDosOk) {
             TextClose(file);
             RuntimeError(error);
         }
+        if (whole_line.size() > Text::kMax) TaglineFileCut = true;
+        line = std::string_view(whole_line);
         ++count;
         RemoveTildes(line);
         WriteTagline(count, line);
@@ -80,6 +87,12 @@ bool SaveTaglineFile(const Text& path) {
         MessageBox("Too many taglines in this file!|Only " +
                        IntToStr(TaglineCapacity(Settings.MaxTagLines)) +
                        " lines read, so the file is not saved.",
+                   10, 10, 70, 13, BoxAttr());
+        return false;
+    }
+    if (TaglineFileCut) {
+        MessageBox("Lines longer than 255 characters in this file!|"
+                   "They were cut, so the file is not saved.",
                    10, 10, 70, 13, BoxAttr());
         return false;
     }

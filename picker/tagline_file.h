@@ -11,6 +11,9 @@ constexpr const char* kDeletedMark = "*Deleted*";
 extern bool TaglineFileIncomplete;
 // Set when the last load could not open a file that is there: it is never written either.
 extern bool TaglineFileUnreadable;
+// Set when the last load cut a line longer than a tagline: the file is not written, or the
+// rest of that line would be lost.
+extern bool TaglineFileCut;
 
 // True for a tagline whose first nine characters are the deleted mark, in any letter case.
 bool IsDeletedTagline(const Text& tagline);
@@ -22,5 +25,5 @@ void LoadTaglineFile(const Text& path);
 // Writes entries 1..TaglineCount back, deleted taglines left out, and clears
 // TaglinesModified. The new contents replace the file only once they are written whole;
 // when that fails nothing is reported, the file stays as it was and false comes back. An
-// incompletely loaded or unreadable file is not written; a message box says so.
+// incompletely loaded, cut or unreadable file is not written; a message box says so.
 bool SaveTaglineFile(const Text& path);
