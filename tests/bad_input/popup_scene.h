@@ -1,0 +1,59 @@
+// A program directory with quilo (and setup) and a mail reader directory with one message,
+// under names the test chooses, for runs of the pop-up on bad input.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace PopupKeys {
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kDown = "\x1b[B";
+inline const std::string kDel = "\x1b[3~";
+}  // namespace PopupKeys
+
+inline const std::string kDefaultTaglines = "First tagline\r\nSecond tagline\r\nThird tagline\r\n";
+inline const std::string kDefaultMessage = "Hello Piet,\r\n\r\nthe body.\r\nJan\r\n";
+
+struct PopupScene {
+    TempDir root;
+    std::string program;  // with a trailing "/"
+    std::string termail;  // with a trailing "/"
+    std::string message;  // the message file's path
+    std::string screen_log;
+
+    // Directory names below the scene's root, and the message's name in the mail directory.
+    explicit PopupScene(const std::string& program_name = "prog",
+                        const std::string& termail_name = "tm",
+                        const std::string& message_name = "MSG00001.TXT");
+
+    // QUILO.INI: [Settings] with TermailPath, AddToTearline=tear and the given lines, then
+    // the bytes of more (as given).
+    void WriteIni(const std::vector<std::string>& settings = {}, const std::string& more = "");
+    // MSGINFO.SYS naming the message file, in area NET_DEV of group FIDONET.
+    void WriteMessageInfo(const std::string& message_file);
+    // The message lives elsewhere: MSGINFO.SYS names the new path.
+    void MoveMessageTo(const std::string& path);
+
+    // Headless run with the keys as standard input; the screens go to screen_log.
+    RunResult Run(const std::string& keys,
+                  std::vector<std::pair<std::string, std::string>> env = {}) const;
+};
+
+// "■ QUILO 1.12" as the run's last line.
+inline const std::string kQuiloBanner = "\xE2\x96\xA0 QUILO 1.12\n";
+// What the end of the keys prints.
+inline const std::string kEndOfKeys = "\xE2\x96\xA0 Error: end of key input\n";
+
+// The lines a run adds after the message: a line end, the tagline lines behind ".!. " and
+// the tearline "___ QUILO 1.12 tear".
+std::string AppendedTagline(const std::vector<std::string>& tagline_lines);
+// The message after the append without rewrite: writing starts at the first 1Ah among the
+// last 128 bytes, when there is one.
+std::string AppendedTo(const std::string& message, const std::vector<std::string>& tagline_lines);
+// The message as the rewrite writes it, for a message without macros and markers: every line
+// cut to 255 and ended by CR LF.
+std::string Rewritten(const std::string& message);
