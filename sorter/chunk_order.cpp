@@ -52,7 +52,8 @@ void MeasureRangeInOrder(Chunk& chunk, int lo, int hi) {
     }
     chunk.group_last[hi] = hi;
     for (int k = hi - 1; k >= lo; --k) {
-        chunk.group_last[k] = SlotRank(slots[k]) == SlotRank(slots[k + 1]) ? chunk.group_last[k + 1] : k;
+        const bool equal = SlotRank(slots[k]) == SlotRank(slots[k + 1]);
+        chunk.group_last[k] = equal ? chunk.group_last[k + 1] : k;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -32,25 +33,26 @@ struct PendingChunk {
 };
 
 std::vector<std::unique_ptr<PendingChunk>> FreeChunks;
-std::deque<PendingChunk*> ChunksInOrder;
+std::deque<std::unique_ptr<PendingChunk>> ChunksInOrder;
 unsigned ChunksMade = 0;
 
 // A free chunk, made when none is free and fewer than the most at once exist; null when none.
-PendingChunk* TakeFreeChunk() {
-    static const unsigned most = std::clamp(std::thread::hardware_concurrency(), 1u, kMostChunksAtOnce);
+std::unique_ptr<PendingChunk> TakeFreeChunk() {
+    static const unsigned most =
+        std::clamp(std::thread::hardware_concurrency(), 1u, kMostChunksAtOnce);
     if (FreeChunks.empty()) {
         if (ChunksMade == most) return nullptr;
         ++ChunksMade;
         // Left as it comes: every field a chunk reads is written first.
-        return std::make_unique_for_overwrite<PendingChunk>().release();
+        return std::make_unique_for_overwrite<PendingChunk>();
     }
-    PendingChunk* chunk = FreeChunks.back().release();
+    std::unique_ptr<PendingChunk> chunk = std::move(FreeChunks.back());
     FreeChunks.pop_back();
     return chunk;
 }
 
 void WaitForSorters() {
-    for (PendingChunk* pending : ChunksInOrder) {
+    for (const std::unique_ptr<PendingChunk>& pending : ChunksInOrder) {
         if (pending->sorter.joinable()) pending->sorter.join();
     }
 }
@@ -125,15 +127,16 @@ bool ReadAhead(LineReader& input, bool& input_done) {
             input_done = true;
             break;
         }
-        PendingChunk* pending = TakeFreeChunk();
+        std::unique_ptr<PendingChunk> pending = TakeFreeChunk();
         if (pending == nullptr) break;
         FillChunk(input, *pending);
         if (pending->read_failed) {
             input_done = true;
         } else {
-            pending->sorter = std::thread([pending] { SortChunk(pending->chunk); });
+            Chunk* chunk = &pending->chunk;
+            pending->sorter = std::thread([chunk] { SortChunk(*chunk); });
         }
-        ChunksInOrder.push_back(pending);
+        ChunksInOrder.push_back(std::move(pending));
     }
     return true;
 }
@@ -187,9 +190,8 @@ void WriteRun(PendingChunk& pending, const Text& name) {
     pending.sorter.join();
     ShowSortPasses(chunk);
     // The sorted lines go out in one write; a failure is a failed write of the run.
-    if (DosWrite(run, chunk.run_bytes.data(), static_cast<std::uint32_t>(chunk.run_bytes.size())) != 0) {
-        StopWriting(run_path);
-    }
+    const auto size = static_cast<std::uint32_t>(chunk.run_bytes.size());
+    if (DosWrite(run, chunk.run_bytes.data(), size) != 0) StopWriting(run_path);
     ConsoleWrite("   ");
     ConsoleWrite(RightAligned(chunk.written, 5).View());
     ConsoleWriteLine(" lines");
@@ -210,10 +212,9 @@ void SortInputFile(const Text& name) {
     bool input_done = false;
     bool end_test_failed = !ReadAhead(input, input_done);
     while (!ChunksInOrder.empty()) {
-        PendingChunk* pending = ChunksInOrder.front();
-        WriteRun(*pending, name);
+        WriteRun(*ChunksInOrder.front(), name);
+        FreeChunks.push_back(std::move(ChunksInOrder.front()));
         ChunksInOrder.pop_front();
-        FreeChunks.emplace_back(pending);
         if (!ReadAhead(input, input_done)) end_test_failed = true;
     }
     if (end_test_failed) StopReading(nullptr, name);

@@ -57,7 +57,8 @@ int ReadTaglineLine(LineReader& reader, char* line, std::size_t& length) {
         const char* begin = reader.buffer.data() + reader.position;
         const std::size_t available = reader.end_mark - reader.position;
         const char* stop = static_cast<const char*>(std::memchr(begin, '\r', available));
-        const std::size_t part = stop != nullptr ? static_cast<std::size_t>(stop - begin) : available;
+        const std::size_t part =
+            stop != nullptr ? static_cast<std::size_t>(stop - begin) : available;
         const std::size_t kept = std::min(part, kLineLength - length);
         std::memcpy(line + length, begin, kept);
         length += kept;

@@ -25,7 +25,9 @@ protected:
         run.args = args;
         return RunProgram(BuiltProgram("velmor"), run);
     }
-    void Write(const std::string& name, const std::string& bytes) { WriteFileBytes(dir / name, bytes); }
+    void Write(const std::string& name, const std::string& bytes) {
+        WriteFileBytes(dir / name, bytes);
+    }
     std::string RunFile(int number) {
         char name[8];
         std::snprintf(name, sizeof(name), "/%03d", number);
@@ -48,7 +50,8 @@ TEST_F(VelmorFault, AnOutputFileThatCannotBeCreatedLeavesEveryRun) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" + kChunkA +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "\u25A0 Error: cannot create OUT.TAG, the runs stay in " + kWorkDirShown + "\n");
+                              "\u25A0 Error: cannot create OUT.TAG, the runs stay in " +
+                              kWorkDirShown + "\n");
     EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(RunFile(1), "former\r\n");
     EXPECT_EQ(RunFile(2), "a\r\nb\r\n");
@@ -93,7 +96,8 @@ TEST_F(VelmorFault, AnOutputFileOnAnotherFileSystemIsMergedIn) {
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
                               "\rMerged       4 lines\n");
     EXPECT_EQ(alone.exit_code, 0);
-    EXPECT_EQ(alone.out, kBanner + output + ":001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
+    EXPECT_EQ(alone.out,
+              kBanner + output + ":001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
     EXPECT_EQ(result, "a\r\nb\r\ndelta\r\nbeta\r\n");
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"A.TAG"});
 }

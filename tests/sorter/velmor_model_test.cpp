@@ -148,7 +148,8 @@ TEST(VelmorModel, RandomCollectionsSortAndMergeAsWritten) {
             }
             scenario.existing_output = collection;
         }
-        std::string label = "seed " + std::to_string(seed) + ", " + std::to_string(files) + " files";
+        std::string label =
+            "seed " + std::to_string(seed) + ", " + std::to_string(files) + " files";
         ExpectProgramAsModel(scenario, label);
     }
 }

@@ -2,9 +2,14 @@
 // former output file, the input patterns, the line rules of the sort and the merge, and what
 // standard output shows of all of it, byte for byte.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -28,19 +33,32 @@ protected:
         run.args = args;
         return RunProgram(BuiltProgram("velmor"), run);
     }
-    void Write(const std::string& name, const std::string& bytes) { WriteFileBytes(dir / name, bytes); }
+    void Write(const std::string& name, const std::string& bytes) {
+        WriteFileBytes(dir / name, bytes);
+    }
     std::string Read(const std::string& name) { return ReadFileBytes(dir / name); }
     std::vector<std::string> Entries() { return ListDirectory(dir.path); }
 };
 
-// The line of one chunk: its count, each status line rewritten in place, the lines written.
-std::string ChunkLine(const std::string& display, const std::string& run, const std::string& count,
-                      const std::vector<std::string>& passes, const std::string& written) {
-    std::string text = display + ":" + run + "  " + count + " lines";
-    for (const std::string& pass : passes) {
-        text += "\r\u25A0 " + display + ":" + run + "  " + count + " lines   Sorting " + pass;
+std::string RightAligned(int value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
+}
+
+// The line of one chunk: the input's name and the run number, the count of lines, the status
+// line before each pass (passes so far, inversions) rewritten in place, the lines written.
+std::string ChunkLine(std::string name, int run, int count,
+                      const std::vector<std::pair<int, int>>& passes, int written) {
+    name.resize(12, ' ');
+    std::string number = std::to_string(run);
+    number.insert(0, 3 - std::min<std::size_t>(3, number.size()), '0');
+    const std::string prefix = name + ":" + number + "  " + RightAligned(count, 5) + " lines";
+    std::string text = prefix;
+    for (const auto& [done, inversions] : passes) {
+        text += "\r\u25A0 " + prefix + "   Sorting " + RightAligned(done, 5) + " " +
+                RightAligned(inversions, 5);
     }
-    return text + "   " + written + " lines\n";
+    return text + "   " + RightAligned(written, 5) + " lines\n";
 }
 
 TEST_F(VelmorRun, FewerThanTwoParametersShowTheUsage) {
@@ -61,13 +79,13 @@ TEST_F(VelmorRun, FewerThanTwoParametersShowTheUsage) {
 // one that the exact sort leaves first survives.
 TEST_F(VelmorRun, OneChunkCleanedSortedAndWithoutDuplicates) {
     const std::string long_line(300, 'a');
-    Write("EDGE.TAG", "ABCD\r\napple\r\n  x\r\nZulu\r\nx   \r\n_Zulu\r\nAPPLE\r\nABC\r\ntab\there\r\n"
-                      "caf\x82\r\nCAF\x90\r\n\r\n   \r\n\t\r\n" + long_line + "\r\nx\r\n");
+    Write("EDGE.TAG",
+          "ABCD\r\napple\r\n  x\r\nZulu\r\nx   \r\n_Zulu\r\nAPPLE\r\nABC\r\ntab\there\r\n"
+          "caf\x82\r\nCAF\x90\r\n\r\n   \r\n\t\r\n" + long_line + "\r\nx\r\n");
     RunResult result = Run({"EDGE.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner +
-                              ChunkLine("EDGE.TAG    ", "001", "   16",
-                                        {"    0     6", "    1     2", "    2     0"}, "   11") +
+                              ChunkLine("EDGE.TAG", 1, 16, {{0, 6}, {1, 2}, {2, 0}}, 11) +
                               "\u25A0 Total: input 16, sorted 11, deleted 5 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "  x\r\n" + std::string(255, 'a') +
                                    "\r\nABC\r\nABCD\r\napple\r\ncaf\x82\r\nCAF\x90\r\ntab here\r\n"
@@ -78,7 +96,7 @@ TEST_F(VelmorRun, OneChunkCleanedSortedAndWithoutDuplicates) {
 TEST_F(VelmorRun, AnOrderedChunkTakesNoPass) {
     Write("A.TAG", "a\r\nb\r\nc");
     RunResult result = Run({"A.TAG", "OUT.TAG"});
-    EXPECT_EQ(result.out, kBanner + ChunkLine("A.TAG       ", "001", "    3", {"    0     0"}, "    3") +
+    EXPECT_EQ(result.out, kBanner + ChunkLine("A.TAG", 1, 3, {{0, 0}}, 3) +
                               "\u25A0 Total: input 3, sorted 3, deleted 0 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "a\r\nb\r\nc\r\n");
 }
@@ -92,8 +110,8 @@ TEST_F(VelmorRun, LinesInSeveralRunsAreWrittenOnce) {
     RunResult result = Run({"A.TAG", "B.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner +
-                              ChunkLine("A.TAG       ", "001", "    3", {"    0     1", "    1     0"}, "    3") +
-                              ChunkLine("B.TAG       ", "002", "    3", {"    0     2", "    1     0"}, "    3") +
+                              ChunkLine("A.TAG", 1, 3, {{0, 1}, {1, 0}}, 3) +
+                              ChunkLine("B.TAG", 2, 3, {{0, 2}, {1, 0}}, 3) +
                               "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
                               "\rMerged       4 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "alpha\r\nend\r\nomega\r\nSAME\r\n");
@@ -107,7 +125,7 @@ TEST_F(VelmorRun, EmptyAndBlankFiles) {
     Write("BLANK.TAG", "\r\n   \r\n\t\r\n");
     RunResult result = Run({"EMPTY.TAG", "BLANK.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + ChunkLine("BLANK.TAG   ", "001", "    3", {"    0     0"}, "    0") +
+    EXPECT_EQ(result.out, kBanner + ChunkLine("BLANK.TAG", 1, 3, {{0, 0}}, 0) +
                               "\u25A0 Total: input 3, sorted 0, deleted 3 lines\n");
     EXPECT_TRUE(PathExists(dir / "OUT.TAG"));
     EXPECT_EQ(Read("OUT.TAG"), "");
@@ -119,7 +137,8 @@ TEST_F(VelmorRun, OneFileAsInputAndOutputStaysAsItIs) {
     Write("A.TAG", "b\r\na\r\n");
     RunResult result = Run({"A.TAG", "A.TAG"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + "A.TAG:001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
+    EXPECT_EQ(result.out,
+              kBanner + "A.TAG:001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
     EXPECT_EQ(Read("A.TAG"), "b\r\na\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"});
 }
@@ -131,7 +150,7 @@ TEST_F(VelmorRun, AnUnsortedOutputFileIsMergedInItsOwnOrder) {
     RunResult result = Run({"A.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" +
-                              ChunkLine("A.TAG       ", "002", "    1", {"    0     0"}, "    1") +
+                              ChunkLine("A.TAG", 2, 1, {{0, 0}}, 1) +
                               "\u25A0 Total: input 1, sorted 1, deleted 0 lines\n"
                               "\rMerged       4 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "mango\r\nzebra\r\napple\r\nzebra\r\n");
@@ -152,12 +171,12 @@ TEST_F(VelmorRun, InputPatterns) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out,
               kBanner +
-                  ChunkLine("LONGNAME.TAG", "001", "    1", {"    0     0"}, "    1") +
-                  ChunkLine(".HIDDEN.TAG ", "002", "    1", {"    0     0"}, "    1") +
-                  ChunkLine("HERE.TAG    ", "003", "    1", {"    0     0"}, "    1") +
-                  ChunkLine("LONGNAME.TAG", "004", "    1", {"    0     0"}, "    1") +
-                  ChunkLine("RO.TAG      ", "005", "    1", {"    0     0"}, "    1") +
-                  ChunkLine("HERE.TAG    ", "006", "    1", {"    0     0"}, "    1") +
+                  ChunkLine("LONGNAME.TAG", 1, 1, {{0, 0}}, 1) +
+                  ChunkLine(".HIDDEN.TAG", 2, 1, {{0, 0}}, 1) +
+                  ChunkLine("HERE.TAG", 3, 1, {{0, 0}}, 1) +
+                  ChunkLine("LONGNAME.TAG", 4, 1, {{0, 0}}, 1) +
+                  ChunkLine("RO.TAG", 5, 1, {{0, 0}}, 1) +
+                  ChunkLine("HERE.TAG", 6, 1, {{0, 0}}, 1) +
                   " error opening file ONLYSUB.TAG\n"
                   "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
                   "\rMerged       4 lines\n");
@@ -185,10 +204,44 @@ TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
     RunResult result = Run({"A.TAG", "NODIR/OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner +
-                              ChunkLine("A.TAG       ", "001", "    2", {"    0     1", "    1     0"}, "    2") +
+                              ChunkLine("A.TAG", 1, 2, {{0, 1}, {1, 0}}, 2) +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
                               "Could not rename " + kFirstWorkDirShown + "/001 to NODIR/OUT.TAG\n");
     EXPECT_EQ(ReadFileBytes(dir / (kFirstWorkDir + "/001")), "a\r\nb\r\n");
+}
+
+// On a terminal the cursor is hidden from the start of the work to the program's end; output
+// that goes elsewhere (every other test here) holds no terminal sequence at all.
+TEST_F(VelmorRun, OnATerminalTheCursorIsHiddenWhileItWorks) {
+    Write("A.TAG", "b\r\na\r\n");
+    const std::string program = BuiltProgram("velmor");
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir.path.c_str()) != 0) _exit(126);
+        execl(program.c_str(), program.c_str(), "A.TAG", "OUT.TAG", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string out;
+    char buffer[4096];
+    ssize_t got = 0;
+    // The read fails once the program has ended and the terminal is closed.
+    while ((got = read(terminal, buffer, sizeof(buffer))) > 0) {
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::size_t hide = out.find("\x1b[?25l");
+    const std::size_t show = out.find("\x1b[?25h");
+    ASSERT_NE(hide, std::string::npos) << out;
+    ASSERT_NE(show, std::string::npos) << out;
+    EXPECT_LT(out.find("VELMOR V1.0"), hide);
+    EXPECT_LT(hide, out.find("A.TAG       :001"));
+    EXPECT_EQ(show, out.size() - 6) << "the cursor comes back last";
+    EXPECT_EQ(Read("OUT.TAG"), "a\r\nb\r\n");
 }
 
 }  // namespace
