@@ -1,5 +1,6 @@
 #include "sorter/merge.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -16,10 +17,13 @@
 
 namespace {
 
-constexpr std::size_t kRunBuffer = 16384;
+// The runs' read buffers share about 4 MB, each between the 1 KB of old and 16 KB, so that
+// the merge's memory grows with the number of runs only where they are very many.
+constexpr std::size_t kRunBuffersTogether = 4 << 20;
+constexpr std::size_t kSmallestRunBuffer = 1024;
+constexpr std::size_t kLargestRunBuffer = 16384;
 constexpr std::size_t kOutputBuffer = 65536;
 
-// One run during the merge.
 // A line with its compared form.
 struct MergeLine {
     Text text;
@@ -120,6 +124,8 @@ bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
 }
 
 void OpenRuns(int count) {
+    const std::size_t buffer = std::clamp(kRunBuffersTogether / static_cast<std::size_t>(count),
+                                          kSmallestRunBuffer, kLargestRunBuffer);
     Readers = std::make_unique<RunReader[]>(static_cast<std::size_t>(count));
     LineBuffers = std::make_unique<MergeLine[]>(static_cast<std::size_t>(count) + 1);
     for (int run = 0; run < count; ++run) Readers[run].current = &LineBuffers[run];
@@ -128,7 +134,7 @@ void OpenRuns(int count) {
     SizeWords(count);
     for (int run = 0; run < count; ++run) {
         const Text path = RunPath(run + 1);
-        if (OpenLineReader(path.View(), Readers[run].file, kRunBuffer) != 0) {
+        if (OpenLineReader(path.View(), Readers[run].file, buffer) != 0) {
             StopWith("Error opening ", path);
         }
         ReadNextLine(run);

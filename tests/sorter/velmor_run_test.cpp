@@ -198,6 +198,17 @@ TEST_F(VelmorRun, NothingToMergeStopsAndTheNextRunTakesTheNextName) {
     EXPECT_TRUE(ListDirectory(dir / kFirstWorkDir).empty());
 }
 
+// Where no directory can be made (the process file system), the run ends at once, with the
+// exit code of a normal end.
+TEST_F(VelmorRun, NoWorkDirectoryNoWork) {
+    ProgramRun run;
+    run.cwd = "/proc";
+    run.args = {"A.TAG", "OUT.TAG"};
+    RunResult result = RunProgram(BuiltProgram("velmor"), run);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + "\u25A0 Cannot create temporary directory!\n");
+}
+
 // A single run that cannot take the output name stays in the work directory, which stays too.
 TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
     Write("A.TAG", "b\r\na\r\n");
