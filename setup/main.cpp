@@ -51,11 +51,22 @@ void WriteSpecialDayDefaults() {
         WriteIniString(Settings.SettingsFile, "SpecialDays", day.key, day.text);
 }
 
+// The settings file is written before the run says it is: a file that cannot be written (or
+// could not be read, and is never replaced) ends the run with the error. Once written, the
+// cache is dropped, so that the end-of-program commit does not write it a second time and
+// the backup keeps the version from before this run.
+void StoreSettingsFile() {
+    if (CommitIni() != 0)
+        EndWithSetupError("Can not write " + Settings.SettingsFile + ".INI: the settings are not stored");
+    ReleaseIniCache();
+}
+
 void RunUpdate() {
     ConsoleWriteLine("TM.CFG is changed. Updating QUILO.INI...");
     ReadRules();
     ScanTermail();
     SaveSettings();
+    StoreSettingsFile();
 }
 
 void RunInteractive() {
@@ -64,6 +75,7 @@ void RunInteractive() {
     ScanTermail();
     SaveSettings();
     WriteSpecialDayDefaults();
+    StoreSettingsFile();
     ConsoleWriteLine("\xFE Ini file written");
     ConsoleWriteLine("");
     ConsoleWriteLine("QUILO is now ready to add some tags to your messages.");
@@ -80,6 +92,5 @@ int main(int argc, char** argv) {
         RunUpdate();
     else
         RunInteractive();
-    // The settings file is written by the end-of-program commit.
     ProgramExit(0);
 }
