@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestLine = 255;
 constexpr char kEndOfFile = 0x1A;
 
 }  // namespace
@@ -29,14 +28,14 @@ std::string BinaryBytes(unsigned seed, std::size_t count, std::string_view exclu
 
 std::string MegabyteLine(char character) { return std::string(1 << 20, character); }
 
-std::vector<std::string> TaglineRuleLines(const std::string& bytes) {
+std::vector<std::string> TaglineRuleLines(const std::string& bytes, std::size_t longest) {
     std::string text = bytes.substr(0, bytes.find(kEndOfFile));
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\r', start);
         if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, std::min(end - start, kLongestLine)));
+        lines.push_back(text.substr(start, std::min(end - start, longest)));
         start = end + 1;
         if (start < text.size() && text[start] == '\n') ++start;
     }

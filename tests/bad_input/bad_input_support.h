@@ -17,8 +17,8 @@ std::string BinaryBytes(unsigned seed, std::size_t count, std::string_view exclu
 std::string MegabyteLine(char character);
 
 // The lines of a tagline-rule file: a line ends at CR (an LF right after it belongs to the
-// line end), 1Ah ends the file, the last line needs no end; each line cut to 255.
-std::vector<std::string> TaglineRuleLines(const std::string& bytes);
+// line end), 1Ah ends the file, the last line needs no end; each line cut to longest.
+std::vector<std::string> TaglineRuleLines(const std::string& bytes, std::size_t longest = 255);
 // The lines of an INI-rule file as the store keeps them: a line ends at LF, CRs are dropped,
 // 1Ah ends the file, empty lines are dropped; lines are kept whole.
 std::vector<std::string> IniRuleLines(const std::string& bytes);

@@ -1,0 +1,363 @@
+// SETUP run for real on bad input: odd bytes in TM.CFG, SETUP.CFG and QUILO.INI, directories
+// and unreadable files where files belong, read-only and missing directories, odd names. Each
+// run ends with the line the rules give, and every file is intact or changed only as the
+// run's job says.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/bad_input/bad_input_support.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kUpdateCode = "74185296374";
+const std::string kBanner = kBox + " Setup Utility for QUILO\n";
+const std::string kUpdateHead = kBanner + "TM.CFG is changed. Updating QUILO.INI...\n" + kBox +
+                                " Searching for TerMail settings\n";
+const std::string kClosing =
+    kBox + " Ini file written\n\nQUILO is now ready to add some tags to your messages.\n" +
+    "Just start TerMail and write some messages. After editting QUILO pops up.\n";
+// Keep the town and the country, no home page, then hook TM.CFG in.
+const std::string kHookAnswers = "YYNY";
+const std::string kHookedQuestions = kBanner + "Do you live in \"Tilburg\"? (y/n) Y\n" +
+                                     "Do you live in \"The Netherlands\"? (y/n) Y\n" +
+                                     "Do have a homepage ? (y/n) N\n" + "Edit TM.CFG?(y/n) Y\n";
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string ErrorLine(const std::string& failure) { return kBox + " Error: " + failure + "\n"; }
+
+// A program directory with setup, a mail reader directory and a working directory.
+struct SetupScene {
+    TempDir root;
+    std::string program, mail, work;  // each with a trailing "/"
+
+    explicit SetupScene(const std::string& program_name = "prog",
+                        const std::string& mail_name = "mail") {
+        program = root / program_name + "/";
+        mail = root / mail_name + "/";
+        work = root / "work/";
+        MakeDirectory(program);
+        MakeDirectory(mail);
+        MakeDirectory(work);
+        CopyPrograms(program, {"setup"});
+        WriteIni();
+        WriteFileBytes(mail + "TM.CFG",
+                       "COLORS 31 30 23 112 7 15 14 27 7 79\r\nAfterEdit C:\\TM\\SPELL.EXE\r\n"
+                       "DESC NET_DEV x FIDONET\r\n");
+    }
+    // QUILO.INI as an earlier set-up left it, then the bytes of more.
+    void WriteIni(const std::string& more = "") const {
+        WriteFileBytes(program + "QUILO.INI",
+                       CrLfLines({"[Settings]", "TermailPath=" + UpperAscii(mail), "YourTown=Tilburg",
+                                  "YourCountry=The Netherlands"}) +
+                           more);
+    }
+    RunResult Run(const std::string& input, std::vector<std::string> args = {}) const {
+        ProgramRun run;
+        run.args = std::move(args);
+        run.input = input;
+        run.cwd = work;
+        run.timeout_seconds = 60;
+        return RunProgram(program + "setup", run);
+    }
+    RunResult Update() const { return Run("", {kUpdateCode}); }
+    std::string Ini() const { return ReadFileBytes(program + "QUILO.INI"); }
+};
+
+// TM.CFG as the hook writes it: every line by the tagline rule, kept whole, with CR LF; the
+// after-edit lines replaced.
+std::string Hooked(const std::string& config, const std::string& program) {
+    std::string result;
+    for (const std::string& line : TaglineRuleLines(config, std::string::npos)) {
+        bool after_edit = !line.empty() && line[0] != '%' &&
+                          UpperAscii(line.substr(0, 10)).find("AFTEREDIT") != std::string::npos;
+        result += (after_edit ? "AfterEdit " + program + "quilo" : line) + "\r\n";
+    }
+    return result;
+}
+
+// ---- Odd bytes in the files setup reads ---------------------------------------------------
+
+TEST(SetupBadInput, TmCfgContents) {
+    struct Case {
+        std::string label;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"binary with NUL bytes", "AfterEdit C:\\TM\\SPELL.EXE\r\n" + BinaryBytes(5, 4096, "\x1A")},
+        {"only NUL bytes", std::string(2000, '\0')},
+        {"a megabyte line", "COLORS 31 30 23 112 7 15 14 27 7 79\r\nDESC " + MegabyteLine('d') +
+                                "\r\nAfterEdit C:\\SPELL.EXE\r\n"},
+        {"CR-only line ends", "COLORS 31 30 23 112 7 15 14 27 7 79\rAfterEdit C:\\SPELL.EXE\r"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SetupScene scene;
+        WriteFileBytes(scene.mail + "TM.CFG", c.bytes);
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, kUpdateHead) << c.label;
+        EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), c.bytes) << c.label;
+        EXPECT_NE(scene.Ini().find("\r\n[Zones]\r\n1=Usa\r\n"), std::string::npos) << c.label;
+
+        result = scene.Run(kHookAnswers);
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, kHookedQuestions + kBox + " TM.CFG is updated\n" + kBox +
+                                  " Searching for TerMail settings\n" + kClosing)
+            << c.label;
+        EXPECT_EQ(ReadFileBytes(scene.mail + "QUILO.CFG"), c.bytes) << c.label;
+        EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(c.bytes, scene.program)) << c.label;
+    }
+}
+
+TEST(SetupBadInput, SetupCfgContents) {
+    struct Case {
+        std::string label;
+        std::string bytes;
+        std::vector<std::string> entries;  // lines the settings file must hold afterwards
+    };
+    const std::vector<Case> cases = {
+        {"binary with NUL bytes", std::string("E NET\0 NET.TAG\r\n", 16) + BinaryBytes(6, 4096), {}},
+        {"only NUL bytes", std::string(1000, '\0'), {}},
+        {"a megabyte line", "E NET NET.TAG " + MegabyteLine('r') + "\r\n", {"NET_DEV=NET.TAG"}},
+        {"CR-only line ends", "E NET NET.TAG\rG FIDO FIDO.TAG\r", {"NET_DEV=NET.TAG", "FIDONET=FIDO.TAG"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases) {
+        SetupScene scene;
+        WriteFileBytes(scene.work + "SETUP.CFG", c.bytes);
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, kUpdateHead) << c.label;
+        EXPECT_EQ(ReadFileBytes(scene.work + "SETUP.CFG"), c.bytes) << c.label;
+        for (const std::string& entry : c.entries)
+            EXPECT_NE(scene.Ini().find("\r\n" + entry + "\r\n"), std::string::npos) << c.label << ": " << entry;
+    }
+}
+
+TEST(SetupBadInput, SettingsFileContents) {
+    struct Case {
+        std::string label;
+        std::string junk;  // lines of a section [Junk] after [Settings]
+    };
+    const std::vector<Case> cases = {
+        {"binary with NUL bytes", std::string("Junk=a\0b\xFF\x01\r\n", 12) + BinaryBytes(7, 4096, "[\x1A")},
+        {"a megabyte line", "Long=" + MegabyteLine('i') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SetupScene scene;
+        scene.WriteIni("[Junk]\r\n" + c.junk);
+        const std::string before = scene.Ini();
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, kUpdateHead) << c.label;
+        EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), before) << c.label;
+        EXPECT_NE(scene.Ini().find("\r\n[Junk]\r\n" + CrLfLines(IniRuleLines(c.junk))), std::string::npos)
+            << c.label;
+    }
+
+    // No [Settings] to be found: the mail reader's directory is not known, so TM.CFG is looked
+    // for in the working directory; the file is written back line by line, the old one kept.
+    const std::vector<Case> unusable = {
+        {"CR-only line ends", "[Settings]\rTermailPath=/mail/\r"},
+        {"only NUL bytes", std::string(300, '\0')},
+        {"empty", ""},
+    };
+    for (const auto& c : unusable) {
+        SetupScene scene;
+        WriteFileBytes(scene.program + "QUILO.INI", c.junk);
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 255) << c.label;
+        EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open TM.CFG: file not found")) << c.label;
+        EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), c.junk) << c.label;
+        EXPECT_EQ(scene.Ini(), CrLfLines(IniRuleLines(c.junk))) << c.label;
+    }
+}
+
+// ---- A directory where a file belongs ----------------------------------------------------
+
+TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
+    // TM.CFG: the update names it; the questions ask for the directory again.
+    {
+        SetupScene scene;
+        std::remove((scene.mail + "TM.CFG").c_str());
+        MakeDirectory(scene.mail + "TM.CFG");
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_EQ(result.out,
+                  kUpdateHead + ErrorLine("Can not open " + UpperAscii(scene.mail) + "TM.CFG: access denied"));
+        result = scene.Run("YYN\n");
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_TRUE(EndsWith(result.out, "Path to Termail (enter to exit): " + kBox + " Setup cancelled\n"))
+            << result.out;
+        EXPECT_TRUE(std::filesystem::is_directory(scene.mail + "TM.CFG"));
+    }
+    // QUILO.CFG: the old backup cannot be deleted, so the hook stops before TM.CFG is touched.
+    {
+        SetupScene scene;
+        MakeDirectory(scene.mail + "QUILO.CFG");
+        const std::string config = ReadFileBytes(scene.mail + "TM.CFG");
+        RunResult result = scene.Run(kHookAnswers);
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not delete " + UpperAscii(scene.mail) +
+                                                          "QUILO.CFG: access denied; TM.CFG is not changed"));
+        EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
+        EXPECT_TRUE(std::filesystem::is_directory(scene.mail + "QUILO.CFG"));
+    }
+    // SETUP.CFG: no rules.
+    {
+        SetupScene scene;
+        MakeDirectory(scene.work + "SETUP.CFG");
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, kUpdateHead);
+        EXPECT_EQ(scene.Ini().find("[Echo]"), std::string::npos);
+    }
+}
+
+// The settings cannot be written: the run says so instead of "Ini file written", and ends
+// with the error code, so that the pop-up reports the update as not complete.
+TEST(SetupBadInput, SettingsFileThatCannotBeWritten) {
+    SetupScene scene;
+    std::remove((scene.program + "QUILO.INI").c_str());
+    MakeDirectory(scene.program + "QUILO.INI");
+    const std::string failure =
+        ErrorLine("Can not write " + scene.program + "QUILO.INI: the settings are not stored");
+    // Without settings the mail reader's directory is the working directory.
+    WriteFileBytes(scene.work + "TM.CFG", "DESC NET_DEV x FIDONET\r\n");
+    RunResult result = scene.Update();
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, kUpdateHead + failure);
+
+    std::remove((scene.work + "TM.CFG").c_str());
+    result = scene.Run("YYN" + scene.mail + "\nN");
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, kBanner + "Do you live in \"No town defined\"? (y/n) Y\n" +
+                              "Do you live in \"No country defined\"? (y/n) Y\n" +
+                              "Do have a homepage ? (y/n) N\n" + "Path to Termail (enter to exit): " +
+                              "Edit TM.CFG?(y/n) N\n" + kBox + " Searching for TerMail settings\n" + failure);
+    EXPECT_TRUE(std::filesystem::is_directory(scene.program + "QUILO.INI"));
+    EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));
+}
+
+// ---- Permissions: they do not bite the superuser -------------------------------------------
+
+TEST(SetupBadInput, UnreadableFiles) {
+    if (RunningAsRoot()) GTEST_SKIP() << "runs as root: permissions do not bite";
+    {
+        SetupScene scene;
+        const std::string config = scene.mail + "TM.CFG";
+        FileRecord record;
+        record.Keep(config);
+        ChangeMode(config, 0);
+        RunResult result = scene.Update();
+        ChangeMode(config, 0644);
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_EQ(result.out,
+                  kUpdateHead + ErrorLine("Can not open " + UpperAscii(scene.mail) + "TM.CFG: access denied"));
+        EXPECT_EQ(record.Changed(), std::vector<std::string>{});
+    }
+    {
+        SetupScene scene;
+        WriteFileBytes(scene.work + "SETUP.CFG", "E NET NET.TAG\r\n");
+        ChangeMode(scene.work + "SETUP.CFG", 0);
+        RunResult result = scene.Update();
+        ChangeMode(scene.work + "SETUP.CFG", 0644);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, kUpdateHead);
+        EXPECT_EQ(scene.Ini().find("NET_DEV="), std::string::npos);
+    }
+    {
+        SetupScene scene;
+        const std::string ini = scene.program + "QUILO.INI";
+        FileRecord record;
+        record.Keep(ini);
+        ChangeMode(ini, 0);
+        RunResult result = scene.Run("YYN" + scene.mail + "\nN");
+        ChangeMode(ini, 0644);
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_TRUE(EndsWith(result.out, ErrorLine("Can not write " + ini + ": the settings are not stored")))
+            << result.out;
+        EXPECT_EQ(record.Changed(), std::vector<std::string>{});
+    }
+}
+
+TEST(SetupBadInput, ReadOnlyDirectories) {
+    if (RunningAsRoot()) GTEST_SKIP() << "runs as root: permissions do not bite";
+    {
+        SetupScene scene;
+        FileRecord record;
+        record.Keep(scene.program + "QUILO.INI");
+        ChangeMode(scene.program, 0555);
+        RunResult result = scene.Update();
+        ChangeMode(scene.program, 0755);
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not write " + scene.program +
+                                                      "QUILO.INI: the settings are not stored"));
+        EXPECT_EQ(record.Changed(), std::vector<std::string>{});
+        EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));
+    }
+    {
+        SetupScene scene;
+        FileRecord record;
+        record.Keep(scene.mail + "TM.CFG");
+        ChangeMode(scene.mail, 0555);
+        RunResult result = scene.Run(kHookAnswers);
+        ChangeMode(scene.mail, 0755);
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not move " + UpperAscii(scene.mail) +
+                                                          "TM.CFG to QUILO.CFG: access denied; TM.CFG is not changed"));
+        EXPECT_EQ(record.Changed(), std::vector<std::string>{});
+        EXPECT_EQ(ListDirectory(scene.mail), std::vector<std::string>{"TM.CFG"});
+    }
+}
+
+// ---- Missing directories -----------------------------------------------------------------
+
+TEST(SetupBadInput, MissingDirectories) {
+    SetupScene scene;
+    const std::string missing = scene.root / "gone/";
+    WriteFileBytes(scene.program + "QUILO.INI", CrLfLines({"[Settings]", "TermailPath=" + missing}));
+    RunResult result = scene.Update();
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out,
+              kUpdateHead + ErrorLine("Can not open " + UpperAscii(missing) + "TM.CFG: path not found"));
+    // Asked for, a missing directory is asked for again.
+    result = scene.Run("YYN" + missing + "\n\n");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(EndsWith(result.out, "Path to Termail (enter to exit): Path to Termail (enter to exit): " +
+                                         kBox + " Setup cancelled\n"))
+        << result.out;
+    EXPECT_FALSE(PathExists(scene.root / "gone"));
+}
+
+// ---- Odd names -------------------------------------------------------------------------
+
+TEST(SetupBadInput, OddNames) {
+    for (const OddName& name : OddDirectoryNames()) {
+        SetupScene scene("prog " + name.name, "mail " + name.name);
+        const std::string config = ReadFileBytes(scene.mail + "TM.CFG");
+        RunResult result = scene.Run(kHookAnswers);
+        EXPECT_EQ(result.exit_code, 0) << name.label;
+        EXPECT_TRUE(EndsWith(result.out, kClosing)) << name.label;
+        EXPECT_EQ(ReadFileBytes(scene.mail + "QUILO.CFG"), config) << name.label;
+        EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(config, scene.program)) << name.label;
+        EXPECT_NE(scene.Ini().find("\r\nTermailPath=" + UpperAscii(scene.mail) + "\r\n"), std::string::npos)
+            << name.label;
+    }
+}
+
+}  // namespace
