@@ -17,13 +17,15 @@ std::string Folded(std::string_view text) {
 
 bool IsHeader(const std::string& line) { return !line.empty() && line[0] == '['; }
 
-// The name a header is found under: the line up to and including its first "]"; a header
-// without "]" keeps its whole text, which no "[name]" target can equal.
+// The name a header is found under: the line up to and including its first "]". A header
+// without "]" matches no section, not even a target that lost its "]" when "[" + name + "]"
+// was cut to 255 characters: it is filed under the empty name, which no target (it always
+// begins with "[") can be.
 std::string HeaderName(const std::string& line) {
     std::string_view meaning = MeaningOf(line);
     std::size_t bracket = meaning.find(']');
-    if (bracket != std::string_view::npos) meaning = meaning.substr(0, bracket + 1);
-    return Folded(meaning);
+    if (bracket == std::string_view::npos) return std::string();
+    return Folded(meaning.substr(0, bracket + 1));
 }
 
 // The key of an entry: the text before its first "=", empty without one. Comments have none.

@@ -42,7 +42,8 @@ struct LinearIni {
             if (!IsHeader(lines[i])) continue;
             Text head = IniUpperCase(Text(Meaning(lines[i])));
             int bracket = Pos(']', head);
-            if (bracket > 0) head = Copy(head, 1, bracket);
+            if (bracket == 0) continue;  // a header without "]" matches no section
+            head = Copy(head, 1, bracket);
             if (!(head == target)) continue;
             start = i;
             end = lines.size() - 1;

@@ -18,6 +18,8 @@ using IniReadTest = IniFileTest;
 TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
     const std::string long_value(300, 'v');
     const std::string long_key_line = std::string(260, 'k') + "=late";
+    // "[" + 254 characters + "]" is cut to 255 characters and so loses its "]".
+    const std::string long_section(254, 's');
     const ReadCase cases[] = {
         {"names fold, value keeps case", "[Settings]\r\nMaxTagLines=500x\r\n", "settings", "maxtaglines", "500x"},
         {"blank before = belongs to key", "[S]\r\nKey = Value\r\n", "S", "Key ", " Value"},
@@ -29,6 +31,8 @@ TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
         {"blank inside brackets found as spelled", "[ Echo]\r\nA=1\r\n", " Echo", "A", "1"},
         {"header without ] matches nothing", "[Echo\r\nA=1\r\n", "Echo", "A", "<none>"},
         {"header without ] still ends the section", "[S]\r\nA=1\r\n[Echo\r\nB=2\r\n", "S", "B", "<none>"},
+        {"header without ] matches nothing, not even a name cut without its ]",
+         "[" + long_section + "\r\nA=1\r\n", long_section.c_str(), "A", "<none>"},
         {"indented header is an entry", "[S]\r\n [T]\r\nA=1\r\n", "T", "A", "<none>"},
         {"indented header line stays in the section", "[S]\r\n [T]=x\r\n", "S", " [T]", "x"},
         {"comment never matches", "[S]\r\n;A=1\r\nA=2\r\n", "S", ";A", "<none>"},
