@@ -72,6 +72,13 @@ void LoadTaglineFile(const Text& path) {
     // Only a file that goes on beyond the limit is incomplete; one of exactly the limit's
     // lines is whole, though the box below is shown for it too.
     TaglineFileIncomplete = !TextEof(file);
+    // A read that fails ends the data for TextEof as the end of the file would: it must not
+    // pass for the end, or a save would write the file back without the lines not read.
+    if (file.error != kDosOk) {
+        int error = file.error;
+        TextClose(file);
+        RuntimeError(error);
+    }
     TextClose(file);
     TaglinesModified = false;
 
