@@ -1,5 +1,6 @@
 #include "popup/message_rewrite.h"
 
+#include "platform/backup_name.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "popup/macros.h"
@@ -87,26 +88,57 @@ std::uint16_t ReplaceMessage() {
     int status = 0;
     if (FileExists(backup)) status = DosErase(backup.View());
     if (status != 0) return static_cast<std::uint16_t>(status);
-    status = DosRename(message.View(), backup.View());
+    // The message never exists only as the backup, not even for a moment that a crash could
+    // hit: the original gets the backup name as a second name first, then the rewritten file
+    // takes the message's name in one step.
+    status = DosKeepBackup(message.View(), backup.View());
     if (status != 0) return static_cast<std::uint16_t>(status);
-    status = DosRename((Settings.ProgramPath + "QUILO.MSG").View(), message.View());
+    status = DosRenameReplacing((Settings.ProgramPath + "QUILO.MSG").View(), message.View());
     if (status != 0) {
-        // The message must never exist only as the backup: give it its name back.
-        DosRename(backup.View(), message.View());
+        // The message stays as it was, and loses the second name again, which would otherwise
+        // take the tagline along with it.
+        DosErase(backup.View());
     }
     return static_cast<std::uint16_t>(status);
 }
 
+namespace {
+
+// Cuts the message back to where the append began, so that a failed append never leaves
+// part of a tagline behind it. The failure is reported all the same, so this cut's own
+// result is not.
+void CutBackMessage(const Text& message, TextFile& file, std::int64_t start) {
+    if (file.file.handle >= 0) DosClose(file.file);
+    DosFile cut;
+    if (DosOpen(message.View(), FileMode::kReadWrite, cut) != kDosOk) return;
+    if (DosSeek(cut, start) == kDosOk) DosTruncate(cut);
+    DosClose(cut);
+}
+
+}  // namespace
+
 void AppendTagline() {
     bool encrypt = ApplyMarkers(Tagline);
+    const Text message = Text(MessageInfo.MessageFile);
     TextFile file;
     // Appending starts at an end-of-file mark in the last 128 bytes, overwriting it.
-    CheckIo(TextAppend(Text(MessageInfo.MessageFile).View(), file));
+    CheckIo(TextAppend(message.View(), file));
+    // The file ends where the writing starts (an end-of-file mark is cut off by the append).
+    std::int64_t start = 0;
+    if (int status = DosSize(file.file, start); status != kDosOk) {
+        TextClose(file);  // nothing is written yet
+        RuntimeError(status);
+    }
+    auto check = [&](int result) {
+        if (result == kDosOk) return;
+        CutBackMessage(message, file, start);
+        RuntimeError(result);
+    };
     // Ends a last line without line end, or leaves one empty line after the message.
-    CheckIo(TextWrite(file, "\r\n"));
+    check(TextWrite(file, "\r\n"));
     Text marker = Text(Settings.Marker) + ' ';
     auto write_part = [&](const Text& part) {
-        CheckIo(TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View()));
+        check(TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View()));
     };
     if (Pos("/N", UpperCase(Tagline)) > 0) {
         // Split at every "/N", never word-wrapped.
@@ -120,7 +152,7 @@ void AppendTagline() {
     if (Settings.Tearline) {
         Text tearline = Settings.DefTearLine + ' ' + kVersionText + ' ' +
                         Copy(ExpandMacros(Settings.AddToTearline), 1, kTearlineExtraLength);
-        CheckIo(TextWriteLine(file, tearline.View()));
+        check(TextWriteLine(file, tearline.View()));
     }
-    CheckIo(TextClose(file));
+    check(TextClose(file));
 }
