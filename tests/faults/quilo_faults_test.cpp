@@ -1,0 +1,197 @@
+// The pop-up under injected faults and crashes: full runs with the message rewrite on and
+// off, in learn mode, with a Del in the picker, and a second run over the backups of a first.
+// Whatever fails, the message is the original, or the original (or its rewrite, with the
+// original kept as .QLK) plus the whole tagline; QUILO.INI is the old or a whole new file
+// with the old one as QUILO.BAK; every tagline file is the old or the new one.
+#include <gtest/gtest.h>
+
+#include "tests/faults/fault_walk.h"
+#include "tests/faults/walk_report.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kMessage = "tm/MSG1.TXT";
+const std::string kBackup = "tm/MSG1.QLK";
+const std::string kIni = "prog/QUILO.INI";
+const std::string kIniBackup = "prog/QUILO.BAK";
+
+// Keys: a message box that a fault brings up takes a key of its own, so every script ends
+// with two spare Enters, which a clean run leaves unread.
+const std::string kEnter = "\r";
+const std::string kSpare = "\r\r";
+const std::string kDown = "\x1b[B", kUp = "\x1b[A", kDel = "\x1b[3~";
+
+std::string InfoLine(const std::string& label, const std::string& value) {
+    std::string line = label;
+    line.resize(14, ' ');
+    return line + value;
+}
+
+std::string MessageInfo() {
+    return CrLfLines({InfoLine("Format", "1"), InfoLine("MessageFile", "{ROOT}/tm/MSG1.TXT"),
+                      InfoLine("From", "Jan de Vries"), InfoLine("To", "Piet Jansen"),
+                      InfoLine("Subject", "Taglines"), InfoLine("Date", "20261222"), InfoLine("Time", "101500"),
+                      InfoLine("Area", "NET_DEV"), InfoLine("AreaDesc", "Net development"),
+                      InfoLine("Origin", "The Point"), InfoLine("FromAddress", "2:280/1234"),
+                      InfoLine("ToAddress", "2:280/5678"), InfoLine("Group", "FIDONET 1"), InfoLine("Spare", "")});
+}
+
+struct QuiloCase {
+    std::string name;
+    std::vector<std::string> settings;  // entries of [Settings] after TermailPath
+    std::vector<std::string> more_ini;  // lines after [Settings]
+    std::string keys;
+    bool msg_scan;
+    Tree extra;  // more files, or files in place of the usual ones
+};
+
+Scenario QuiloScenario(const QuiloCase& c) {
+    Scenario scenario;
+    scenario.name = "quilo " + c.name;
+    scenario.program = "quilo";
+    scenario.cwd = "";
+    scenario.keys = c.keys + kSpare;
+    std::vector<std::string> ini{"[Settings]", "TermailPath={ROOT}/tm/", "AddToTearline=tear"};
+    ini.insert(ini.end(), c.settings.begin(), c.settings.end());
+    ini.insert(ini.end(), c.more_ini.begin(), c.more_ini.end());
+    scenario.files = {
+        {kIni, CrLfLines(ini)},
+        {"prog/QUILO.TAG", CrLfLines({"First tagline for {FIRSTNAME}", "Second tagline", "", "Third tagline"})},
+        {"prog/SMILE.TXT", CrLfLines({":-)", ";-)"})},
+        {"tm/MSGINFO.SYS", MessageInfo()},
+        // The first line has a macro and the third a marker, so that the rewrite changes both.
+        {kMessage, CrLfLines({"Hello {FIRSTNAME},", "", "a secret /R line", "Jan"})},
+    };
+    for (const auto& [path, bytes] : c.extra) scenario.files[path] = bytes;
+    return scenario;
+}
+
+// A whole appended block: a line end, the tagline's lines behind the marker, the tearline.
+// A block cut anywhere lacks its tearline or the line end after it.
+bool WholeTaglineBlock(const std::string& block) {
+    const std::string tearline = "___ QUILO 1.12 tear\r\n";
+    if (block.rfind("\r\n.!. ", 0) != 0 || block.size() < tearline.size()) return false;
+    if (block.compare(block.size() - tearline.size(), tearline.size(), tearline) != 0) return false;
+    for (std::size_t at = 2; at < block.size() - tearline.size();) {
+        std::size_t end = block.find("\r\n", at);
+        if (block.compare(at, 4, ".!. ") != 0 || end == std::string::npos) return false;
+        at = end + 2;
+    }
+    return true;
+}
+
+bool IsTaglineFile(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".TAG") == 0;
+}
+
+Check QuiloCheck(bool msg_scan) {
+    return [msg_scan](const Tree& before, const Tree& clean, const RunRecord& run, Verdict& verdict) {
+        const Tree& after = run.after;
+        const std::string original = Get(before, kMessage);
+        const std::string final_message = Get(clean, kMessage);
+        // The rewritten body, as the clean run left it before its block.
+        const std::string body = final_message.substr(0, final_message.find("\r\n.!. "));
+        auto with_block = [](const std::string& message, const std::string& start) {
+            return message.size() > start.size() && message.compare(0, start.size(), start) == 0 &&
+                   WholeTaglineBlock(message.substr(start.size()));
+        };
+        if (!Has(after, kMessage)) {
+            verdict.lost.push_back(kMessage + " is missing" +
+                                   std::string(Get(after, kBackup) == original ? " (it stands as MSG1.QLK)" : ""));
+        } else {
+            const std::string message = Get(after, kMessage);
+            const bool whole_original = message == original || with_block(message, original);
+            const bool rewritten = msg_scan && (message == body || with_block(message, body));
+            if (rewritten && !whole_original && Get(after, kBackup) != original)
+                verdict.lost.push_back("the message is rewritten, but MSG1.QLK does not hold the original");
+            if (!whole_original && !rewritten)
+                verdict.lost.push_back(kMessage + " is neither the original nor it with a whole tagline: " + message);
+        }
+        CheckIni(before, clean, after, kIni, kIniBackup, verdict);
+        for (const auto& [path, bytes] : before)
+            if (IsTaglineFile(path)) CheckOldOrNew(before, clean, after, path, verdict);
+        CheckUnchanged(before, after, "prog/SMILE.TXT", verdict);
+        CheckUnchanged(before, after, "tm/MSGINFO.SYS", verdict);
+
+        // Silent by the rules: a file that cannot be opened is taken as missing (the
+        // random-lines file and the area's tagline file then fall back as for a missing one);
+        // a failed settings commit and a failed tagline save leave the old file without a
+        // word; a failed rewrite leaves the original to take the tagline.
+        if (run.fault.rfind("open:", 0) == 0) {
+            verdict.silent_by_rule = verdict.lost.empty();
+            verdict.silent_reason = "a file that cannot be opened is taken as missing";
+            return;
+        }
+        bool silent = true;
+        std::map<std::string, bool> reasons;
+        const bool ini_kept = Get(after, kIni) == Get(before, kIni);
+        const bool message_kept = with_block(Get(after, kMessage), original);
+        std::map<std::string, bool> paths;
+        for (const auto& [path, bytes] : after) paths[path] = true;
+        for (const auto& [path, bytes] : clean) paths[path] = true;
+        for (const auto& [path, unused] : paths) {
+            if (path.find("QUILO.TMP") != std::string::npos || path.find("QUILO.MSG") != std::string::npos ||
+                path.find("/.quilo-") != std::string::npos)
+                continue;
+            if (Has(after, path) == Has(clean, path) && Get(after, path) == Get(clean, path)) continue;
+            if ((path == kIni || path == kIniBackup) && ini_kept) {
+                reasons["the settings commit failed, the old QUILO.INI stays"] = true;
+            } else if (IsTaglineFile(path) && Get(after, path) == Get(before, path)) {
+                reasons["the tagline save failed, the old file stays"] = true;
+            } else if ((path == kMessage || path == kBackup) && message_kept) {
+                reasons["the rewrite failed, the tagline went to the original"] = true;
+            } else {
+                silent = false;
+            }
+        }
+        verdict.silent_by_rule = silent;
+        for (const auto& [reason, unused] : reasons)
+            verdict.silent_reason += (verdict.silent_reason.empty() ? "" : "; ") + reason;
+    };
+}
+
+std::vector<QuiloCase> QuiloCases() {
+    return {
+        {"with the rewrite", {"MsgScan=TRUE", "LearnMode=FALSE"}, {}, kEnter, true, {}},
+        {"without the rewrite", {"MsgScan=FALSE", "LearnMode=FALSE"}, {}, kEnter, false, {}},
+        {"in learn mode",
+         {"MsgScan=TRUE", "LearnMode=TRUE"},
+         {"[Group]", "FIDONET=FUN.TAG"},
+         kEnter,
+         true,
+         {{"prog/FUN.TAG", CrLfLines({"Fun for {FIRSTNAME}", "More fun"})}}},
+        // Del on the second tagline, Yes at the question (the file is written at once), then the
+        // first one is chosen.
+        {"with a Del", {"MsgScan=FALSE", "LearnMode=FALSE"}, {}, kDown + kDel + kEnter + kUp + kEnter, false, {}},
+        // A second run: the backups of the first are there and are replaced.
+        {"over the backups of a run before",
+         {"MsgScan=TRUE", "LearnMode=TRUE"},
+         {},
+         kEnter,
+         true,
+         {{kIniBackup, CrLfLines({"[Settings]", "Old=1"})}, {kBackup, CrLfLines({"an older message"})}}},
+    };
+}
+
+TEST(QuiloFaults, EveryFailureOfEveryFileOperationLosesNothing) {
+    WalkFigures total;
+    for (const QuiloCase& c : QuiloCases()) {
+        WalkFigures figures = WalkFaults(QuiloScenario(c), StandardErrors(), QuiloCheck(c.msg_scan));
+        std::cout << figures.Text("  quilo " + c.name) << std::endl;
+        total.Add(figures);
+    }
+    ReportWalk("quilo fault walk", total);
+}
+
+TEST(QuiloCrashes, AKillAtAnyMomentLosesNothing) {
+    WalkFigures total;
+    for (const QuiloCase& c : QuiloCases()) {
+        WalkFigures figures = WalkCrashes(QuiloScenario(c), 30, QuiloCheck(c.msg_scan));
+        std::cout << figures.Text("  quilo " + c.name) << std::endl;
+        total.Add(figures);
+    }
+    ReportWalk("quilo crash walk", total);
+}
+
+}  // namespace

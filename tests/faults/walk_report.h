@@ -1,0 +1,19 @@
+// How a walk test reports: the figure on standard output, every problem as a failure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "tests/faults/fault_walk.h"
+
+inline void ReportWalk(const std::string& title, const WalkFigures& figures) {
+    std::cout << figures.Text(title) << std::endl;
+    ::testing::Test::RecordProperty("figure", figures.Text(title));
+    EXPECT_EQ(figures.files_lost, 0) << title;
+    constexpr std::size_t kShown = 40;
+    for (std::size_t i = 0; i < figures.problems.size() && i < kShown; ++i) ADD_FAILURE() << figures.problems[i];
+    if (figures.problems.size() > kShown)
+        ADD_FAILURE() << figures.problems.size() - kShown << " more problems of the same walk";
+}
