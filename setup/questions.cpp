@@ -43,8 +43,9 @@ void AskHomePage() {
 
 bool HoldsTermailConfig(const Text& path) { return FileExists(path + "TM.CFG"); }
 
+// An empty directory is asked for even when the current directory holds a TM.CFG.
 void AskTermailPath() {
-    while (!HoldsTermailConfig(Settings.TermailPath)) {
+    while (Settings.TermailPath.empty() || !HoldsTermailConfig(Settings.TermailPath)) {
         Settings.TermailPath = ReadAnswer("Path to Termail (enter to exit): ");
         if (Settings.TermailPath.empty()) CancelSetup();
         AddBackslash(Settings.TermailPath);

@@ -119,6 +119,27 @@ TEST_F(QuestionsTest, TheMailDirectoryIsAskedUntilItHoldsTmCfg) {
     EXPECT_EQ(Ini(), ExpectedIni(stored));
 }
 
+TEST_F(QuestionsTest, AnEmptyMailDirectoryIsAskedForEvenWhenTheWorkingDirectoryHoldsTmCfg) {
+    SettingsValues stored;
+    stored.town = "Tilburg";
+    stored.country = "The Netherlands";
+    WriteIni({SettingsSection(stored)});
+    // "" + "TM.CFG" names this file, but an empty directory is never taken as the answer.
+    WriteFileBytes(work + "TM.CFG", CrLfLines({"COLORS 1 2 3 4 5 6 7 8 9"}));
+    std::string mail_without_slash = mail.substr(0, mail.size() - 1);
+
+    RunResult result = Run("YYN" + mail_without_slash + "\n" + "N");
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") +
+                              "Y\n" + kHomePageQuestion + "N\n" + kPathPrompt + Finish());
+    // The scan reads the mail directory's TM.CFG; the fingerprint is the one taken at the
+    // start, of the file that the empty directory named then.
+    stored.termail_path = StoredMailPath();
+    stored.crc = Fingerprint(work + "TM.CFG");
+    EXPECT_EQ(Ini(), ExpectedIni(stored));
+}
+
 TEST_F(QuestionsTest, AnEmptyAnswerCancelsAndKeepsTheSettingsFile) {
     struct Case {
         const char* what;
