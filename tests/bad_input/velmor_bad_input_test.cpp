@@ -1,0 +1,240 @@
+// VELMOR run for real on bad input: odd bytes in its inputs and in an existing output file,
+// directories and unreadable files where files belong, read-only and missing directories,
+// odd names. Each run ends as the plain model of its steps or the rules' message says, and
+// every input is intact.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/bad_input/bad_input_support.h"
+#include "tests/sorter/velmor_model.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kWorkDir = "\xFF\xFF\xFF";  // the first work directory's name
+
+struct VelmorScene {
+    TempDir program;
+    TempDir work;
+    VelmorScene() { CopyPrograms(program.path, {"velmor"}); }
+    RunResult Run(const std::vector<std::string>& args) const {
+        ProgramRun run;
+        run.args = args;
+        run.cwd = work.path;
+        run.timeout_seconds = 60;
+        return RunProgram(program / "velmor", run);
+    }
+    void Write(const std::string& name, const std::string& bytes) const { WriteFileBytes(work / name, bytes); }
+    std::string Read(const std::string& name) const { return ReadFileBytes(work / name); }
+};
+
+struct OddContent {
+    std::string label;
+    std::string bytes;
+};
+
+std::vector<OddContent> OddContents() {
+    return {
+        {"binary with NUL bytes", BinaryBytes(8, 8192)},
+        {"only NUL bytes", std::string(3000, '\0')},
+        {"a megabyte line", MegabyteLine('x') + "\r\nshort\r\n"},
+        {"CR-only line ends", "c\rb\ra"},
+        {"LF-only line ends", "b\na\n"},
+        {"empty", ""},
+    };
+}
+
+const ModelInput kPlainInput{"A.TAG", "b\r\na\r\n"};
+
+// ---- Odd bytes -------------------------------------------------------------------------
+
+TEST(VelmorBadInput, InputContents) {
+    for (const OddContent& c : OddContents()) {
+        VelmorScene scene;
+        scene.Write(kPlainInput.name, kPlainInput.bytes);
+        scene.Write("X.TAG", c.bytes);
+        RunResult result = scene.Run({"A.TAG", "X.TAG", "OUT.TAG"});
+        ModelResult model = ModelVelmor({kPlainInput, {"X.TAG", c.bytes}}, std::nullopt, "OUT.TAG");
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, ConsoleUtf8(model.out)) << c.label;
+        EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file) << c.label;
+        EXPECT_EQ(scene.Read("X.TAG"), c.bytes) << c.label;
+        EXPECT_EQ(scene.Read("A.TAG"), kPlainInput.bytes) << c.label;
+        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG", "X.TAG"}))
+            << c.label;
+    }
+}
+
+// An existing output file with odd bytes is merged in unchanged, in its own order.
+TEST(VelmorBadInput, ExistingOutputContents) {
+    for (const OddContent& c : OddContents()) {
+        VelmorScene scene;
+        scene.Write(kPlainInput.name, kPlainInput.bytes);
+        scene.Write("OUT.TAG", c.bytes);
+        RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
+        ModelResult model = ModelVelmor({kPlainInput}, c.bytes, "OUT.TAG");
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, ConsoleUtf8(model.out)) << c.label;
+        EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file) << c.label;
+        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"})) << c.label;
+    }
+}
+
+// ---- A directory where a file belongs ----------------------------------------------------
+
+TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
+    // An input that is a directory is never matched.
+    {
+        VelmorScene scene;
+        scene.Write(kPlainInput.name, kPlainInput.bytes);
+        MakeDirectory(scene.work / "DIR.TAG");
+        RunResult result = scene.Run({"A.TAG", "DIR.TAG", "OUT.TAG"});
+        ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, ConsoleUtf8(model.out));
+        EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
+        EXPECT_TRUE(std::filesystem::is_directory(scene.work / "DIR.TAG"));
+    }
+    // An output name that is a directory: the runs stay in the work directory.
+    for (bool two_runs : {false, true}) {
+        VelmorScene scene;
+        scene.Write("A.TAG", "b\r\na\r\n");
+        scene.Write("B.TAG", "d\r\nc\r\n");
+        MakeDirectory(scene.work / "OUT.TAG");
+        std::vector<std::string> args{"A.TAG"};
+        if (two_runs) args.push_back("B.TAG");
+        args.push_back("OUT.TAG");
+        RunResult result = scene.Run(args);
+        const std::string end = two_runs
+            ? ConsoleUtf8("\xFE Error: cannot create OUT.TAG, the runs stay in " + kWorkDir + "\n")
+            : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to OUT.TAG\n");
+        EXPECT_EQ(result.exit_code, two_runs ? 1 : 0) << two_runs;
+        ASSERT_GE(result.out.size(), end.size()) << two_runs;
+        EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
+        EXPECT_TRUE(std::filesystem::is_directory(scene.work / "OUT.TAG")) << two_runs;
+        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/001"), "a\r\nb\r\n") << two_runs;
+        if (two_runs) {
+            EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/002"), "c\r\nd\r\n");
+        }
+        EXPECT_EQ(scene.Read("A.TAG"), "b\r\na\r\n") << two_runs;
+    }
+}
+
+// ---- Permissions: they do not bite the superuser -------------------------------------------
+
+TEST(VelmorBadInput, UnreadableInput) {
+    if (RunningAsRoot()) GTEST_SKIP() << "runs as root: permissions do not bite";
+    VelmorScene scene;
+    scene.Write(kPlainInput.name, kPlainInput.bytes);
+    scene.Write("B.TAG", "hidden\r\n");
+    ChangeMode(scene.work / "B.TAG", 0);
+    RunResult result = scene.Run({"A.TAG", "B.TAG", "OUT.TAG"});
+    ChangeMode(scene.work / "B.TAG", 0644);
+    ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
+    // The input is skipped with its message, and the run goes on.
+    const std::string totals = "\xFE Total:";
+    std::string expected = model.out;
+    expected.insert(expected.find(totals), " error opening file B.TAG\n");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, ConsoleUtf8(expected));
+    EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
+    EXPECT_EQ(scene.Read("B.TAG"), "hidden\r\n");
+}
+
+TEST(VelmorBadInput, ReadOnlyDirectories) {
+    if (RunningAsRoot()) GTEST_SKIP() << "runs as root: permissions do not bite";
+    // The current directory: no work directory, nothing changes.
+    {
+        VelmorScene scene;
+        scene.Write(kPlainInput.name, kPlainInput.bytes);
+        scene.Write("OUT.TAG", "former\r\n");
+        ChangeMode(scene.work.path, 0555);
+        RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
+        ChangeMode(scene.work.path, 0755);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Cannot create temporary directory!\n"));
+        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
+        EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
+    }
+    // The output's directory: the former output cannot be moved, so a copy of it is merged
+    // in and the file is rewritten in place.
+    {
+        VelmorScene scene;
+        scene.Write(kPlainInput.name, kPlainInput.bytes);
+        MakeDirectory(scene.work / "out");
+        scene.Write("out/OUT.TAG", "former\r\n");
+        ChangeMode(scene.work / "out", 0555);
+        RunResult result = scene.Run({"A.TAG", "out/OUT.TAG"});
+        ChangeMode(scene.work / "out", 0755);
+        ModelResult model = ModelVelmor({kPlainInput}, "former\r\n", "out/OUT.TAG");
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, ConsoleUtf8(model.out));
+        EXPECT_EQ(scene.Read("out/OUT.TAG"), model.output_file);
+        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "out"}));
+    }
+}
+
+// ---- Missing directories -----------------------------------------------------------------
+
+TEST(VelmorBadInput, OutputInAMissingDirectory) {
+    for (bool two_runs : {false, true}) {
+        VelmorScene scene;
+        scene.Write("A.TAG", "b\r\na\r\n");
+        scene.Write("B.TAG", "d\r\nc\r\n");
+        std::vector<std::string> args{"A.TAG"};
+        if (two_runs) args.push_back("B.TAG");
+        args.push_back("gone/OUT.TAG");
+        RunResult result = scene.Run(args);
+        const std::string end =
+            two_runs ? ConsoleUtf8("\xFE Error: cannot create gone/OUT.TAG, the runs stay in " + kWorkDir + "\n")
+                     : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to gone/OUT.TAG\n");
+        EXPECT_EQ(result.exit_code, two_runs ? 1 : 0) << two_runs;
+        ASSERT_GE(result.out.size(), end.size()) << two_runs;
+        EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
+        EXPECT_FALSE(PathExists(scene.work / "gone")) << two_runs;
+        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/001"), "a\r\nb\r\n") << two_runs;
+    }
+    // An input pattern in a missing directory matches nothing.
+    VelmorScene scene;
+    scene.Write(kPlainInput.name, kPlainInput.bytes);
+    RunResult result = scene.Run({"gone/*.TAG", "A.TAG", "OUT.TAG"});
+    ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, ConsoleUtf8(model.out));
+    EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
+}
+
+// ---- Odd names -------------------------------------------------------------------------
+
+// Inputs named with blanks, UTF-8 and raw high bytes (each within the 12 characters of a
+// pattern), and an output named so, in a directory named so.
+TEST(VelmorBadInput, OddNames) {
+    const std::vector<ModelInput> inputs = {
+        {"my tags.tag", "zeta\r\nalpha\r\n"},
+        {"\xC3\x9C" "ber.tag", "\xC3\x9C" "ber\r\nalpha\r\n"},
+        {"\xE9t\xE9 \xFF.tag", "\xE9t\xE9\r\nbeta\r\n"},
+    };
+    for (const OddName& directory : OddDirectoryNames()) {
+        VelmorScene scene;
+        MakeDirectory(scene.work / directory.name);
+        const std::string output = directory.name + "/s\xC3\xB6rted all.tag";
+        std::vector<std::string> args;
+        for (const ModelInput& input : inputs) {
+            scene.Write(input.name, input.bytes);
+            args.push_back(input.name);
+        }
+        args.push_back(output);
+        RunResult result = scene.Run(args);
+        ModelResult model = ModelVelmor(inputs, std::nullopt, output);
+        EXPECT_EQ(result.exit_code, 0) << directory.label;
+        EXPECT_EQ(result.out, ConsoleUtf8(model.out)) << directory.label;
+        EXPECT_EQ(scene.Read(output), model.output_file) << directory.label;
+        for (const ModelInput& input : inputs) EXPECT_EQ(scene.Read(input.name), input.bytes) << directory.label;
+    }
+}
+
+}  // namespace
