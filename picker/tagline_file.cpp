@@ -90,6 +90,10 @@ void LoadTaglineFile(const Text& path) {
 }
 
 bool SaveTaglineFile(const Text& path) {
+    // Without the store (the heap ran out) every entry reads as nothing: writing would
+    // replace the collection with empty lines. Like a file that cannot be created, this is
+    // not reported, and the file stays as it was.
+    if (!TaglineStoreExists()) return false;
     if (TaglineFileIncomplete) {
         MessageBox("Too many taglines in this file!|Only " +
                        IntToStr(TaglineCapacity(Settings.MaxTagLines)) +

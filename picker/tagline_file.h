@@ -24,6 +24,7 @@ void LoadTaglineFile(const Text& path);
 
 // Writes entries 1..TaglineCount back, deleted taglines left out, and clears
 // TaglinesModified. The new contents replace the file only once they are written whole;
-// when that fails nothing is reported, the file stays as it was and false comes back. An
-// incompletely loaded, cut or unreadable file is not written; a message box says so.
+// when that fails nothing is reported, the file stays as it was and false comes back; so too
+// without the store. An incompletely loaded, cut or unreadable file is not written; a message
+// box says so.
 bool SaveTaglineFile(const Text& path);

@@ -152,6 +152,21 @@ TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"RO.TAG"});
 }
 
+// After the heap ran out the store is gone and every entry reads as nothing: a save then would
+// replace the collection with empty lines.
+TEST_F(TaglineFileTest, WithoutTheStoreNothingIsSaved) {
+    const std::string collection = "one\r\ntwo\r\nthree\r\n";
+    WriteFileBytes(dir / "KEEP.TAG", collection);
+    LoadTaglineFile(Path("KEEP.TAG"));
+    ASSERT_EQ(TaglineCount, 3);
+    ReleaseTaglineStore();
+    TaglinesModified = true;
+    EXPECT_FALSE(SaveTaglineFile(Path("KEEP.TAG")));
+    EXPECT_EQ(ReadFileBytes(dir / "KEEP.TAG"), collection);
+    EXPECT_TRUE(TaglinesModified);
+    EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"KEEP.TAG"});
+}
+
 TEST(DeletedMark, OnlyTheFirstNineCharactersCount) {
     struct Case {
         const char* tagline;
