@@ -76,8 +76,9 @@ CycleSet FindCycles() {
     bool leads_to[kMacroCount + 1][kMacroCount + 1] = {};
     for (int from = 1; from <= kMacroCount; ++from) {
         if (from == kRandomEntry) {
-            // The random value changes from one expansion to the next: any loaded line counts.
-            for (int line = 0; line < RandomLineCount; ++line) {
+            // The random value changes from one expansion to the next: any line it can be
+            // counts, that is every loaded line but the first.
+            for (int line = 1; line < RandomLineCount; ++line) {
                 Text upper = UpperCase(Text(RandomLines[line]));
                 for (int to = 1; to <= kMacroCount; ++to)
                     if (Contains(upper, to)) leads_to[from][to] = true;

@@ -91,6 +91,16 @@ TEST_F(MacrosTest, RandomPicksFromTheSecondLineOnAndNothingWithoutLines) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(ExpandMacros("{RANDOM}{random}").Str(), "alwaysalways");
 }
 
+// The first random line is never the value, so a name in it leads nowhere: {RANDOM} brought
+// back by another value is expanded again, as it is when that line holds no name.
+TEST_F(MacrosTest, TheFirstRandomLineMakesNoCycle) {
+    RandomLines[0] = "{ZONE}";
+    RandomLines[1] = "a";
+    RandomLineCount = 2;
+    Settings.ToZone = "{RANDOM}";
+    EXPECT_EQ(ExpandMacros("{RANDOM} {ZONE}").Str(), "a a");
+}
+
 TEST_F(MacrosTest, FindMacroGivesTheLowestEntry) {
     EXPECT_EQ(FindMacro("{ADDRESS} {FIRSTNAME}"), 1);
     EXPECT_EQ(FindMacro("{YOURADDRESS}"), 13);
