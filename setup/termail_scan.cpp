@@ -91,8 +91,10 @@ void TakeArea(const Text& line) {
     Text group = WordAt(line, 4);
     Text area_window = PatternWindow(area);
     Text group_window = PatternWindow(group);
-    // The group's entry as the settings file holds it, looked up again only after a group
-    // rule has written it: each of the 100 rules asks for it.
+    // The group's entry as the settings file holds it: each of the 100 rules asks for it, so
+    // it is looked up again only after a write. Any write counts, the group's own default
+    // included: a group key that no lookup finds (";NET" makes a comment line) stays missing,
+    // and an area key that begins with "[" is a header that may come before [Group].
     Text group_file;
     bool group_file_known = false;
     for (int i = 0; i < SetupRuleCount; ++i) {
@@ -107,14 +109,15 @@ void TakeArea(const Text& line) {
             ReadIniString(file, "Echo", area, current, "");
             // An equal file name keeps the letter case it has; only the key takes the area's.
             WriteIniString(file, "Echo", area, UpperCase(current) == rule.tag_file ? current : rule.tag_file);
+            group_file_known = false;
         }
         if (!group_file_known) {
             ReadIniString(file, "Group", group, group_file, "");
             group_file_known = true;
         }
         if (group_file.empty()) {
-            group_file = kDefaultTagFile;
-            WriteIniString(file, "Group", group, group_file);
+            WriteIniString(file, "Group", group, kDefaultTagFile);
+            group_file_known = false;
         }
     }
 }
