@@ -211,6 +211,48 @@ TEST_F(AfterEditHookTest, AFailedWriteOfTheNewTmCfgPutsTheOldOneBack) {
     EXPECT_EQ(Ini(), ini);
 }
 
+TEST_F(AfterEditHookTest, AFailedReadAnywhereNeverLeavesTmCfgHalfCopied) {
+    // Lines of 16 bytes with their CR LF: a line ends where every read buffer of a multiple of
+    // 16 bytes does, so some reads come from the end-of-file test between two lines.
+    std::vector<std::string> before{"AfterEdit oldxx"};
+    before.back().resize(14);
+    for (int i = 1; i < 1250; ++i) {
+        std::string number = std::to_string(i);
+        before.push_back("% line " + std::string(7 - number.size(), '0') + number);
+    }
+    std::vector<std::string> hooked = before;
+    hooked.front() = HookLine();
+
+    auto run_with = [&](const std::vector<std::pair<std::string, std::string>>& env) {
+        std::remove((mail + "QUILO.CFG").c_str());
+        WriteTmCfg(before);
+        WriteSetUpIni();
+        ProgramRun run;
+        run.input = kHookKeys;
+        run.cwd = work;
+        run.env = env;
+        return RunProgram(program + "setup", run);
+    };
+    std::string counts_file = root / "counts";
+    ASSERT_EQ(run_with({{"QUILO_FAULT_COUNT", counts_file}}).exit_code, 0);
+    std::string counts = ReadFileBytes(counts_file);
+    std::size_t at = counts.find("read ");
+    ASSERT_NE(at, std::string::npos) << counts;
+    int reads = std::stoi(counts.substr(at + 5));
+    ASSERT_GT(reads, 4);
+
+    for (int n = 1; n <= reads; ++n) {
+        RunResult result = run_with({{"QUILO_FAULT", "read:" + std::to_string(n) + ":100"}});
+        std::string tm_cfg = TmCfg();
+        if (tm_cfg == CrLfLines(before)) {
+            EXPECT_NE(result.exit_code, 0) << "read " << n << ": TM.CFG unchanged after\n" << result.out;
+        } else {
+            EXPECT_EQ(tm_cfg, CrLfLines(hooked)) << "read " << n << "\n" << result.out;
+            EXPECT_EQ(QuiloCfg(), CrLfLines(before)) << "read " << n;
+        }
+    }
+}
+
 TEST_F(AfterEditHookTest, WhenTmCfgCanBeNeitherCreatedNorPutBackTheMessageSaysWhereItIs) {
     // A directory named tm.cfg is TM.CFG by the DOS rules: the file beside it can be moved
     // away, but no file of that name can be created or moved back.
