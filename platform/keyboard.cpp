@@ -2,6 +2,7 @@
 #include "platform/keyboard.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <poll.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum class KeySource { kNotChosen, kHeadless, kTerminal };
+enum class KeySource { kNotChosen, kHeadless, kTerminal, kMemory };
 KeySource key_source = KeySource::kNotChosen;
 
 // The BIOS keeps the key that is waiting until it is read.
@@ -37,6 +38,11 @@ constexpr int kSequencePause_ms = 50;
 constexpr int kIdleSleep_ms = 100;
 
 int put_back_byte = -1;  // the byte given back to the decoder
+
+// The keys of SetMemoryKeys.
+std::string memory_keys;
+std::size_t memory_position = 0;
+void (*memory_keys_ended)() = nullptr;
 
 void ChooseSource() {
     if (key_source != KeySource::kNotChosen) return;
@@ -62,8 +68,11 @@ int ReadByteWithin(int timeout_ms) {
         put_back_byte = -1;
         return byte;
     }
-    int byte = key_source == KeySource::kTerminal ? TerminalReadByte(timeout_ms)
-                                                  : StandardInputByte(timeout_ms);
+    int byte = kInputEnd;
+    if (key_source == KeySource::kTerminal) byte = TerminalReadByte(timeout_ms);
+    else if (key_source == KeySource::kHeadless) byte = StandardInputByte(timeout_ms);
+    else if (memory_position < memory_keys.size())
+        byte = static_cast<unsigned char>(memory_keys[memory_position++]);
     if (byte == kTerminalEnd || byte == kInputEnd) {
         input_ended = true;
         return kInputEnd;
@@ -173,6 +182,7 @@ void DosIdle() {
 }
 
 void EndOfKeyInput() {
+    if (key_source == KeySource::kMemory && memory_keys_ended != nullptr) memory_keys_ended();
     LeaveScreen();
     ConsoleWriteLine("\xFE Error: end of key input");
     ProgramExit(255);
@@ -193,7 +203,8 @@ void Sound(int) {
 void NoSound() {}
 
 void Delay(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds <= 0 || key_source == KeySource::kMemory) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 char ConsoleReadKey() {
@@ -221,4 +232,16 @@ char ConsoleReadKey() {
 
 void LeaveScreen() {
     if (key_source == KeySource::kTerminal) TerminalLeave();
+}
+
+void SetMemoryKeys(std::string_view bytes, void (*keys_ended)()) {
+    key_source = KeySource::kMemory;
+    memory_keys.assign(bytes);
+    memory_position = 0;
+    memory_keys_ended = keys_ended;
+    key_waiting = false;
+    input_ended = false;
+    wait_logged = false;
+    console_scan_pending = false;
+    put_back_byte = -1;
 }

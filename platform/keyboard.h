@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 struct KeyPress {
     std::uint8_t ascii = 0;  // 0 for an extended key (cursor keys, F1, ...)
@@ -65,3 +66,10 @@ char ConsoleReadKey();
 
 // Gives the terminal back to console text (the screen is shown again at the next key wait).
 void LeaveScreen();
+
+// Keys from memory, for a program that drives its windows within its own process (the fuzz
+// targets): the bytes are read as headless keys, and neither a key wait nor Delay sleeps.
+// When they run out while a key is awaited, keys_ended is called in place of the end of key
+// input; it must not return (the caller throws). Each call starts afresh: no key waiting,
+// the Insert state as it was.
+void SetMemoryKeys(std::string_view bytes, void (*keys_ended)());

@@ -1,0 +1,172 @@
+// ExpandMacros with fuzzed texts, settings, message fields, random lines, calendar day and
+// country: it always ends, the result is a text, and it is what the rules give step by step
+// (the lowest macro present expanded with ReplaceAll, then the search from the start again)
+// wherever those steps end without expanding a macro twice, or no value holds a brace at all.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "popup/macros.h"
+#include "popup/run_state.h"
+#include "settings/settings.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "util/calendar.h"
+#include "util/country.h"
+#include "util/strings.h"
+#include "util/transforms.h"
+
+namespace {
+
+// The value of an entry by the macro table of the rules; time is the clock's text.
+Text PlainValue(int entry, const Text& time) {
+    Text receiver(MessageInfo.Receiver);
+    switch (entry) {
+        case 1: return FirstWord(receiver);
+        case 2: return LastName(receiver);
+        case 3: return receiver;
+        case 4: return Text(MessageInfo.Subject);
+        case 5: return time;
+        case 6: return DateText(Today, false);
+        case 7: return Initials(receiver);
+        case 8: return IntToStr(QuotePercent) + "%";
+        case 9: return Settings.Def;
+        case 10: return Settings.YourTown;
+        case 11: return Settings.YourCountry;
+        case 12: return Settings.Name;
+        case 13: return Settings.Address;
+        case 14: return Settings.Email;
+        case 15: return Initials(Settings.Name);
+        case 16: return Settings.HomePage;
+        case 17: {
+            // random (n - 1) + 1 of the lines; no line loaded gives nothing.
+            if (RandomLineCount <= 0) return Text();
+            int n = RandomLineCount - 1;
+            int pick = n <= 0 ? 0 : std::rand() % n;
+            return Text(RandomLines[pick + 1]);
+        }
+        case 18: return IntToStr(YearOf(Today));
+        case 19: return Trim(MonthName(Today), ' ');
+        case 20: return Trim(DayName(Today), ' ');
+        case 21: return FirstWord(Settings.Name);
+        case 22: return LastName(Settings.Name);
+        case 23: return IntToStr(DaysToMillennium(Today));
+        case 24: return Settings.ToZone;
+        case 25: return Settings.FromZone;
+        case 26: return DateText(Today, true);
+        case 27: return Text(MessageInfo.ReceiverAddress);
+    }
+    return Text();
+}
+
+int PlainFind(const Text& text) {
+    if (Pos('{', text) == 0 || Pos('}', text) == 0) return -1;
+    Text upper = UpperCase(text);
+    for (int entry = 1; entry <= kMacroCount; ++entry)
+        if (Pos(UpperCase(Text(MacroNames[entry])), upper) > 0) return entry;
+    return -1;
+}
+
+struct PlainExpansion {
+    Text text;
+    bool ended = false;
+    bool expanded_twice = false;
+};
+
+PlainExpansion PlainExpand(const Text& start, const Text& time) {
+    PlainExpansion result;
+    result.text = start;
+    int count[kMacroCount + 1] = {};
+    for (int step = 0; step < 2000; ++step) {
+        int entry = PlainFind(result.text);
+        if (entry == -1) {
+            result.ended = true;
+            return result;
+        }
+        if (++count[entry] > 1) result.expanded_twice = true;
+        result.text = ReplaceAll(result.text, Text(MacroNames[entry]), PlainValue(entry, time));
+    }
+    return result;
+}
+
+bool HasBrace(std::string_view text) {
+    return text.find('{') != std::string_view::npos || text.find('}') != std::string_view::npos;
+}
+
+bool AnyValueHasBrace() {
+    const std::string_view fields[] = {MessageInfo.Receiver, MessageInfo.Subject,
+                                       MessageInfo.ReceiverAddress, Settings.Def,
+                                       Settings.YourTown, Settings.YourCountry, Settings.Name,
+                                       Settings.Address, Settings.Email, Settings.HomePage,
+                                       Settings.ToZone, Settings.FromZone};
+    for (std::string_view field : fields)
+        if (HasBrace(field)) return true;
+    for (int line = 0; line < RandomLineCount; ++line)
+        if (HasBrace(RandomLines[line])) return true;
+    const char separators[] = {CountryInfo.date_separator, CountryInfo.time_separator};
+    return HasBrace(std::string_view(separators, 2));
+}
+
+// Texts full of macro names, so that the fuzzer does not have to find every name itself.
+std::string FieldText(FuzzedDataProvider& data, std::size_t longest) {
+    std::string text;
+    int parts = data.ConsumeIntegralInRange(0, 4);
+    for (int i = 0; i < parts; ++i) {
+        if (data.ConsumeBool()) text += MacroNames[data.ConsumeIntegralInRange(1, kMacroCount)];
+        else text += data.ConsumeRandomLengthString(longest);
+    }
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    Settings = SettingsRecord();
+    MessageInfo = MessageInfoRecord();
+    Today = data.ConsumeIntegralInRange(DateToDay(1, 1, 1980), DateToDay(31, 12, 2107));
+    NameLanguage = data.ConsumeIntegralInRange(1, 6);
+    CountryInfo.date_order = data.ConsumeIntegralInRange(0, 2);
+    CountryInfo.date_separator = data.ConsumeIntegral<char>();
+    CountryInfo.time_separator = data.ConsumeIntegral<char>();
+    QuotePercent = data.ConsumeIntegral<std::int16_t>();
+    RandomLineCount = data.ConsumeIntegralInRange<std::int16_t>(0, kRandomLineSlots);
+    unsigned seed = data.ConsumeIntegral<unsigned>();
+
+    Text text(FieldText(data, 255));
+    MessageInfo.Receiver = FieldText(data, 40);
+    MessageInfo.Subject = FieldText(data, 70);
+    MessageInfo.ReceiverAddress = FieldText(data, 20);
+    Settings.Def = FieldText(data, 80);
+    Settings.YourTown = FieldText(data, 40);
+    Settings.YourCountry = FieldText(data, 40);
+    Settings.Name = FieldText(data, 40);
+    Settings.Address = FieldText(data, 40);
+    Settings.Email = FieldText(data, 40);
+    Settings.HomePage = FieldText(data, 40);
+    Settings.ToZone = FieldText(data, 20);
+    Settings.FromZone = FieldText(data, 20);
+    for (int line = 0; line < kRandomLineSlots; ++line) RandomLines[line] = FieldText(data, 40);
+
+    Text time_before = TimeText();
+    std::srand(seed);
+    Text result = ExpandMacros(text);
+    Text time_after = TimeText();
+    FUZZ_CHECK(result.size() <= Text::kMax, "a text");
+
+    bool braces = AnyValueHasBrace();
+    std::srand(seed);
+    PlainExpansion plain = PlainExpand(text, time_before);
+    if (!plain.ended || (braces && plain.expanded_twice)) return 0;
+    if (!(plain.text == result) && !(time_before == time_after)) {
+        // The clock went on during the expansion: the steps again with the later time.
+        std::srand(seed);
+        plain = PlainExpand(text, time_after);
+        if (!(plain.text == result)) return 0;
+    }
+    FUZZ_CHECK(plain.text == result, "[" + Readable(text.Str()) + "] gave [" +
+                                         Readable(result.Str()) + "] for [" +
+                                         Readable(plain.text.Str()) + "]");
+    return 0;
+}

@@ -1,0 +1,109 @@
+// The picker fed fuzzed key streams over fuzzed tagline files, with every command in reach
+// (edits, adds, deletes with their saves, the file chooser, the help, the four switches):
+// it never chooses a deleted or blank tagline, TaglineCount stays within the store, a file
+// loaded only in part (beyond MaxTagLines, or a line cut) is never written, no save writes a deleted tagline, no work file is
+// left beside the tagline files, and a picker that ends gives the screen back as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "picker/picker.h"
+#include "picker/tagline_file.h"
+#include "picker/tagline_store.h"
+#include "platform/crt_window.h"
+#include "platform/video.h"
+#include "settings/ini_store.h"
+#include "settings/settings.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "util/strings.h"
+
+namespace {
+
+const char* const kTaglineFiles[] = {"MAIN.TAG", "OTHER.TAG", "EMPTY.TAG"};
+
+bool PlainDeleted(const std::string& tagline) {
+    if (tagline.size() < 9) return false;
+    std::string start = tagline.substr(0, 9);
+    for (char& c : start)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return start == "*DELETED*";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const std::string& directory = FuzzDirectory();
+    ClearFuzzDirectory();
+    ReleaseIniCache();
+    ReleaseTaglineStore();
+    TaglineCount = 0;
+    Settings = SettingsRecord();
+    Settings.SettingsFile = Text(directory + "QUILO");
+    BiosSetVideoMode(3);
+    Window(1, 1, kScreenColumns, kScreenRows);
+    TextAttr = 0x07;
+    std::srand(1);
+
+    Settings.MaxTagLines = data.ConsumeIntegralInRange(0, 7) == 0 ? 2000 : data.ConsumeIntegralInRange(0, 30);
+    Settings.AllowLongTaglines = data.ConsumeBool();
+    Settings.LearnMode = data.ConsumeBool();
+    Settings.MsgScan = data.ConsumeBool();
+    Settings.Tearline = data.ConsumeBool();
+    Settings.TagWrap = data.ConsumeIntegralInRange(1, 255);
+    Settings.Rev = data.ConsumeIntegral<std::uint8_t>();
+    Settings.RevBar = data.ConsumeIntegral<std::uint8_t>();
+    Settings.RevHigh = data.ConsumeIntegral<std::uint8_t>();
+    std::string files[3];
+    files[0] = data.ConsumeRandomLengthString(3000);
+    files[1] = data.ConsumeRandomLengthString(1000);
+    std::string keys = data.ConsumeRemainingBytesAsString();
+
+    for (int i = 0; i < 3; ++i) WriteFuzzFile(directory + kTaglineFiles[i], files[i]);
+    // A directory among the names the chooser lists: it is no tagline file.
+    MakeFuzzSubdirectory(directory + "SUB.TAG");
+    std::vector<std::string> names = FuzzDirectoryNames(directory);
+
+    FillScreenWithPattern(static_cast<unsigned>(size));
+    std::string screen_before = ScreenBytes();
+    UseMemoryKeys(keys);
+    Text chosen;
+    bool ended = false;
+    try {
+        chosen = RunPicker(Text(directory + "MAIN.TAG"), 1, 5, 80, 18,
+                           static_cast<std::uint8_t>(Settings.Rev),
+                           static_cast<std::uint8_t>(Settings.RevBar), "AREA");
+    } catch (const KeysEnded&) {
+        ended = true;
+    }
+    std::string where = "keys [" + Readable(keys) + "]";
+
+    FUZZ_CHECK(TaglineCount >= 0 && TaglineCount <= TaglineStoreCapacity(), "TaglineCount " + where);
+    if (!ended) {
+        FUZZ_CHECK(chosen.empty() || (!Trim(chosen).empty() && !PlainDeleted(chosen.Str())),
+                   "chose [" + Readable(chosen.Str()) + "] " + where);
+        FUZZ_CHECK(ScreenBytes() == screen_before, "the screen is given back " + where);
+    }
+    FUZZ_CHECK(FuzzDirectoryNames(directory) == names, "no file is left beside the taglines " + where);
+    std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
+    for (int i = 0; i < 3; ++i) {
+        std::string after;
+        FUZZ_CHECK(ReadFuzzFile(directory + kTaglineFiles[i], after), "the file is there " + where);
+        if (after == files[i]) continue;
+        std::vector<std::size_t> whole_lengths;
+        std::vector<std::string> lines = TaglineRuleLines(files[i], &whole_lengths);
+        bool in_part = lines.size() > static_cast<std::size_t>(limit);
+        for (std::size_t line = 0; line < lines.size() && !in_part; ++line)
+            in_part = whole_lengths[line] > Text::kMax;
+        FUZZ_CHECK(!in_part, std::string(kTaglineFiles[i]) + " was loaded in part and written " + where);
+        for (const std::string& line : TaglineRuleLines(after))
+            FUZZ_CHECK(!PlainDeleted(line), "a deleted tagline saved " + where);
+    }
+    ReleaseIniCache();
+    ReleaseTaglineStore();
+    TaglineCount = 0;
+    return 0;
+}

@@ -1,0 +1,134 @@
+// The tagline-file loader on fuzzed files, against the plain line rule: the store holds the
+// first MaxTagLines lines, tildes removed; the limit's box comes when the limit is reached;
+// a shorter second file leaves no entry of the first behind; a save writes the entries that
+// are not deleted, and a file loaded in part or with a line cut is never written.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picker/tagline_file.h"
+#include "picker/tagline_store.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "settings/settings.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+std::vector<std::string> ExpectedTaglines(const std::string& bytes,
+                                          std::vector<std::size_t>& whole_lengths) {
+    std::vector<std::string> lines = TaglineRuleLines(bytes, &whole_lengths);
+    for (std::string& line : lines) std::erase(line, '~');
+    return lines;
+}
+
+bool PlainDeleted(const std::string& tagline) {
+    if (tagline.size() < 9) return false;
+    std::string start = tagline.substr(0, 9);
+    for (char& c : start)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return start == "*DELETED*";
+}
+
+// The box waits for one key: the key is gone afterwards exactly when a box was shown.
+bool KeyWasTaken() { return !BiosKeyWaiting(); }
+
+std::string EntryText(std::int32_t index) {
+    Text text = "unread";
+    ReadTagline(index, text);
+    return text.Str();
+}
+
+// Loads the file and checks the store; returns the number of lines the file holds.
+std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std::int32_t limit) {
+    UseMemoryKeys("\r");
+    LoadTaglineFile(Text(path));
+    bool box = KeyWasTaken();
+    FUZZ_CHECK(!TaglinesModified, "a load clears the modified flag");
+    if (bytes == nullptr) {
+        FUZZ_CHECK(box, "a file that cannot be opened is reported");
+        FUZZ_CHECK(TaglineCount == 0 && !TaglineFileUnreadable, "a missing file loads as empty");
+        FUZZ_CHECK(TaglineStoreCapacity() == limit, "the store is made anew");
+        return 0;
+    }
+    std::vector<std::size_t> whole_lengths;
+    std::vector<std::string> expected = ExpectedTaglines(*bytes, whole_lengths);
+    std::size_t loaded = std::min<std::size_t>(expected.size(), static_cast<std::size_t>(limit));
+    bool cut = false;
+    for (std::size_t i = 0; i < loaded; ++i) cut = cut || whole_lengths[i] > Text::kMax;
+    FUZZ_CHECK(TaglineFileCut == cut, "the cut flag");
+    FUZZ_CHECK(TaglineCount == static_cast<std::int16_t>(loaded),
+               "count " + std::to_string(TaglineCount) + " for " + std::to_string(loaded) +
+                   " in [" + Readable(*bytes) + "]");
+    for (std::size_t i = 1; i <= loaded; ++i) {
+        std::string entry = EntryText(static_cast<std::int32_t>(i));
+        FUZZ_CHECK(entry == expected[i - 1], "entry " + std::to_string(i) + " [" + Readable(entry) +
+                                                 "] for [" + Readable(expected[i - 1]) + "]");
+    }
+    FUZZ_CHECK(TaglineFileIncomplete == (expected.size() > loaded), "the incomplete flag");
+    FUZZ_CHECK(box == (loaded + 1 > static_cast<std::size_t>(limit)), "the limit's box");
+    return expected.size();
+}
+
+void SaveAndCheck(const std::string& path, const std::string* before) {
+    UseMemoryKeys("\r");
+    bool refused = TaglineFileIncomplete || TaglineFileCut;
+    std::string expected;
+    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+        std::string entry = EntryText(i);
+        if (!PlainDeleted(entry)) expected += entry + "\r\n";
+    }
+    std::vector<std::string> names_before = FuzzDirectoryNames(FuzzDirectory());
+    bool saved = SaveTaglineFile(Text(path));
+    std::string after;
+    bool there = ReadFuzzFile(path, after);
+    if (refused) {
+        FUZZ_CHECK(!saved && KeyWasTaken(), "a file loaded in part is not saved, and a box says so");
+        FUZZ_CHECK(there && before != nullptr && after == *before, "the file stays whole");
+    } else {
+        FUZZ_CHECK(saved, "the save succeeds");
+        FUZZ_CHECK(there && after == expected,
+                   "saved [" + Readable(after) + "]\nexpected [" + Readable(expected) + "]");
+    }
+    std::vector<std::string> names_after = FuzzDirectoryNames(FuzzDirectory());
+    if (before != nullptr || !saved) FUZZ_CHECK(names_after == names_before, "no file is left over");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const std::string& directory = FuzzDirectory();
+    ClearFuzzDirectory();
+    Settings = SettingsRecord();
+    BiosSetVideoMode(3);
+    // Small limits reach the limit's rules; now and then the usual one.
+    Settings.MaxTagLines = data.ConsumeIntegralInRange(0, 15) == 0 ? 2000 : data.ConsumeIntegralInRange(0, 40);
+    std::int32_t limit = Settings.MaxTagLines;
+    bool second_missing = data.ConsumeIntegralInRange(0, 7) == 0;
+    bool save_first = data.ConsumeBool();
+    bool save_second = data.ConsumeBool();
+    std::string first = data.ConsumeRandomLengthString(8192);
+    std::string second = data.ConsumeRemainingBytesAsString();
+
+    std::string first_path = directory + "FIRST.TAG";
+    std::string second_path = directory + (second_missing ? "MISSING.TAG" : "SECOND.TAG");
+    WriteFuzzFile(first_path, first);
+    if (!second_missing) WriteFuzzFile(second_path, second);
+
+    CreateTaglineStore(Settings.MaxTagLines);
+    LoadAndCheck(first_path, &first, limit);
+    std::int16_t first_count = TaglineCount;
+    if (save_first) SaveAndCheck(first_path, &first);
+
+    LoadAndCheck(second_path, second_missing ? nullptr : &second, limit);
+    // Nothing of the first file shows beyond the second's lines.
+    for (std::int32_t i = TaglineCount + 1; i <= first_count && i <= TaglineStoreCapacity(); ++i)
+        FUZZ_CHECK(EntryText(i).empty(), "entry " + std::to_string(i) + " of the first file is left");
+    if (save_second) SaveAndCheck(second_path, second_missing ? nullptr : &second);
+
+    ReleaseTaglineStore();
+    return 0;
+}
