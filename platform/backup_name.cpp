@@ -51,7 +51,8 @@ int DosKeepBackup(std::string_view path, std::string_view backup) {
     std::string from = ResolvePath(path);
     std::string to = ResolvePath(backup);
     if (GateLink(from, to) == 0) return kDosOk;
-    if (errno == EPERM || errno == ENOTSUP || errno == EMLINK) return CopyDurably(from, to);
+    // A file system without links, or a symbolic link to a file on another one.
+    if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV) return CopyDurably(from, to);
     return DosErrorOf(errno, HostAction::kOther, to);
 }
 

@@ -5,8 +5,9 @@
 
 #include <string_view>
 
-// Gives the file at path the second name backup, which must not exist. Where the file system
-// has no links, backup becomes a durable copy instead. 0 or the DOS error.
+// Gives the file at path the second name backup, which must not exist; through a symbolic
+// link, the file it names gets it. Where no link can be made (a file system without links, a
+// symbolic link to another one), backup becomes a durable copy instead. 0 or the DOS error.
 int DosKeepBackup(std::string_view path, std::string_view backup);
 
 // Renames from to to in one step, replacing to when it exists. 0 or the DOS error

@@ -223,7 +223,8 @@ int GateRenameReplacing(const std::string& from, const std::string& to) {
 
 int GateLink(const std::string& from, const std::string& to) {
     if (int error = FaultFor(kLinkOp)) return Fail(error);
-    return link(from.c_str(), to.c_str());
+    // Through a symbolic link, the file it names gets the second name.
+    return linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 int GateErase(const std::string& host_path) {

@@ -36,7 +36,8 @@ int GateClose(int handle);
 int GateRename(const std::string& from, const std::string& to);
 // Renames in one step, replacing an existing target.
 int GateRenameReplacing(const std::string& from, const std::string& to);
-// Gives the file a second name, which must not exist.
+// Gives the file a second name, which must not exist (through a symbolic link: the file the
+// link names).
 int GateLink(const std::string& from, const std::string& to);
 int GateErase(const std::string& host_path);
 // Makes an open file's written data durable.
