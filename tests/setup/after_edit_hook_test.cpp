@@ -143,8 +143,9 @@ TEST_F(AfterEditHookTest, TmCfgIsFoundAndReplacedInAnyLetterCase) {
     RunResult result = Run(kHookKeys);
 
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(ListDirectory(mail), (std::vector<std::string>{"QUILO.CFG", "TM.CFG"}));
-    EXPECT_EQ(TmCfg(), CrLfLines({HookLine()}));
+    // The hooked file takes the place of the mail reader's own, under its own name.
+    EXPECT_EQ(ListDirectory(mail), (std::vector<std::string>{"QUILO.CFG", "tm.cfg"}));
+    EXPECT_EQ(ReadFileBytes(mail + "tm.cfg"), CrLfLines({HookLine()}));
     EXPECT_EQ(QuiloCfg(), CrLfLines({"AfterEdit old"}));
 }
 
@@ -174,8 +175,8 @@ TEST_F(AfterEditHookTest, AReadOnlyMailDirectoryLeavesTmCfgAsItWas) {
 
     chmod(mail.c_str(), 0755);
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, FailedRunOutput("Can not move " + StoredMailPath() +
-                                          "TM.CFG to QUILO.CFG: access denied; TM.CFG is not changed"));
+    EXPECT_EQ(result.out, FailedRunOutput("Can not create " + StoredMailPath() +
+                                          "TM.CFG: access denied; TM.CFG is not changed"));
     EXPECT_EQ(ListDirectory(mail), std::vector<std::string>{"TM.CFG"});
     EXPECT_EQ(TmCfg(), CrLfLines({"AfterEdit old"}));
     EXPECT_EQ(Ini(), ini);
@@ -205,7 +206,7 @@ TEST_F(AfterEditHookTest, AFailedWriteOfTheNewTmCfgPutsTheOldOneBack) {
 
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out, FailedRunOutput("Can not write " + StoredMailPath() +
-                                          "TM.CFG: write fault (disk full?); TM.CFG is put back as it was"));
+                                          "TM.CFG: write fault (disk full?); TM.CFG is not changed"));
     EXPECT_EQ(ListDirectory(mail), std::vector<std::string>{"TM.CFG"});
     EXPECT_EQ(TmCfg(), before);
     EXPECT_EQ(Ini(), ini);
@@ -253,22 +254,31 @@ TEST_F(AfterEditHookTest, AFailedReadAnywhereNeverLeavesTmCfgHalfCopied) {
     }
 }
 
-TEST_F(AfterEditHookTest, WhenTmCfgCanBeNeitherCreatedNorPutBackTheMessageSaysWhereItIs) {
-    // A directory named tm.cfg is TM.CFG by the DOS rules: the file beside it can be moved
-    // away, but no file of that name can be created or moved back.
+TEST_F(AfterEditHookTest, ADirectoryOfTheSameNameInOtherLettersDoesNotStopTheHook) {
+    // A directory named tm.cfg beside TM.CFG: the exact name is the file, and the hooked file
+    // takes that name in one step, so the directory is never in the way.
     WriteTmCfg({"AfterEdit old"});
     MakeDirectory(mail + "tm.cfg");
     WriteSetUpIni();
-    std::string ini = Ini();
 
     RunResult result = Run(kHookKeys);
 
-    EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, FailedRunOutput("Can not create " + StoredMailPath() +
-                                          "TM.CFG: access denied; the previous TM.CFG is kept as " +
-                                          StoredMailPath() + "QUILO.CFG"));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, HookedRunOutput());
+    EXPECT_EQ(TmCfg(), CrLfLines({HookLine()}));
     EXPECT_EQ(QuiloCfg(), CrLfLines({"AfterEdit old"}));
-    EXPECT_EQ(Ini(), ini);
+}
+
+TEST_F(AfterEditHookTest, ThroughALinkTheBackupHoldsTheOldFile) {
+    WriteFileBytes(root / "real.cfg", CrLfLines({"AfterEdit old"}));
+    ASSERT_EQ(symlink((root / "real.cfg").c_str(), (mail + "TM.CFG").c_str()), 0);
+    WriteSetUpIni();
+
+    RunResult result = Run(kHookKeys);
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(TmCfg(), CrLfLines({HookLine()}));
+    EXPECT_EQ(QuiloCfg(), CrLfLines({"AfterEdit old"}));
 }
 
 }  // namespace
