@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/backup_name.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "settings/settings.h"
 #include "setup/setup_error.h"
 #include "util/strings.h"
@@ -24,76 +26,91 @@ bool Exists(const Text& name) {
     return DosGetAttributes(name.View(), attributes) == kDosOk;
 }
 
-// Copies backup into a newly created config, line by line, with the after-edit lines
-// replaced. A config left half-written is erased.
-int WriteHookedConfig(const Text& backup, const Text& config, const Text& after_edit_line,
+// Copies config into the temporary file beside it, line by line, with the after-edit lines
+// replaced. The temporary file is erased when any step fails.
+int WriteHookedConfig(const Text& config, const std::string& temporary, const Text& after_edit_line,
                       Text& failure) {
     TextFile source;
-    int status = TextOpenRead(backup.View(), source);
+    int status = TextOpenRead(config.View(), source);
     if (status != kDosOk) {
-        failure = FailureText("open", backup, status);
+        failure = FailureText("open", config, status);
+        DosErase(temporary);
         return status;
     }
     TextFile target;
-    status = TextCreate(config.View(), target);
+    status = TextCreate(temporary, target);
     if (status != kDosOk) {
         TextClose(source);
         failure = FailureText("create", config, status);
+        DosErase(temporary);
         return status;
     }
     std::string line;
     while (status == kDosOk && !TextEof(source)) {
         status = TextReadLongLine(source, line, LineRule::kTagline);
         if (status != kDosOk) {
-            failure = FailureText("read", backup, status);
+            failure = FailureText("read", config, status);
             break;
         }
         status = TextWriteLine(target, IsAfterEditLine(line) ? after_edit_line.View() : line);
         if (status != kDosOk) failure = FailureText("write", config, status);
     }
-    // A read that fails at the end-of-file test ends the loop as the end would: only the
-    // close tells them apart.
-    int source_closing = TextClose(source);
-    if (status == kDosOk && source_closing != kDosOk) {
-        status = source_closing;
-        failure = FailureText("read", backup, status);
+    // A read that fails ends the data for TextEof as the end would: it is no end of the file.
+    if (status == kDosOk && source.error != kDosOk) {
+        status = source.error;
+        failure = FailureText("read", config, status);
     }
+    TextClose(source);
     int closing = TextClose(target);
     if (status == kDosOk && closing != kDosOk) {
         status = closing;
         failure = FailureText("write", config, status);
     }
-    if (status != kDosOk) DosErase(config.View());
+    if (status != kDosOk) DosErase(temporary);
     return status;
 }
 
 }  // namespace
 
+// At every moment TM.CFG is the old file or the hooked one, whole: the hooked file is written
+// beside it, the old one gets the name QUILO.CFG as a second name, and then the hooked file
+// takes the name TM.CFG in one step.
 int HookAfterEdit(const Text& path, Text& failure) {
     Text after_edit_line = "AfterEdit " + Settings.ProgramPath + "quilo";
     Text config = path + "TM.CFG";
     Text backup = path + "QUILO.CFG";
+    const char* unchanged = "; TM.CFG is not changed";
 
     int status = kDosOk;
     if (Exists(backup)) {
         status = DosErase(backup.View());
         if (status != kDosOk) {
-            failure = FailureText("delete", backup, status) + "; TM.CFG is not changed";
+            failure = FailureText("delete", backup, status) + unchanged;
             return status;
         }
     }
-    status = DosRename(config.View(), backup.View());
+    std::string temporary;
+    status = CreateFileBeside(config.View(), temporary);
     if (status != kDosOk) {
-        failure = FailureText("move", config + " to QUILO.CFG", status) + "; TM.CFG is not changed";
+        failure = FailureText("create", config, status) + unchanged;
         return status;
     }
-    status = WriteHookedConfig(backup, config, after_edit_line, failure);
+    status = WriteHookedConfig(config, temporary, after_edit_line, failure);
     if (status != kDosOk) {
-        // The mail reader must find its configuration as it was.
-        if (DosRename(backup.View(), config.View()) == kDosOk)
-            failure += "; TM.CFG is put back as it was";
-        else
-            failure += "; the previous TM.CFG is kept as " + backup;
+        failure += unchanged;
+        return status;
+    }
+    status = DosKeepBackup(config.View(), backup.View());
+    if (status != kDosOk) {
+        DosErase(temporary);
+        failure = FailureText("move", config + " to QUILO.CFG", status) + unchanged;
+        return status;
+    }
+    status = ReplaceFile(temporary, config.View());
+    if (status != kDosOk) {
+        // The old file keeps its name; the second name, which would follow its changes, goes.
+        DosErase(backup.View());
+        failure = FailureText("write", config, status) + unchanged;
     }
     return status;
 }
