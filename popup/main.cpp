@@ -37,6 +37,10 @@ void StartUp() {
     StartCalendar();
     InstallIniExitHook();
     LoadSettings();
+    if (Settings.ProgramPathTooLong)
+        FatalError("The program directory is longer than " + IntToStr(kLongestProgramPath) +
+                       " characters: " + ProgramDirectory(),
+                   1);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 

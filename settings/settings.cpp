@@ -59,7 +59,10 @@ Text SpecialDayTextFor(DayNumber day) {
 }  // namespace
 
 void LoadSettings() {
-    Settings.ProgramPath = SettingsProgramDirectory();
+    Text directory = SettingsProgramDirectory();
+    Settings.ProgramPathTooLong = static_cast<int>(directory.size()) > kLongestProgramPath;
+    if (Settings.ProgramPathTooLong) return;
+    Settings.ProgramPath = directory;
     Settings.SettingsFile = Settings.ProgramPath + "QUILO";
 
     Settings.TerMailCRC = ReadInteger("TerMailCRC", 0);

@@ -6,9 +6,16 @@
 
 #include "platform/text.h"
 
+// The settings file's names (the directory, QUILO and .INI, .BAK or .TMP) are held in 79
+// characters, so the programs' directory may take 70 of them.
+constexpr int kLongestProgramPath = 79 - 9;
+
 struct SettingsRecord {
     // Derived at load, never stored.
     FixedText<79> ProgramPath;  // the programs' directory, with its trailing separator
+    // The programs' directory is longer than kLongestProgramPath: cut, it would name other
+    // files, so nothing is loaded and the program must end (its caller reports it).
+    bool ProgramPathTooLong = false;
     Text SettingsFile;          // ProgramPath + "QUILO": the name every settings access uses
     bool TermailChanged = false;
     bool SpecialDay = false;

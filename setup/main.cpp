@@ -11,6 +11,7 @@
 #include "setup/setup_rules.h"
 #include "setup/termail_scan.h"
 #include "util/calendar.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ void StartUp() {
     StartCalendar();
     InstallIniExitHook();
     LoadSettings();
+    if (Settings.ProgramPathTooLong)
+        EndWithSetupError("The program directory is longer than " + IntToStr(kLongestProgramPath) +
+                          " characters: " + ProgramDirectory());
 }
 
 bool UpdateWanted() { return ArgumentCount() >= 1 && Pos(kUpdateCode, Argument(1)) > 0; }
