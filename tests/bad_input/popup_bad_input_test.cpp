@@ -466,6 +466,37 @@ TEST(PopupBadInput, OddNames) {
     }
 }
 
+// The settings file's names hold 79 characters, so the program directory may have 70 (its
+// separator included); a longer one is refused before anything is read or written, since cut
+// it would name other files.
+TEST(PopupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
+    const std::size_t root_length = TempDir().path.size();
+    for (std::size_t length : {std::size_t{70}, std::size_t{71}}) {
+        PopupScene scene(std::string(length - root_length - 2, 'p'));
+        ASSERT_EQ(scene.program.size(), length);
+        const std::vector<std::string> root_names = ListDirectory(scene.root.path);
+        FileRecord record;
+        record.Keep(scene.program + "QUILO.INI");
+        RunResult result = scene.Run(kEnter);
+        if (length == 70) {
+            EXPECT_EQ(result.exit_code, 0);
+            EXPECT_EQ(result.out, kQuiloBanner);
+            EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
+            EXPECT_TRUE(PathExists(scene.program + "QUILO.BAK"));
+        } else {
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_EQ(result.out,
+                      FatalLine(1, "The program directory is longer than 70 characters: " + scene.program));
+            EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
+            EXPECT_EQ(record.Changed(), std::vector<std::string>{});
+            EXPECT_EQ(ListDirectory(scene.program),
+                      (std::vector<std::string>{"QUILO.INI", "QUILO.TAG", "quilo", "setup"}));
+        }
+        std::remove(scene.screen_log.c_str());
+        EXPECT_EQ(ListDirectory(scene.root.path), root_names) << length;
+    }
+}
+
 // ---- A message on another file system ------------------------------------------------------
 
 // The work file cannot be renamed across file systems, so the replacement fails on its last

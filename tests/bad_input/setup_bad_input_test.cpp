@@ -360,4 +360,31 @@ TEST(SetupBadInput, OddNames) {
     }
 }
 
+// The settings file's names hold 79 characters, so the program directory may have 70 (its
+// separator included); from a longer one setup neither writes settings beside it nor hooks a
+// cut path into TM.CFG.
+TEST(SetupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
+    const std::size_t root_length = TempDir().path.size();
+    for (std::size_t length : {std::size_t{70}, std::size_t{71}}) {
+        SetupScene scene(std::string(length - root_length - 2, 'p'));
+        ASSERT_EQ(scene.program.size(), length);
+        const std::string config = ReadFileBytes(scene.mail + "TM.CFG");
+        const std::vector<std::string> root_names = ListDirectory(scene.root.path);
+        RunResult result = scene.Run(kHookAnswers);
+        if (length == 70) {
+            EXPECT_EQ(result.exit_code, 0);
+            EXPECT_TRUE(EndsWith(result.out, kClosing)) << result.out;
+            EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(config, scene.program));
+        } else {
+            EXPECT_EQ(result.exit_code, 255);
+            EXPECT_EQ(result.out,
+                      ErrorLine("The program directory is longer than 70 characters: " + scene.program));
+            EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
+            EXPECT_EQ(ListDirectory(scene.mail), std::vector<std::string>{"TM.CFG"});
+            EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));
+        }
+        EXPECT_EQ(ListDirectory(scene.root.path), root_names) << length;
+    }
+}
+
 }  // namespace
