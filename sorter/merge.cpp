@@ -237,5 +237,9 @@ void MergeRuns() {
     ConsoleWrite("\rMerged ");
     ConsoleWrite(RightAligned(merged, 7).View());
     ConsoleWriteLine(" lines");
+    // A run whose read failed was merged only up to there: the output lacks the rest of its
+    // lines, so the runs stay (a former output file among them) and the stop says which.
+    for (int run = 0; run < count; ++run)
+        if (Readers[run].failed) StopWith("Error reading ", RunPath(run + 1));
     CloseAndEraseRuns(count);
 }
