@@ -177,7 +177,8 @@ void ParallelFor(std::size_t count, Job job) {
 bool IsLeftover(const std::string& path) {
     std::string name = fs::path(path.back() == '/' ? path.substr(0, path.size() - 1) : path).filename().string();
     std::string upper = UpperAscii(name);
-    if (static_cast<unsigned char>(path[0]) >= 0x80) return true;
+    for (std::size_t at = 0; at < path.size(); at = path.find('/', at) == std::string::npos ? path.size() : path.find('/', at) + 1)
+        if (static_cast<unsigned char>(path[at]) >= 0x80) return true;
     if (name.rfind(".quilo-", 0) == 0) return true;
     return upper == "QUILO.TMP" || upper == "QUILO.MSG";
 }

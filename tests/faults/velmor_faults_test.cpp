@@ -1,0 +1,131 @@
+// The sorter under injected faults and crashes: inputs merged into a new output file, into an
+// existing one, in several runs of one large input, and a single run that takes the output
+// name. Whatever fails, every input stays as it was, and the former output file is where it
+// was, or holds all its lines in the new output, or stands in the work directory as run 001.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "tests/faults/fault_walk.h"
+#include "tests/faults/walk_report.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kOutput = "work/OUT.TAG";
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The lines of a tagline file as the sorter compares them: letters without case, blank
+// lines left out.
+std::set<std::string> SortedLines(const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty()) lines.insert(Upper(line));
+    }
+    return lines;
+}
+
+// 12000 lines with duplicates in other letter cases: more than one chunk of 10000.
+std::string LargeInput() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 11000; ++i) lines.push_back("Tagline number " + std::to_string(i * 7919 % 11000));
+    for (int i = 0; i < 1000; ++i) lines.push_back("TAGLINE NUMBER " + std::to_string(i * 3));
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
+    return CrLfLines(lines);
+}
+
+struct VelmorCase {
+    std::string name;
+    std::vector<std::string> args;
+    Tree files;
+};
+
+Scenario VelmorScenario(const VelmorCase& c) {
+    Scenario scenario;
+    scenario.name = "velmor " + c.name;
+    scenario.program = "velmor";
+    scenario.cwd = "work";
+    scenario.args = c.args;
+    scenario.files = c.files;
+    scenario.files["work/"] = "";
+    return scenario;
+}
+
+bool InWorkDirectory(const std::string& path) {
+    std::size_t slash = path.find('/');
+    return slash != std::string::npos && slash + 1 < path.size() &&
+           static_cast<unsigned char>(path[slash + 1]) >= 0x80;
+}
+
+void VelmorCheck(const Tree& before, const Tree& clean, const RunRecord& run, Verdict& verdict) {
+    const Tree& after = run.after;
+    for (const auto& [path, bytes] : before)
+        if (path != kOutput && path.back() != '/') CheckUnchanged(before, after, path, verdict);
+    if (!Has(before, kOutput)) return;
+    const std::string former = Get(before, kOutput);
+    const std::string output = Get(after, kOutput);
+    if (Has(after, kOutput) && (output == former || output == Get(clean, kOutput))) return;
+    // The former output file in the work directory as run 001, moved or copied in.
+    for (const auto& [path, bytes] : after)
+        if (InWorkDirectory(path) && path.size() > 4 && path.compare(path.size() - 4, 4, "/001") == 0 && bytes == former)
+            return;
+    // A merge that ended: every line of the former output file is in the new one.
+    if (Has(after, kOutput)) {
+        std::set<std::string> have = SortedLines(output);
+        bool all = output.size() >= 2 && output.compare(output.size() - 2, 2, "\r\n") == 0;
+        for (const std::string& line : SortedLines(former)) all = all && have.count(line) > 0;
+        if (all) return;
+    }
+    verdict.lost.push_back("the former output file is neither in its place, nor merged whole, nor run 001: " +
+                           std::string(Has(after, kOutput) ? "OUT.TAG holds " + std::to_string(output.size()) + " bytes"
+                                                           : "OUT.TAG is missing"));
+}
+
+std::vector<VelmorCase> VelmorCases() {
+    const std::string a = CrLfLines({"Zulu", "alpha", "", "Bravo  ", "ALPHA", "charlie"});
+    const std::string b = CrLfLines({"delta", "Alpha", "echo\tfox", "bravo"});
+    const std::string former = CrLfLines({"Alpha", "Kilo", "Lima"});
+    return {
+        {"into a new output file", {"A.TAG", "B.TAG", "OUT.TAG"}, {{"work/A.TAG", a}, {"work/B.TAG", b}}},
+        {"into an existing output file",
+         {"*.TAG", "OUT.TAG"},
+         {{"work/A.TAG", a}, {"work/B.TAG", b}, {kOutput, former}}},
+        {"in several runs into an existing output file",
+         {"BIG.TAG", "A.TAG", "OUT.TAG"},
+         {{"work/BIG.TAG", LargeInput()}, {"work/A.TAG", a}, {kOutput, former}}},
+        {"in a single run that takes the output name", {"A.TAG", "OUT.TAG"}, {{"work/A.TAG", a}}},
+    };
+}
+
+TEST(VelmorFaults, EveryFailureOfEveryFileOperationLosesNothing) {
+    WalkFigures total;
+    for (const VelmorCase& c : VelmorCases()) {
+        WalkFigures figures = WalkFaults(VelmorScenario(c), StandardErrors(), VelmorCheck);
+        std::cout << figures.Text("  " + VelmorScenario(c).name) << std::endl;
+        total.Add(figures);
+    }
+    ReportWalk("velmor fault walk", total);
+}
+
+TEST(VelmorCrashes, AKillAtAnyMomentLosesNothing) {
+    WalkFigures total;
+    for (const VelmorCase& c : VelmorCases()) {
+        WalkFigures figures = WalkCrashes(VelmorScenario(c), 40, VelmorCheck);
+        std::cout << figures.Text("  " + VelmorScenario(c).name) << std::endl;
+        total.Add(figures);
+    }
+    ReportWalk("velmor crash walk", total);
+}
+
+}  // namespace
