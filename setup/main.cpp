@@ -60,9 +60,12 @@ void WriteSpecialDayDefaults() {
 // cache is dropped, so that the end-of-program commit does not write it a second time and
 // the backup keeps the version from before this run.
 void StoreSettingsFile() {
-    if (CommitIni() != 0)
-        EndWithSetupError("Can not write " + Settings.SettingsFile + ".INI: the settings are not stored");
+    bool stored = CommitIni() == 0;
+    // Dropped either way: after a failure the end-of-program commit must not store them
+    // after all, behind the line that says they are not.
     ReleaseIniCache();
+    if (!stored)
+        EndWithSetupError("Can not write " + Settings.SettingsFile + ".INI: the settings are not stored");
 }
 
 void RunUpdate() {
