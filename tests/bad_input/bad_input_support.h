@@ -11,6 +11,12 @@
 // The status character FEh as the console prints it.
 inline const std::string kBox = "\xE2\x96\xA0";
 
+// The bytes of a literal, NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 // count bytes of every value but the excluded ones, from a generator seeded with seed.
 std::string BinaryBytes(unsigned seed, std::size_t count, std::string_view excluded = {});
 // One line of a megabyte of the character, without line end.

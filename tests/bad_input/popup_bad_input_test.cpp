@@ -37,7 +37,7 @@ TEST(PopupBadInput, TaglineFileContents) {
         std::string keys;
         std::optional<std::string> chosen;  // the tagline appended; none after Esc
     };
-    const std::string nul_tagline("Nul\0in\xFFthe\x01line", 17);
+    const std::string nul_tagline = Bytes("Nul\0in\xFFthe\x01line");
     const std::vector<Case> cases = {
         {"binary with NUL bytes", nul_tagline + "\r\n" + BinaryBytes(1, 4096), kEnter, nul_tagline},
         {"only NUL bytes", std::string(3000, '\0'), kEsc, std::nullopt},
@@ -104,7 +104,7 @@ TEST(PopupBadInput, MessageContents) {
     // No "/" and no braces: no marker and no macro, so the rewrite only cuts and ends lines.
     const std::vector<Case> cases = {
         {"binary with NUL bytes", BinaryBytes(2, 4096, "/{}")},
-        {"NUL bytes", std::string("Hello\0Piet\r\n\0\0\0\r\nJan\r\n", 20)},
+        {"NUL bytes", Bytes("Hello\0Piet\r\n\0\0\0\r\nJan\r\n")},
         {"a megabyte line", MegabyteLine('m') + "\r\nJan\r\n"},
         {"CR-only line ends", "Hello Piet,\r\rthe body.\rJan\r"},
         {"no line end at the end", "Hello Piet"},
@@ -208,7 +208,7 @@ TEST(PopupBadInput, SettingsFileContents) {
     };
     // No "[" (no header) and no 1Ah (the end of the file) among the odd bytes.
     const std::vector<Case> kept_cases = {
-        {"binary with NUL bytes", std::string("Junk=a\0b\xFF\x01\r\n", 12) + BinaryBytes(4, 4096, "[\x1A")},
+        {"binary with NUL bytes", Bytes("Junk=a\0b\xFF\x01\r\n") + BinaryBytes(4, 4096, "[\x1A")},
         {"a megabyte line", "Long=" + MegabyteLine('i') + "\r\n"},
     };
     for (const auto& c : kept_cases) {

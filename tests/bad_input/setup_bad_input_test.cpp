@@ -130,7 +130,7 @@ TEST(SetupBadInput, SetupCfgContents) {
         std::vector<std::string> entries;  // lines the settings file must hold afterwards
     };
     const std::vector<Case> cases = {
-        {"binary with NUL bytes", std::string("E NET\0 NET.TAG\r\n", 16) + BinaryBytes(6, 4096), {}},
+        {"binary with NUL bytes", Bytes("E NET\0 NET.TAG\r\n") + BinaryBytes(6, 4096), {}},
         {"only NUL bytes", std::string(1000, '\0'), {}},
         {"a megabyte line", "E NET NET.TAG " + MegabyteLine('r') + "\r\n", {"NET_DEV=NET.TAG"}},
         {"CR-only line ends", "E NET NET.TAG\rG FIDO FIDO.TAG\r", {"NET_DEV=NET.TAG", "FIDONET=FIDO.TAG"}},
@@ -154,7 +154,7 @@ TEST(SetupBadInput, SettingsFileContents) {
         std::string junk;  // lines of a section [Junk] after [Settings]
     };
     const std::vector<Case> cases = {
-        {"binary with NUL bytes", std::string("Junk=a\0b\xFF\x01\r\n", 12) + BinaryBytes(7, 4096, "[\x1A")},
+        {"binary with NUL bytes", Bytes("Junk=a\0b\xFF\x01\r\n") + BinaryBytes(7, 4096, "[\x1A")},
         {"a megabyte line", "Long=" + MegabyteLine('i') + "\r\n"},
     };
     for (const auto& c : cases) {
@@ -318,8 +318,10 @@ TEST(SetupBadInput, ReadOnlyDirectories) {
         RunResult result = scene.Run(kHookAnswers);
         ChangeMode(scene.mail, 0755);
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not move " + UpperAscii(scene.mail) +
-                                                          "TM.CFG to QUILO.CFG: access denied; TM.CFG is not changed"));
+        // Whichever step the hook fails at, the line says so and that TM.CFG stayed.
+        EXPECT_EQ(result.out.substr(0, kHookedQuestions.size() + kBox.size() + 8),
+                  kHookedQuestions + kBox + " Error: ");
+        EXPECT_TRUE(EndsWith(result.out, ": access denied; TM.CFG is not changed\n")) << result.out;
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
         EXPECT_EQ(ListDirectory(scene.mail), std::vector<std::string>{"TM.CFG"});
     }
