@@ -101,7 +101,9 @@ void TakeIn(const KeyPress& key) {
 bool FillKey(int timeout_ms) {
     if (key_waiting) return true;
     for (;;) {
-        if (input_ended) return false;
+        // A byte the decoder gave back as the input ended (the "O" after a lone ESC) is
+        // still a key of its own.
+        if (input_ended && put_back_byte < 0) return false;
         int first = ReadByteWithin(timeout_ms);
         if (first < 0) return false;
         put_back_byte = first;

@@ -26,6 +26,8 @@ TEST(HeadlessTest, WhenTheKeysRunOutTheProgramSaysSoAndEndsWith255AfterItsHooks)
         {"a\x1b[A\r", "61/1E\n00/48\n0D/1C\n"},
         {"\x1b", "1B/01\n"},  // a lone ESC at the end is Esc
         {"x\x1b[1;5H\x7f", "78/2D\n00/77\n08/0E\n"},
+        // ESC and a plain "O" as the last bytes: Esc, then the letter, before the end.
+        {"\x1bO", "1B/01\n4F/18\n"},
     };
     for (const Case& c : cases) {
         RunResult result = Probe("keys", c.input);
