@@ -1,3 +1,4 @@
+// The keyboard on fuzzed key bytes: it hands out exactly the keys that the bytes decode to.
 // The line editor fed fuzzed key streams, against its key table followed step by step: the
 // text, the cursor position, the field's scroll and the Insert state after every key. When
 // the keys run out the field shows the text from its scroll position and the cursor stands
@@ -97,6 +98,22 @@ struct PlainEditor {
     }
 };
 
+// The keyboard hands out exactly the keys the bytes decode to, and then says the keys ran out.
+void CheckKeyboard(const std::string& keys) {
+    std::vector<KeyPress> expected = DecodeKeys(keys);
+    std::vector<KeyPress> read;
+    UseMemoryKeys(keys);
+    try {
+        for (;;) read.push_back(BiosReadKey());
+    } catch (const KeysEnded&) {
+    }
+    bool same = read.size() == expected.size();
+    for (std::size_t i = 0; same && i < read.size(); ++i)
+        same = read[i].ascii == expected[i].ascii && read[i].scan == expected[i].scan;
+    FUZZ_CHECK(same, std::to_string(read.size()) + " keys read for " +
+                         std::to_string(expected.size()) + " in [" + Readable(keys) + "]");
+}
+
 bool SameOutside(const std::string& before, const std::string& after, int x, int y, int w) {
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kScreenColumns; ++column) {
@@ -134,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string keys = data.ConsumeRemainingBytesAsString();
     std::string screen_before = ScreenBytes();
     Text initial = text;
+    std::uint8_t flags = Bios.keyboard_flags;
+    CheckKeyboard(keys);
+    Bios.keyboard_flags = flags;
 
     bool fits = x >= 1 && y >= 1 && w >= 1 && y <= kScreenRows && x + w - 1 <= kScreenColumns;
     PlainEditor plain;

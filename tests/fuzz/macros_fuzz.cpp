@@ -74,17 +74,21 @@ struct PlainExpansion {
     bool expanded_twice = false;
 };
 
-PlainExpansion PlainExpand(const Text& start, const Text& time) {
+// The steps of the rules, given up where their result would not be compared: at a second
+// expansion of a macro when values hold braces, and after a bound that brace-free values
+// (each step takes two braces away for good) never reach.
+PlainExpansion PlainExpand(const Text& start, const Text& time, bool values_have_braces) {
     PlainExpansion result;
     result.text = start;
     int count[kMacroCount + 1] = {};
-    for (int step = 0; step < 2000; ++step) {
+    for (int step = 0; step < 200; ++step) {
         int entry = PlainFind(result.text);
         if (entry == -1) {
             result.ended = true;
             return result;
         }
         if (++count[entry] > 1) result.expanded_twice = true;
+        if (result.expanded_twice && values_have_braces) return result;
         result.text = ReplaceAll(result.text, Text(MacroNames[entry]), PlainValue(entry, time));
     }
     return result;
@@ -157,12 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     bool braces = AnyValueHasBrace();
     std::srand(seed);
-    PlainExpansion plain = PlainExpand(text, time_before);
+    PlainExpansion plain = PlainExpand(text, time_before, braces);
     if (!plain.ended || (braces && plain.expanded_twice)) return 0;
     if (!(plain.text == result) && !(time_before == time_after)) {
         // The clock went on during the expansion: the steps again with the later time.
         std::srand(seed);
-        plain = PlainExpand(text, time_after);
+        plain = PlainExpand(text, time_after, braces);
         if (!(plain.text == result)) return 0;
     }
     FUZZ_CHECK(plain.text == result, "[" + Readable(text.Str()) + "] gave [" +
