@@ -21,6 +21,16 @@ bool IsAfterEditLine(const std::string& line) {
     return Pos("AFTEREDIT", UpperCase(start)) > 0;
 }
 
+// The line as the hooked file gets it. A file with LF line ends reads as one long line: only
+// its text up to the first LF is the after-edit line, and the rest is kept as it stands.
+std::string HookedLine(const std::string& line, const Text& after_edit_line) {
+    if (!IsAfterEditLine(line)) return line;
+    std::size_t line_feed = line.find('\n');
+    std::string hooked(after_edit_line.View());
+    if (line_feed != std::string::npos) hooked += line.substr(line_feed);
+    return hooked;
+}
+
 bool Exists(const Text& name) {
     std::uint8_t attributes = 0;
     return DosGetAttributes(name.View(), attributes) == kDosOk;
@@ -52,7 +62,7 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
             failure = FailureText("read", config, status);
             break;
         }
-        status = TextWriteLine(target, IsAfterEditLine(line) ? after_edit_line.View() : line);
+        status = TextWriteLine(target, HookedLine(line, after_edit_line));
         if (status != kDosOk) failure = FailureText("write", config, status);
     }
     // A read that fails ends the data for TextEof as the end would: it is no end of the file.
