@@ -35,6 +35,9 @@ void ReadMessageInfo(const Text& path) {
             CheckIo(TextReadLine(file, text, LineRule::kTagline));
             values[line] = Trim(Copy(text, kValueColumn, 255), ' ');
         }
+        // A read that fails ends the data for TextEof as the end would: it is an error, never
+        // a short file (or one of another format).
+        CheckIo(file.error);
         // Only the first character of the first value counts as the format mark.
         if (line == 1 && (values[1].empty() || values[1][0] != '1')) {
             TextClose(file);
