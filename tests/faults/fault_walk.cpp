@@ -229,7 +229,7 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
     record.outcome = Launch(root + "/prog/" + scenario.program, args, root + "/" + scenario.cwd, environment, io,
                             kill_after_us, record.duration_us);
     record.outcome.out += ReadFileBytes(io + "/screen");
-    record.outcome.out = Replace(record.outcome.out, root, "{ROOT}");
+    record.outcome.out = Replace(Replace(record.outcome.out, root, "{ROOT}"), UpperAscii(root), "{ROOT}");
     record.after = Snapshot(root);
     if (count) record.counts = ReadCounts(io + "/counts");
     return record;
@@ -238,8 +238,8 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
 ErrorsByOp StandardErrors() {
     return {
         {"open", {"2", "3", "4", "5"}},   {"create", {"3", "4", "5", "101"}}, {"read", {"100"}},
-        {"write", {"101"}},               {"close", {"101"}},                 {"rename", {"5", "17"}},
-        {"erase", {"5"}},                 {"link", {"5"}},                    {"sync", {"101"}},
+        {"write", {"101"}},               {"close", {"101"}},                 {"rename", {"2", "5", "17"}},
+        {"erase", {"2", "5"}},            {"link", {"5"}},                    {"sync", {"101"}},
     };
 }
 
@@ -247,6 +247,38 @@ bool NamesFailure(const std::string& output) {
     for (const char* words : {"Runtime error", "Error", "error", "Can not", "Could not", "Cannot"})
         if (output.find(words) != std::string::npos) return true;
     return false;
+}
+
+std::string FailureLine(const std::string& output) {
+    // The end of the key script is the headless run's own stop: what a fault brought up
+    // before it (a message box, say) is what names the failure.
+    std::string key_end;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line, '\n');) {
+        if (line.find("end of key input") != std::string::npos) {
+            if (key_end.empty()) key_end = line;
+            continue;
+        }
+        // Progress lines are rewritten with CR: the last part is what stays on the screen.
+        if (line.find('\r') != std::string::npos) line = line.substr(line.rfind('\r') + 1);
+        if (!NamesFailure(line)) continue;
+        std::string shown;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line.compare(i, 6, "{ROOT}") == 0) {
+                // A path: up to the next blank or colon.
+                std::size_t end = line.find_first_of(" :;,", i);
+                shown += "<path>";
+                i = (end == std::string::npos ? line.size() : end) - 1;
+            } else if (line[i] >= '0' && line[i] <= '9') {
+                if (shown.empty() || shown.back() != '#') shown += '#';
+            } else {
+                shown += line[i];
+            }
+        }
+        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\xE2')) shown.pop_back();
+        return shown.substr(0, 90);
+    }
+    return key_end;
 }
 
 void WalkFigures::Add(const WalkFigures& other) {
@@ -259,6 +291,7 @@ void WalkFigures::Add(const WalkFigures& other) {
     named_goes_on += other.named_goes_on;
     silent += other.silent;
     for (const auto& [reason, count] : other.silent_by) silent_by[reason] += count;
+    for (const auto& [line, count] : other.named_by) named_by[line] += count;
     problems.insert(problems.end(), other.problems.begin(), other.problems.end());
 }
 
@@ -273,6 +306,7 @@ std::string WalkFigures::Text(const std::string& title) const {
     text << title << ": " << points << " injection points, " << tried << " runs (points x errors); files lost "
          << files_lost << "; failure named " << named << ", shown and the run went on " << named_goes_on
          << ", silent by the rules " << silent << ", no effect " << absorbed << "; problems " << problems.size();
+    for (const auto& [line, count] : named_by) text << "\n    named: " << line << ": " << count;
     for (const auto& [reason, count] : silent_by) text << "\n    silent: " << reason << ": " << count;
     return text.str();
 }
@@ -326,6 +360,7 @@ WalkFigures WalkFaults(const Scenario& scenario, const ErrorsByOp& errors, const
             figures.problems.push_back(scenario.name + " " + fault + ": " + problem + "; output: " + Shown(outcome.out));
             return;
         }
+        if (kind == kNamed || kind == kGoesOn) ++figures.named_by[FailureLine(outcome.out)];
         if (kind == kNamed) ++figures.named;
         if (kind == kGoesOn) ++figures.named_goes_on;
         if (kind == kSilent) {

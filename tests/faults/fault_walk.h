@@ -71,6 +71,7 @@ struct WalkFigures {
     long named_goes_on = 0;  // exit code 0, the failure shown, the run went on by its rules
     long silent = 0;         // exit code 0, nothing said, by the rules (see Verdict)
     std::map<std::string, long> silent_by;  // by the rules' reason
+    std::map<std::string, long> named_by;   // by the first line that names the failure
     std::vector<std::string> problems;  // every loss and every failure not reported
     void Add(const WalkFigures& other);
     std::string Text(const std::string& title) const;
@@ -78,6 +79,8 @@ struct WalkFigures {
 
 // The words by which a program's output names a failure.
 bool NamesFailure(const std::string& output);
+// The first line of output that names a failure, its numbers and paths left out.
+std::string FailureLine(const std::string& output);
 
 // Every N of every op of the clean run, with each error of errors.
 WalkFigures WalkFaults(const Scenario& scenario, const ErrorsByOp& errors, const Check& check);
