@@ -84,6 +84,12 @@ void SelectIniFile(const Text& file) {
 bool IsNill(const Text& text) { return text == "NILL"; }
 bool IsNillAnyCase(const Text& text) { return IniUpperCase(text) == "NILL"; }
 
+// A text the file cannot hold as written: a line end would split the entry into other lines
+// at the next load, and 1Ah would end the file there, losing every line after it.
+bool FileCannotHold(const Text& text) {
+    return text.View().find_first_of("\r\n\x1A") != std::string_view::npos;
+}
+
 // The temporary file with the cache's text, made durable before anything depends on it.
 int WriteTemporaryFile() {
     std::string text = IniFileText(Store.cache);
@@ -126,6 +132,8 @@ int WriteIniString(const Text& file, const Text& section, const Text& key, const
     SelectIniFile(file);
     if (IsNillAnyCase(section) && IsNillAnyCase(key) && IsNillAnyCase(value))
         return CommitIni() == 0 ? 0 : -1;
+    // Nothing the file holds can match such a text either, so no change is lost by this.
+    if (FileCannotHold(section) || FileCannotHold(key) || FileCannotHold(value)) return -1;
 
     IniBlocks::iterator block;
     bool section_found = FindIniSection(Store.cache, section, block);
