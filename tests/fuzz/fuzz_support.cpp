@@ -156,6 +156,10 @@ std::vector<std::string> IniRuleLines(std::string_view bytes) {
     return lines;
 }
 
+bool IniFileCannotHold(std::string_view text) {
+    return text.find_first_of("\r\n\x1A") != std::string_view::npos;
+}
+
 void UseMemoryKeys(std::string_view bytes) { SetMemoryKeys(bytes, ThrowKeysEnded); }
 
 void FillScreenWithPattern(unsigned seed) {

@@ -44,6 +44,10 @@ std::vector<std::string> TaglineRuleLines(std::string_view bytes,
 // are kept whole and empty ones are not dropped here.
 std::vector<std::string> IniRuleLines(std::string_view bytes);
 
+// A section, key or value that the INI store refuses to write, as the file cannot hold it:
+// one with CR, LF or 1Ah.
+bool IniFileCannotHold(std::string_view text);
+
 // The keys the windows read next, as headless key bytes. When they run out while a key is
 // awaited, KeysEnded is thrown out of the key wait.
 struct KeysEnded {};

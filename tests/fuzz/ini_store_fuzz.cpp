@@ -23,18 +23,10 @@ const char* const kKeys[] = {"MaxTagLines", "maxtaglines", "Key", "key ", "NILL"
 const char* const kValues[] = {"NILL", "nill", "", "v", "12", " 12", "$1F", "-12", "40000",
                                "12x", "a=b", "TRUE", "[x]", ";y"};
 
-// Line ends and the end-of-file mark inside a written key or value would make the committed
-// file read back as other lines; no caller writes them, so the texts here hold none.
-std::string Spoken(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\x1A') c = '_';
-    return text;
-}
-
 template <std::size_t N>
 std::string Pick(FuzzedDataProvider& data, const char* const (&words)[N]) {
     if (data.ConsumeBool()) return words[data.ConsumeIntegralInRange<std::size_t>(0, N - 1)];
-    return Spoken(data.ConsumeRandomLengthString(300));
+    return data.ConsumeRandomLengthString(300);
 }
 
 struct Run {
@@ -183,6 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         int result = WriteIniString(run.file, Text(section), Text(key), Text(value));
         FUZZ_CHECK(result == -1, "a change is no commit");
+        if (IniFileCannotHold(Text(section)) || IniFileCannotHold(Text(key)) ||
+            IniFileCannotHold(Text(value)))
+            continue;  // refused: nothing changes
         run.plain.Write(Text(section), Text(key), Text(value));
     }
     CheckAllReads(run);

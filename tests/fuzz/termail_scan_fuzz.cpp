@@ -1,7 +1,7 @@
 // The set-up program's scan on fuzzed TM.CFG, SETUP.CFG and QUILO.INI files, against the
 // scan's rules followed step by step on the INI store's rules carried out literally (the
 // settings tests' linear model): the same rules are read, the same colours set, and the
-// committed settings file holds exactly the linear store's lines.
+// committed settings file holds exactly the linear store's lines, and loads again as such.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -59,7 +59,9 @@ struct PlainScan {
     std::int32_t rev = 23, rev_high = 27, rev_bar = 7;
 };
 
+// The store refuses texts its file cannot hold; a lone LF in a TM.CFG line is one.
 void Write(PlainScan& scan, const Text& section, const Text& key, const Text& value) {
+    if (IniFileCannotHold(section) || IniFileCannotHold(key) || IniFileCannotHold(value)) return;
     scan.ini.Write(section, key, value);
 }
 
@@ -169,6 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(ReadFuzzFile(directory + "QUILO.INI", written), "the settings file is there");
     FUZZ_CHECK(written == plain.ini.FileText(), "written [" + Readable(written) + "]\nexpected [" +
                                                     Readable(plain.ini.FileText()) + "]");
+    LinearIni reloaded;
+    reloaded.Load(written);
+    FUZZ_CHECK(reloaded.lines == plain.ini.lines, "the settings file loads again as written");
     ReleaseIniCache();
     return 0;
 }
