@@ -17,6 +17,7 @@ struct IniStore {
     // The file exists but could not be read: the cache stays empty and the file is never
     // written, so that a run cannot replace the user's settings with defaults.
     bool load_failed = false;
+    int load_error = 0;  // the DOS error of the failed load
     Text name_part;  // folded name of the cached file, without directory and extension
     IniFileName ini_name, bak_name, tmp_name;
     IniCache cache;
@@ -43,6 +44,7 @@ void SplitIniFile(const IniFileName& file, Text& directory, Text& name) {
 void LoadIniFile() {
     ClearIniCache(Store.cache);
     Store.load_failed = false;
+    Store.load_error = 0;
     std::uint8_t attributes = 0;
     int status = DosGetAttributes(Store.ini_name.View(), attributes);
     if (status == kDosFileNotFound || status == kDosPathNotFound) return;  // made by the commit
@@ -60,6 +62,7 @@ void LoadIniFile() {
     if (status != kDosOk) {
         ClearIniCache(Store.cache);
         Store.load_failed = true;
+        Store.load_error = status;
     }
 }
 
@@ -170,9 +173,12 @@ int CommitIni() {
     return 0;
 }
 
+int IniLoadError() { return Store.held && Store.load_failed ? Store.load_error : 0; }
+
 void ReleaseIniCache() {
     Store.held = false;
     Store.load_failed = false;
+    Store.load_error = 0;
     Store.name_part.Clear();
     ClearIniCache(Store.cache);
 }

@@ -48,6 +48,10 @@ int WriteIniInteger(const Text& file, const Text& section, const Text& key, std:
 // could not be read at load (it is never overwritten then) or when a step failed.
 int CommitIni();
 
+// The DOS error with which the selected file, though it is there, could not be read when it
+// was loaded, or 0. Such a file is never written, and its entries read as their defaults.
+int IniLoadError();
+
 // Drops the cache without writing it; the next operation loads the file again.
 void ReleaseIniCache();
 
