@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/runtime.h"
 #include "popup/host_context.h"
 #include "popup/run_state.h"
 #include "screen/cursor.h"
@@ -32,6 +33,9 @@ void RunSetup() {
         // read the file again, so that what it wrote survives the end of this run.
         ReleaseIniCache();
         LoadSettings();
+        // A file that cannot be read now would leave this run with the defaults in place of
+        // the user's settings: the run ends as for any file that fails.
+        if (int error = IniLoadError()) RuntimeError(error);
         ChooseTaglineFileAndIdentity();
     }
     if (ExecResult != 0) {
