@@ -136,7 +136,9 @@ Outcome Launch(const std::string& program, const std::vector<std::string>& argum
     if (pid < 0) return outcome;
     if (kill_after_us >= 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(kill_after_us));
-        kill(pid, SIGKILL);  // the child is not reaped yet, so the number is still its own
+        // The whole group, so that a program started by this one is stopped too. The child is
+        // not reaped yet, so the number is still its own.
+        kill(-pid, SIGKILL);
     }
     int status = 0;
     auto deadline = start + std::chrono::seconds(kRunTimeoutSeconds);
@@ -295,7 +297,7 @@ void WalkFigures::Add(const WalkFigures& other) {
     problems.insert(problems.end(), other.problems.begin(), other.problems.end());
 }
 
-std::string WalkFigures::Text(const std::string& title) const {
+std::string WalkFigures::Text(const std::string& title, bool detailed) const {
     std::ostringstream text;
     if (crashes) {
         text << title << ": " << tried << " kills (" << points << " right before a file operation, "
@@ -306,8 +308,9 @@ std::string WalkFigures::Text(const std::string& title) const {
     text << title << ": " << points << " injection points, " << tried << " runs (points x errors); files lost "
          << files_lost << "; failure named " << named << ", shown and the run went on " << named_goes_on
          << ", silent by the rules " << silent << ", no effect " << absorbed << "; problems " << problems.size();
-    for (const auto& [line, count] : named_by) text << "\n    named: " << line << ": " << count;
-    for (const auto& [reason, count] : silent_by) text << "\n    silent: " << reason << ": " << count;
+    if (!detailed) return text.str();
+    for (const auto& [line, count] : named_by) text << "\n    named by \"" << line << "\": " << count;
+    for (const auto& [reason, count] : silent_by) text << "\n    silent, " << reason << ": " << count;
     return text.str();
 }
 
@@ -466,9 +469,13 @@ void CheckIni(const Tree& before, const Tree& clean, const Tree& after, const st
         return;
     }
     if (written == old_text || written == Get(clean, ini)) return;
-    if (Has(after, bak) && Get(after, bak) == old_text && IniComplete(written, old_text)) return;
-    verdict.lost.push_back(ini + " is neither the old nor a whole new file with the old one as " + bak + ": " +
-                           Shown(written));
+    // A whole new file that a run with another course wrote (a fault changes the course):
+    // every entry of the old file is in it. A file cut short is never taken, not even with
+    // the old one beside it as the backup.
+    if (IniComplete(written, old_text)) return;
+    verdict.lost.push_back(ini + " is neither the old nor a whole new file" +
+                           std::string(Get(after, bak) == old_text ? " (the old one stands as " + bak + ")" : "") +
+                           ": " + Shown(written));
 }
 
 void CheckOldOrNew(const Tree& before, const Tree& clean, const Tree& after, const std::string& path,

@@ -74,7 +74,8 @@ struct WalkFigures {
     std::map<std::string, long> named_by;   // by the first line that names the failure
     std::vector<std::string> problems;  // every loss and every failure not reported
     void Add(const WalkFigures& other);
-    std::string Text(const std::string& title) const;
+    // The figures; detailed adds the lines that named the failures and the silent rules.
+    std::string Text(const std::string& title, bool detailed = false) const;
 };
 
 // The words by which a program's output names a failure.
@@ -95,7 +96,8 @@ std::vector<std::string> IniKeys(const std::string& text);
 // A settings file that a commit wrote whole: CR LF after every line, and every entry of the
 // old file still there.
 bool IniComplete(const std::string& text, const std::string& old_text);
-// The settings file: the old or the new one, or a whole new one with the old as the backup.
+// The settings file: the old one, the clean run's new one, or a whole new one that holds
+// every entry of the old (a fault can change a run's course).
 void CheckIni(const Tree& before, const Tree& clean, const Tree& after, const std::string& ini,
               const std::string& bak, Verdict& verdict);
 // A file that must come out as it was or as the clean run left it.

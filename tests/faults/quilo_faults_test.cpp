@@ -7,6 +7,7 @@
 
 #include "tests/faults/fault_walk.h"
 #include "tests/faults/walk_report.h"
+#include "tests/support/mailer_fixture.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -113,6 +114,7 @@ Check QuiloCheck(bool msg_scan) {
             if (IsTaglineFile(path)) CheckOldOrNew(before, clean, after, path, verdict);
         CheckUnchanged(before, after, "prog/SMILE.TXT", verdict);
         CheckUnchanged(before, after, "tm/MSGINFO.SYS", verdict);
+        if (Has(before, "tm/TM.CFG")) CheckUnchanged(before, after, "tm/TM.CFG", verdict);
 
         // Silent by the rules: a file that cannot be opened is taken as missing (the
         // random-lines file and the area's tagline file then fall back as for a missing one);
@@ -125,7 +127,9 @@ Check QuiloCheck(bool msg_scan) {
         }
         bool silent = true;
         std::map<std::string, bool> reasons;
-        const bool ini_kept = Get(after, kIni) == Get(before, kIni);
+        // The file the run found stays: the old one, or the one the set-up run wrote.
+        const bool ini_kept = Get(after, kIni) == Get(before, kIni) ||
+                              (Get(after, kIni) != Get(clean, kIni) && IniComplete(Get(after, kIni), Get(before, kIni)));
         const bool message_kept = with_block(Get(after, kMessage), original);
         std::map<std::string, bool> paths;
         for (const auto& [path, bytes] : after) paths[path] = true;
@@ -171,6 +175,14 @@ std::vector<QuiloCase> QuiloCases() {
          kEnter,
          true,
          {{kIniBackup, CrLfLines({"[Settings]", "Old=1"})}, {kBackup, CrLfLines({"an older message"})}}},
+        // TM.CFG changed since the stored fingerprint: Yes starts the set-up program (which runs
+        // without the switch), its QUILO.INI is read again, and the run goes on.
+        {"after the set-up run for a changed TM.CFG",
+         {"MsgScan=TRUE", "LearnMode=TRUE", "TerMailCRC=1"},
+         {},
+         "Y" + kEnter,
+         true,
+         {{"tm/TM.CFG", TermailConfigText(SampleMailerConfig())}}},
     };
 }
 

@@ -9,7 +9,7 @@
 #include "tests/faults/fault_walk.h"
 
 inline void ReportWalk(const std::string& title, const WalkFigures& figures) {
-    std::cout << figures.Text(title) << std::endl;
+    std::cout << figures.Text(title, true) << std::endl;
     ::testing::Test::RecordProperty("figure", figures.Text(title));
     EXPECT_EQ(figures.files_lost, 0) << title;
     constexpr std::size_t kShown = 40;
