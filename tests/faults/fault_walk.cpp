@@ -177,12 +177,21 @@ void ParallelFor(std::size_t count, Job job) {
 // Work files, temporary files and the sorter's work directories are left behind by a stop by
 // the rules and are never a user's data; the comparison with the clean run leaves them out.
 bool IsLeftover(const std::string& path) {
+    // The sorter's work directory has a name of bytes from 80h on.
+    for (std::size_t at = 0; at < path.size();) {
+        if (static_cast<unsigned char>(path[at]) >= 0x80) return true;
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+    }
     std::string name = fs::path(path.back() == '/' ? path.substr(0, path.size() - 1) : path).filename().string();
     std::string upper = UpperAscii(name);
-    for (std::size_t at = 0; at < path.size(); at = path.find('/', at) == std::string::npos ? path.size() : path.find('/', at) + 1)
-        if (static_cast<unsigned char>(path[at]) >= 0x80) return true;
-    if (name.rfind(".quilo-", 0) == 0) return true;
-    return upper == "QUILO.TMP" || upper == "QUILO.MSG";
+    return name.rfind(".quilo-", 0) == 0 || upper == "QUILO.TMP" || upper == "QUILO.MSG";
+}
+
+// A sanitizer's report on standard error (the sanitizer build runs the walks too).
+bool SanitizerReport(const std::string& err) {
+    return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
 }
 
 Tree WithoutLeftovers(const Tree& tree) {
@@ -317,9 +326,10 @@ std::string WalkFigures::Text(const std::string& title, bool detailed) const {
 WalkFigures WalkFaults(const Scenario& scenario, const ErrorsByOp& errors, const Check& check) {
     WalkFigures figures;
     const RunRecord clean = RunScenario(scenario, "", -1, true);
-    if (clean.outcome.exit_code != 0 || clean.counts.empty()) {
+    if (clean.outcome.exit_code != 0 || clean.counts.empty() || SanitizerReport(clean.outcome.err)) {
         figures.problems.push_back(scenario.name + ": the clean run ended with " +
-                                   std::to_string(clean.outcome.exit_code) + ": " + Shown(clean.outcome.out));
+                                   std::to_string(clean.outcome.exit_code) + ": " + Shown(clean.outcome.out) +
+                                   Shown(clean.outcome.err));
         return figures;
     }
     const Tree clean_files = WithoutLeftovers(clean.after);
@@ -343,6 +353,8 @@ WalkFigures WalkFaults(const Scenario& scenario, const ErrorsByOp& errors, const
         enum { kNamed, kGoesOn, kSilent, kAbsorbed, kNone } kind = kNone;
         if (outcome.timed_out) {
             problem = "did not end";
+        } else if (SanitizerReport(outcome.err)) {
+            problem = "a sanitizer report: " + Shown(outcome.err);
         } else if (outcome.exit_code != 0) {
             if (NamesFailure(outcome.out)) kind = kNamed;
             else problem = "exit code " + std::to_string(outcome.exit_code) + " without a word of the failure";
@@ -410,6 +422,8 @@ WalkFigures WalkCrashes(const Scenario& scenario, int seeded_kills, const Check&
         figures.files_lost += static_cast<long>(verdict.lost.size());
         for (const std::string& loss : verdict.lost) figures.problems.push_back(scenario.name + " " + name + ": " + loss);
         if (run.outcome.timed_out) figures.problems.push_back(scenario.name + " " + name + ": did not end");
+        if (SanitizerReport(run.outcome.err))
+            figures.problems.push_back(scenario.name + " " + name + ": a sanitizer report: " + Shown(run.outcome.err));
         // A kill that came after the end of the run found nothing to stop.
         if (run.outcome.exit_code == 128 + SIGKILL) ++figures.named;
         else ++figures.absorbed;
