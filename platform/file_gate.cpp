@@ -77,13 +77,13 @@ void WriteCounts();
 FaultSwitch& Switch() {
     static FaultSwitch* state = [] {
         auto* made = new FaultSwitch;
-        if (const char* spec = std::getenv("QUILO_FAULT"); spec != nullptr && *spec != '\0') {
-            std::string_view rest(spec);
+        if (const char* setting = std::getenv("QUILO_FAULT"); setting != nullptr && *setting != '\0') {
+            std::string_view rest(setting);
             for (;;) {
                 std::size_t comma = rest.find(',');
                 Fault fault{};
                 if (!ParseFault(rest.substr(0, comma), fault)) {
-                    std::string report = "QUILO_FAULT: cannot read \"" + std::string(spec) + "\"\n";
+                    std::string report = "QUILO_FAULT: cannot read \"" + std::string(setting) + "\"\n";
                     ssize_t ignored = write(STDERR_FILENO, report.data(), report.size());
                     (void)ignored;
                     _exit(125);
