@@ -2,8 +2,9 @@
 // literally on a list of lines (the settings tests' linear model): every read answers as
 // the linear one does (first section and first key win), every commit writes the
 // linear store's text and keeps the previous file as the .BAK file, and the committed file
-// loads again to the same answers. A file that is there but cannot be read is never
-// replaced; the run's changes still answer from the cache.
+// loads again to the same answers; another file's name drops the cache unwritten. A file
+// that is there but cannot be read is never replaced; the run's changes still answer from
+// the cache.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -58,7 +59,6 @@ void CheckInteger(Run& run, const std::string& section, const std::string& key,
                "an integer is read as a 16-bit number");
 }
 
-// Every section and key the plain store holds, and some it does not, answer alike.
 // The names inside the brackets of the headers, and the keys of the entry lines: what the
 // lookups below ask for.
 std::vector<std::string> SectionNames(const LinearIni& ini) {
@@ -91,6 +91,7 @@ std::vector<std::string> FirstAndLast(std::vector<std::string> names) {
     return names;
 }
 
+// Every section and key the linear store holds, and some it does not, answer alike.
 void CheckAllReads(Run& run) {
     std::vector<std::string> sections = FirstAndLast(SectionNames(run.plain));
     std::vector<std::string> keys = FirstAndLast(EntryKeys(run.plain));
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
 
     while (data.remaining_bytes() > 0) {
-        int operation = data.ConsumeIntegralInRange(0, 5);
+        int operation = data.ConsumeIntegralInRange(0, 6);
         std::string section = Pick(data, kSections);
         std::string key = Pick(data, kKeys);
         std::string value = Pick(data, kValues);
@@ -164,6 +165,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         if (operation == 2) {
             Commit(run);
+            continue;
+        }
+        if (operation == 6) {
+            // Another file's name drops the cache unwritten; the next operation loads the
+            // file as it is on the disk.
+            Text ignored;
+            ReadIniString(Text(run.directory + "OTHER"), Text(section), Text(key), ignored, "");
+            std::string on_disk;
+            run.plain = LinearIni();
+            if (!run.unreadable && ReadFuzzFile(run.ini, on_disk)) run.plain.Load(on_disk);
             continue;
         }
         if (operation == 3) value = "NILL";  // deletes the entry
