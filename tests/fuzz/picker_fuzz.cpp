@@ -1,8 +1,9 @@
 // The picker fed fuzzed key streams over fuzzed tagline files, with every command in reach
 // (edits, adds, deletes with their saves, the file chooser, the help, the four switches):
 // it never chooses a deleted or blank tagline, TaglineCount stays within the store, a file
-// loaded only in part (beyond MaxTagLines, or a line cut) is never written, no save writes a deleted tagline, no work file is
-// left beside the tagline files, and a picker that ends gives the screen back as it was.
+// loaded only in part (beyond MaxTagLines, or with a line cut) is never written, no save
+// writes a deleted tagline, no work file is left beside the tagline files, and a picker that
+// ends gives the screen back as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
