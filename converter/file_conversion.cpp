@@ -23,7 +23,11 @@ void ConvertFile(const Text& name) {
         ConsoleWriteLine(("\xFE Skipping: " + name + " (its extension is NEW already)").View());
         return;
     }
-    ConsoleWriteLine(("\xFE Processing: " + name + " to " + output).View());
+    // Written in parts: a host name may be long enough for the joined line to pass 255.
+    ConsoleWrite("\xFE Processing: ");
+    ConsoleWrite(name.View());
+    ConsoleWrite(" to ");
+    ConsoleWriteLine(output.View());
 
     TextFile input;
     TextFile converted;

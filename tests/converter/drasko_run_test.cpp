@@ -218,6 +218,24 @@ TEST(DraskoRun, ConvertsEveryPlainFileThatMatches) {
     EXPECT_EQ(result.out, kBanner + Total(1));
 }
 
+// Host names may be longer than a DOS name: the line that names the input and its NEW file
+// (whose base name is cut to eight characters) shows both names whole, also past 255
+// characters.
+TEST(DraskoRun, ALongInputNameIsShownWholeWithItsNewName) {
+    const std::string names[] = {std::string(240, 'x') + ".TAG", std::string(250, 'y') + ".NEW"};
+    for (const std::string& name : names) {
+        Drasko drasko;
+        drasko.Write("KEYS.CFG", "cat DOG\r\n");
+        drasko.Write(name, "a cat\r\n");
+        const std::string output = name.substr(0, 8) + ".NEW";
+        RunResult result = drasko.Run({"KEYS", name});
+        EXPECT_EQ(result.exit_code, 0) << name.size();
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing(name, output)) << name.size();
+        EXPECT_EQ(drasko.Read(output), "a DOG\r\n") << name.size();
+        EXPECT_EQ(drasko.Read(name), "a cat\r\n") << name.size();
+    }
+}
+
 // Definitions that bring their keywords back: the run ends, the line is written as it stood
 // when the conversion was stopped, and each file says so once.
 TEST(DraskoRun, StopsEndlessConversionsWithOneNoticePerFile) {
