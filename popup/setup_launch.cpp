@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/runtime.h"
+#include "popup/console_wait.h"
 #include "popup/host_context.h"
 #include "popup/run_state.h"
 #include "screen/cursor.h"
@@ -27,9 +28,16 @@ void ExecProgram(const Text& path, const Text& arguments) {
 void RunSetup() {
     ConsoleClearScreen();
     InsertCursor();
-    if (AskYesNo("TM.CFG is changed. Run SETUP? ")) {
-        ExecProgram(Settings.ProgramPath + "setup", Text(kUpdateCode));
-        // The set-up program has rewritten QUILO.INI: drop the cached copy unwritten and
+    bool started = AskYesNo("TM.CFG is changed. Run SETUP? ");
+    if (started) ExecProgram(Settings.ProgramPath + "setup", Text(kUpdateCode));
+    if (ExecResult != 0) {
+        ConsoleWriteLine("SETUP not complete!!!!");
+        ConsoleWriteLine("");
+        ConsoleWrite("Press enter to continue...");
+        WaitForEnter();
+    }
+    if (started) {
+        // The set-up program may have rewritten QUILO.INI: drop the cached copy unwritten and
         // read the file again, so that what it wrote survives the end of this run.
         ReleaseIniCache();
         LoadSettings();
@@ -37,13 +45,6 @@ void RunSetup() {
         // the user's settings: the run ends as for any file that fails.
         if (int error = IniLoadError()) RuntimeError(error);
         ChooseTaglineFileAndIdentity();
-    }
-    if (ExecResult != 0) {
-        ConsoleWriteLine("SETUP not complete!!!!");
-        ConsoleWriteLine("");
-        ConsoleWrite("Press enter to continue...");
-        Text ignored;
-        ConsoleReadLine(ignored);
     }
     HideCursor();
 }
