@@ -7,27 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/sorter/velmor_fixture.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-const std::string kBanner = "VELMOR V1.0 - tagline file sorter\n";
 const std::string kWorkDir = "\xFF\xFF\xFF";
 const std::string kWorkDirShown = "\u00A0\u00A0\u00A0";
 
-class VelmorFault : public ::testing::Test {
+class VelmorFault : public VelmorDirectoryTest {
 protected:
-    TempDir dir;
-
-    RunResult Run(const std::vector<std::string>& args) {
-        ProgramRun run;
-        run.cwd = dir.path;
-        run.args = args;
-        return RunProgram(BuiltProgram("velmor"), run);
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        WriteFileBytes(dir / name, bytes);
-    }
     std::string RunFile(int number) {
         char name[8];
         std::snprintf(name, sizeof(name), "/%03d", number);

@@ -12,33 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "tests/sorter/velmor_fixture.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-const std::string kBanner = "VELMOR V1.0 - tagline file sorter\n";
 // The work directory names FF FF FF and FF FF FE, as the console shows them in messages.
 const std::string kFirstWorkDir = "\xFF\xFF\xFF";
 const std::string kSecondWorkDir = "\xFF\xFF\xFE";
 const std::string kFirstWorkDirShown = "\u00A0\u00A0\u00A0";
 const std::string kSecondWorkDirShown = "\u00A0\u00A0\u25A0";
 
-class VelmorRun : public ::testing::Test {
-protected:
-    TempDir dir;
-
-    RunResult Run(const std::vector<std::string>& args) {
-        ProgramRun run;
-        run.cwd = dir.path;
-        run.args = args;
-        return RunProgram(BuiltProgram("velmor"), run);
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        WriteFileBytes(dir / name, bytes);
-    }
-    std::string Read(const std::string& name) { return ReadFileBytes(dir / name); }
-    std::vector<std::string> Entries() { return ListDirectory(dir.path); }
-};
+class VelmorRun : public VelmorDirectoryTest {};
 
 std::string RightAligned(int value, std::size_t width) {
     std::string digits = std::to_string(value);
