@@ -187,23 +187,17 @@ std::vector<QuiloCase> QuiloCases() {
 }
 
 TEST(QuiloFaults, EveryFailureOfEveryFileOperationLosesNothing) {
-    WalkFigures total;
-    for (const QuiloCase& c : QuiloCases()) {
-        WalkFigures figures = WalkFaults(QuiloScenario(c), StandardErrors(), QuiloCheck(c.msg_scan));
-        std::cout << figures.Text("  quilo " + c.name) << std::endl;
-        total.Add(figures);
-    }
-    ReportWalk("quilo fault walk", total);
+    WalkEveryCase("quilo fault walk", QuiloCases(), QuiloScenario,
+                  [](const Scenario& scenario, const QuiloCase& c) {
+                      return WalkFaults(scenario, StandardErrors(), QuiloCheck(c.msg_scan));
+                  });
 }
 
 TEST(QuiloCrashes, AKillAtAnyMomentLosesNothing) {
-    WalkFigures total;
-    for (const QuiloCase& c : QuiloCases()) {
-        WalkFigures figures = WalkCrashes(QuiloScenario(c), 30, QuiloCheck(c.msg_scan));
-        std::cout << figures.Text("  quilo " + c.name) << std::endl;
-        total.Add(figures);
-    }
-    ReportWalk("quilo crash walk", total);
+    WalkEveryCase("quilo crash walk", QuiloCases(), QuiloScenario,
+                  [](const Scenario& scenario, const QuiloCase& c) {
+                      return WalkCrashes(scenario, 30, QuiloCheck(c.msg_scan));
+                  });
 }
 
 }  // namespace

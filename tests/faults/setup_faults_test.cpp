@@ -78,23 +78,17 @@ std::vector<SetupCase> SetupCases() {
 }
 
 TEST(SetupFaults, EveryFailureOfEveryFileOperationLosesNothing) {
-    WalkFigures total;
-    for (const SetupCase& c : SetupCases()) {
-        WalkFigures figures = WalkFaults(SetupScenario(c), StandardErrors(), SetupCheck);
-        std::cout << figures.Text("  " + SetupScenario(c).name) << std::endl;
-        total.Add(figures);
-    }
-    ReportWalk("setup fault walk", total);
+    WalkEveryCase("setup fault walk", SetupCases(), SetupScenario,
+                  [](const Scenario& scenario, const SetupCase&) {
+                      return WalkFaults(scenario, StandardErrors(), SetupCheck);
+                  });
 }
 
 TEST(SetupCrashes, AKillAtAnyMomentLosesNothing) {
-    WalkFigures total;
-    for (const SetupCase& c : SetupCases()) {
-        WalkFigures figures = WalkCrashes(SetupScenario(c), 40, SetupCheck);
-        std::cout << figures.Text("  " + SetupScenario(c).name) << std::endl;
-        total.Add(figures);
-    }
-    ReportWalk("setup crash walk", total);
+    WalkEveryCase("setup crash walk", SetupCases(), SetupScenario,
+                  [](const Scenario& scenario, const SetupCase&) {
+                      return WalkCrashes(scenario, 40, SetupCheck);
+                  });
 }
 
 }  // namespace

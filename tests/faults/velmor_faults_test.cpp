@@ -109,23 +109,17 @@ std::vector<VelmorCase> VelmorCases() {
 }
 
 TEST(VelmorFaults, EveryFailureOfEveryFileOperationLosesNothing) {
-    WalkFigures total;
-    for (const VelmorCase& c : VelmorCases()) {
-        WalkFigures figures = WalkFaults(VelmorScenario(c), StandardErrors(), VelmorCheck);
-        std::cout << figures.Text("  " + VelmorScenario(c).name) << std::endl;
-        total.Add(figures);
-    }
-    ReportWalk("velmor fault walk", total);
+    WalkEveryCase("velmor fault walk", VelmorCases(), VelmorScenario,
+                  [](const Scenario& scenario, const VelmorCase&) {
+                      return WalkFaults(scenario, StandardErrors(), VelmorCheck);
+                  });
 }
 
 TEST(VelmorCrashes, AKillAtAnyMomentLosesNothing) {
-    WalkFigures total;
-    for (const VelmorCase& c : VelmorCases()) {
-        WalkFigures figures = WalkCrashes(VelmorScenario(c), 40, VelmorCheck);
-        std::cout << figures.Text("  " + VelmorScenario(c).name) << std::endl;
-        total.Add(figures);
-    }
-    ReportWalk("velmor crash walk", total);
+    WalkEveryCase("velmor crash walk", VelmorCases(), VelmorScenario,
+                  [](const Scenario& scenario, const VelmorCase&) {
+                      return WalkCrashes(scenario, 40, VelmorCheck);
+                  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tests/faults/fault_walk.h"
 
@@ -16,4 +17,19 @@ inline void ReportWalk(const std::string& title, const WalkFigures& figures) {
     for (std::size_t i = 0; i < figures.problems.size() && i < kShown; ++i) ADD_FAILURE() << figures.problems[i];
     if (figures.problems.size() > kShown)
         ADD_FAILURE() << figures.problems.size() - kShown << " more problems of the same walk";
+}
+
+// Walks the scenario of every case with walk, prints each scenario's figures and reports
+// their total under title.
+template <typename Case, typename ScenarioOf, typename Walk>
+void WalkEveryCase(const std::string& title, const std::vector<Case>& cases,
+                   ScenarioOf scenario_of, Walk walk) {
+    WalkFigures total;
+    for (const Case& c : cases) {
+        Scenario scenario = scenario_of(c);
+        WalkFigures figures = walk(scenario, c);
+        std::cout << figures.Text("  " + scenario.name) << std::endl;
+        total.Add(figures);
+    }
+    ReportWalk(title, total);
 }
