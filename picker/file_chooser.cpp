@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "picker/list_position.h"
 #include "picker/tagline_path.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -28,15 +29,17 @@ struct ChooserNames {
 };
 ChooserNames Chooser;
 
-struct ChooserPosition {
-    int top_index = 1;
-    int bar_row = 0;
-    int current_index = 0;
-};
-
 Text NameAt(int index) {
     if (index < 1 || index > Chooser.count) return Text();
     return Chooser.names[static_cast<std::size_t>(index)];
+}
+
+// The names from TopIndex on, one a row; rows below the last name are left as they are.
+void DrawNames(const ListPosition& position, const ListBounds& bounds, int x1, int width,
+               std::uint8_t attr) {
+    int row = bounds.first_row;
+    for (std::int32_t i = position.TopIndex; i <= position.TopIndex + bounds.page; ++i, ++row)
+        if (i <= bounds.count) WriteAt(FitWidth(NameAt(static_cast<int>(i)), width), x1, row, attr);
 }
 
 void CollectNames(const Text& pattern) {
@@ -72,65 +75,34 @@ Text ChooseFile(const Text& pattern, int x1, int y1, int x2, int y2, std::uint8_
 }
 
 int ChooserList(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t barAttr) {
-    const int page = y2 - y1;   // P: the list shows page + 1 rows
-    const int width = x2 - x1;  // W: each row shows the first W characters of a name
-    ChooserPosition position;
-    position.bar_row = y1;
+    ListBounds bounds;
+    bounds.first_row = y1;
+    bounds.page = y2 - y1;
+    bounds.count = Chooser.count;
+    const int width = x2 - x1;  // each row shows the first W characters of a name
+    ListPosition position = ListStart(bounds);
     int last_drawn_top = 0;
     int result = -1;
     bool done = false;
     while (!done) {
-        if (position.top_index != last_drawn_top) {
-            if (position.top_index > Chooser.count - page) position.top_index = Chooser.count - page;
-            if (position.top_index < 1) position.top_index = 1;
-            for (int i = position.top_index, row = y1; i <= position.top_index + page; ++i, ++row)
-                if (i <= Chooser.count) WriteAt(FitWidth(NameAt(i), width), x1, row, attr);
-        }
-        last_drawn_top = position.top_index;
+        if (position.TopIndex != last_drawn_top) DrawNames(position, bounds, x1, width, attr);
+        last_drawn_top = position.TopIndex;
 
         BarSave bar;
-        BarOn(x1, position.bar_row, width, barAttr, bar);
+        BarOn(x1, position.BarRow, width, barAttr, bar);
         WaitKey();
         BarOff(bar);
-        position.current_index = position.top_index + position.bar_row - y1;
-        Text name = NameAt(position.current_index);
+        std::int32_t current = ListCurrentIndex(position, bounds);
 
+        ListMove move;
         if (LastChar == 0) {
-            switch (LastScan) {
-                case ScanCode::kUp:
-                    if (position.current_index == 1) break;
-                    if (position.bar_row > y1) --position.bar_row;
-                    else --position.top_index;
-                    break;
-                case ScanCode::kDown:
-                    if (position.current_index >= Chooser.count) break;
-                    if (position.bar_row == y2) ++position.top_index;
-                    else ++position.bar_row;
-                    break;
-                case ScanCode::kPgUp: position.top_index -= page; break;
-                case ScanCode::kPgDn: position.top_index += page; break;
-                case ScanCode::kHome:
-                    position.top_index = 1;
-                    position.bar_row = y1;
-                    break;
-                case ScanCode::kEnd:
-                    if (Chooser.count == 0 || position.current_index == Chooser.count) break;
-                    if (Chooser.count <= page) {
-                        position.top_index = 1;
-                        position.bar_row = y1 + Chooser.count - 1;
-                    } else {
-                        position.top_index = Chooser.count - page;
-                        position.bar_row = y2;
-                    }
-                    break;
-                default: break;
-            }
+            if (ListMoveOfScan(LastScan, move)) MoveInList(position, move, bounds);
         } else if (LastChar == kTab || LastChar == kEsc) {
             result = -1;
             done = true;
         } else if (LastChar == kEnter) {
-            result = position.current_index;
-            done = !name.empty();
+            result = static_cast<int>(current);
+            done = !NameAt(result).empty();
         }
     }
     return result;

@@ -21,9 +21,16 @@ constexpr const char* kKeyBar =
 
 }  // namespace
 
+ListBounds PickerListBounds() {
+    ListBounds bounds;
+    bounds.first_row = Picker.y1;
+    bounds.page = Picker.page;
+    bounds.count = TaglineCount;
+    return bounds;
+}
+
 void ResetPickerPosition() {
-    Picker.TopIndex = 1;
-    Picker.BarRow = Picker.y1;
+    Picker.list = ListStart(PickerListBounds());
     Picker.ColumnOffset = 1;
     Picker.last_drawn_top = 0;
     Picker.CurrentIndex = 0;
@@ -64,9 +71,9 @@ void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t 
 }
 
 void BeginPickerPass() {
-    if (Picker.TopIndex != Picker.last_drawn_top) DrawPickerPage();
-    Picker.last_drawn_top = Picker.TopIndex;
-    Picker.CurrentIndex = Picker.TopIndex + Picker.BarRow - Picker.y1;
+    if (Picker.list.TopIndex != Picker.last_drawn_top) DrawPickerPage();
+    Picker.last_drawn_top = Picker.list.TopIndex;
+    Picker.CurrentIndex = ListCurrentIndex(Picker.list, PickerListBounds());
     Picker.current_text.Clear();
     ReadTagline(Picker.CurrentIndex, Picker.current_text);
     DrawCounterAndFlags();
@@ -78,7 +85,7 @@ std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::u
     while (!Picker.done) {
         BeginPickerPass();
         BarSave bar;
-        BarOn(x1, Picker.BarRow, Picker.width, barAttr, bar);
+        BarOn(x1, Picker.list.BarRow, Picker.width, barAttr, bar);
         WaitKey();
         BarOff(bar);
         PickerKey();

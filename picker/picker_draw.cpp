@@ -37,10 +37,9 @@ void DrawFlag(char letter, bool on, int column, int row) {
 }  // namespace
 
 void DrawPickerPage() {
-    if (Picker.TopIndex > TaglineCount - Picker.page) Picker.TopIndex = TaglineCount - Picker.page;
-    if (Picker.TopIndex < 1) Picker.TopIndex = 1;
+    const std::int32_t top = Picker.list.TopIndex;
     int row = Picker.y1;
-    for (std::int32_t i = Picker.TopIndex; i <= Picker.TopIndex + Picker.page; ++i, ++row) {
+    for (std::int32_t i = top; i <= top + Picker.page; ++i, ++row) {
         // Rows below the last entry are left as they are.
         if (i > TaglineCount) continue;
         Text tagline;

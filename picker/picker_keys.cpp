@@ -29,8 +29,6 @@ constexpr int kQuestionRows = 3;
 // number from 0 to n - 1, and 0 for a bound of 0 or less.
 int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
 
-std::int32_t LastEntry() { return TaglineCount; }
-
 int Answer(const Text& question) {
     int centre = Picker.x1 + Picker.width / 2;
     return YesNoBox(question, centre - kQuestionHalfWidth, Picker.y1, centre + kQuestionHalfWidth,
@@ -47,17 +45,6 @@ bool SaveQuestion() {
     return true;
 }
 
-void GoToLastEntry() {
-    if (TaglineCount == 0) return;
-    if (TaglineCount <= Picker.page) {
-        Picker.TopIndex = 1;
-        Picker.BarRow = Picker.y1 + TaglineCount - 1;
-    } else {
-        Picker.TopIndex = TaglineCount - Picker.page;
-        Picker.BarRow = Picker.y2;
-    }
-}
-
 void AddTagline() {
     // The store has no slot beyond its capacity, and TaglineCount counts no further.
     if (TaglineCount >= TaglineStoreCapacity()) {
@@ -66,7 +53,7 @@ void AddTagline() {
     }
     ++TaglineCount;
     WriteTagline(TaglineCount, Text());
-    GoToLastEntry();
+    MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
     DrawPickerPage();
 }
 
@@ -80,15 +67,16 @@ void DeleteTagline() {
 // The bar goes to a random entry. The pick stays inside the list: on a list shorter than the
 // window any entry may come, and with no entry the bar stays on the first row.
 void RandomTagline() {
+    ListPosition& list = Picker.list;
     if (TaglineCount <= Picker.page) {
-        Picker.TopIndex = 1;
-        Picker.BarRow = Picker.y1 + Random(TaglineCount);
+        list.TopIndex = 1;
+        list.BarRow = Picker.y1 + Random(TaglineCount);
         return;
     }
-    Picker.TopIndex = Random(TaglineCount - 1) + 1;
-    if (Picker.TopIndex + Picker.page > TaglineCount) Picker.TopIndex = TaglineCount - Picker.page;
-    Picker.BarRow = Picker.y1 + Random(Picker.page - 1) + 1;
-    if (Picker.BarRow > Picker.y2) Picker.BarRow = Picker.y2;
+    list.TopIndex = Random(TaglineCount - 1) + 1;
+    if (list.TopIndex + Picker.page > TaglineCount) list.TopIndex = TaglineCount - Picker.page;
+    list.BarRow = Picker.y1 + Random(Picker.page - 1) + 1;
+    if (list.BarRow > Picker.y2) list.BarRow = Picker.y2;
 }
 
 void ToggleMarker(const char* marker) {
@@ -103,7 +91,8 @@ void ToggleMarker(const char* marker) {
 
 void EditCurrentTagline() {
     Text edited = Picker.current_text;
-    if (EditLine(edited, Picker.x1, Picker.BarRow, Picker.width, InverseAttr(Picker.attr), 255)) {
+    if (EditLine(edited, Picker.x1, Picker.list.BarRow, Picker.width, InverseAttr(Picker.attr),
+                 255)) {
         WriteTagline(Picker.CurrentIndex, edited);
         TaglinesModified = true;
     }
@@ -146,28 +135,15 @@ void Leave() {
 }
 
 void ExtendedKey(std::uint8_t scan) {
+    ListMove move;
+    if (ListMoveOfScan(scan, move)) {
+        MoveInList(Picker.list, move, PickerListBounds());
+        return;
+    }
     switch (scan) {
         case ScanCode::kF1:
             ShowHelp(Picker.x1, Picker.y1 - 1, Picker.x2, Picker.y2 + 1, Picker.attr);
             break;
-        case ScanCode::kUp:
-            if (Picker.CurrentIndex == 1) break;
-            if (Picker.BarRow > Picker.y1) --Picker.BarRow;
-            else --Picker.TopIndex;
-            break;
-        case ScanCode::kDown:
-            if (Picker.CurrentIndex >= LastEntry()) break;
-            if (Picker.BarRow == Picker.y2) ++Picker.TopIndex;
-            else ++Picker.BarRow;
-            break;
-        // The page drawing keeps TopIndex within 1..TaglineCount - P.
-        case ScanCode::kPgUp: Picker.TopIndex -= Picker.page; break;
-        case ScanCode::kPgDn: Picker.TopIndex += Picker.page; break;
-        case ScanCode::kHome:
-            Picker.TopIndex = 1;
-            Picker.BarRow = Picker.y1;
-            break;
-        case ScanCode::kEnd: GoToLastEntry(); break;
         case ScanCode::kLeft:
             if (Picker.ColumnOffset > 1) {
                 --Picker.ColumnOffset;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "picker/list_position.h"
 #include "platform/text.h"
 
 struct PickerState {
@@ -14,8 +15,7 @@ struct PickerState {
     std::uint8_t bar_attr = 0;
 
     Text path;                     // the tagline file shown
-    std::int32_t TopIndex = 1;     // the entry on row y1
-    int BarRow = 0;                // the bar's row, y1..y2
+    ListPosition list;             // TopIndex on row y1, BarRow y1..y2
     std::int16_t ColumnOffset = 1; // the first character shown of every tagline
     std::int32_t CurrentIndex = 0;
     Text current_text;             // entry CurrentIndex, read at the start of every pass
@@ -33,6 +33,9 @@ void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t 
 // The start of a pass: the page drawn when TopIndex moved, the current entry read, the
 // counter and the flags drawn.
 void BeginPickerPass();
+
+// The list's bounds: rows y1..y2 over entries 1..TaglineCount.
+ListBounds PickerListBounds();
 
 // TopIndex, BarRow, ColumnOffset and the rest back to their start values.
 void ResetPickerPosition();

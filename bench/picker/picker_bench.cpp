@@ -67,20 +67,19 @@ void BM_ThousandPgDn(benchmark::State& state) {
     InitKeyboard();
     OpenPicker();
     for (auto _ : state) {
-        Picker.TopIndex = 1;
-        Picker.BarRow = Picker.y1;
+        Picker.list = ListStart(PickerListBounds());
         for (int press = 0; press < 1000; ++press) {
             LastChar = 0;
             LastScan = ScanCode::kPgDn;
             PickerKey();
             BeginPickerPass();
             BarSave bar;
-            BarOn(Picker.x1, Picker.BarRow, Picker.width, Picker.bar_attr, bar);
+            BarOn(Picker.x1, Picker.list.BarRow, Picker.width, Picker.bar_attr, bar);
             BarOff(bar);
         }
-        benchmark::DoNotOptimize(Picker.TopIndex);
+        benchmark::DoNotOptimize(Picker.list.TopIndex);
     }
-    state.counters["last_top"] = Picker.TopIndex;
+    state.counters["last_top"] = Picker.list.TopIndex;
 }
 BENCHMARK(BM_ThousandPgDn)->Unit(benchmark::kMillisecond);
 
