@@ -1,6 +1,7 @@
 #include "util/paths.h"
 
 #include <cstdint>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/host.h"
@@ -29,9 +30,9 @@ PathParts SplitPath(const Text& path) {
         }
     }
     PathParts parts;
-    parts.directory = whole.substr(0, name_start);         // cut to 67
-    parts.name = whole.substr(name_start, dot - name_start);  // cut to 8
-    parts.extension = whole.substr(dot);                    // cut to 4
+    parts.directory = whole.substr(0, name_start);
+    parts.name = whole.substr(name_start, dot - name_start);
+    parts.extension = whole.substr(dot);
     return parts;
 }
 
@@ -42,12 +43,33 @@ Text NameExtOf(const Text& path) {
     return parts.name + parts.extension;
 }
 
-// An empty ext still gets its dot: the result then ends in ".".
-Text ChangeExt(const Text& path, const Text& ext) {
+namespace {
+
+// The whole of ChangeExt's result, however long.
+std::string ChangedExtension(const Text& path, const Text& ext) {
     PathParts parts = SplitPath(path);
-    Text extension = RemoveSpaces(ext);
-    if (extension.empty() || extension[0] != '.') extension = "." + extension;
-    return parts.directory + parts.name + extension;
+    std::string extension = RemoveSpaces(ext).Str();
+    // An empty ext still gets its dot: the result then ends in ".".
+    if (extension.empty() || extension[0] != '.') extension.insert(0, 1, '.');
+    return parts.directory.Str() + parts.name.Str() + extension;
+}
+
+bool AssignWhole(std::string_view whole, Text& result) {
+    if (whole.size() > Text::kMax) return false;
+    result = whole;
+    return true;
+}
+
+}  // namespace
+
+Text ChangeExt(const Text& path, const Text& ext) { return Text(ChangedExtension(path, ext)); }
+
+bool ChangeExtWhole(const Text& path, const Text& ext, Text& result) {
+    return AssignWhole(ChangedExtension(path, ext), result);
+}
+
+bool JoinPathWhole(std::string_view directory, std::string_view name, Text& result) {
+    return AssignWhole(std::string(directory) + std::string(name), result);
 }
 
 Text ProgramFileName() { return ProgramFile(); }

@@ -1,34 +1,37 @@
-// DOS path and file-name helpers and the file existence test.
+// Path and file-name helpers and the file existence test.
 //
-// A path is an optional drive and ":", directories, a name of up to 8 characters and an
-// extension of up to 3 after a ".". Both "\" and "/" separate directories; the programs
-// write "/". A leading drive such as "C:" is kept as part of the directory.
+// A path is an optional drive and ":", directories, a name and an extension after the last
+// "." of the name. Both "\" and "/" separate directories; the programs write "/". A leading
+// drive such as "C:" is kept as part of the directory. Every part is kept whole: a name cut
+// to DOS's 8.3 would name another file on a host with longer names.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/text.h"
 
-using DirText = FixedText<67>;   // directory, with its trailing separator
-using NameText = FixedText<8>;   // name without extension
-using ExtText = FixedText<4>;    // extension with its dot
-
 struct PathParts {
-    DirText directory;
-    NameText name;
-    ExtText extension;
+    Text directory;  // with its trailing separator
+    Text name;       // without extension
+    Text extension;  // with its dot
 };
 
 // The directory is everything up to and including the last "\", "/" or ":"; the extension
-// runs from the last "." after it; the name is the rest. Longer parts are cut to 67, 8 and
-// 4 characters.
+// runs from the last "." after it; the name is the rest.
 PathParts SplitPath(const Text& path);
 
 Text DirOf(const Text& path);      // with its trailing separator; empty when there is none
 Text NameExtOf(const Text& path);  // name and extension, without directory
 // Directory and name of path followed by ext: blanks removed from ext and a "." put in
-// front when it does not begin with one. The old extension is dropped.
+// front when it does not begin with one. The old extension is dropped. Like every text, a
+// result longer than 255 characters is cut: where it names a file, use ChangeExtWhole.
 Text ChangeExt(const Text& path, const Text& ext);
+
+// Paths that must name the file they are built for: a cut one would name another. Each
+// gives false, and leaves result untouched, when the whole path does not fit a text.
+bool ChangeExtWhole(const Text& path, const Text& ext, Text& result);
+bool JoinPathWhole(std::string_view directory, std::string_view name, Text& result);
 
 // The full path of the running program.
 Text ProgramFileName();

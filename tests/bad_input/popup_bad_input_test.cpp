@@ -459,8 +459,8 @@ TEST(PopupBadInput, OddNames) {
         EXPECT_EQ(result.out.substr(result.out.size() - kQuiloBanner.size()), kQuiloBanner) << name.label;
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"Odd tagline"}))
             << name.label;
-        // The backup's name is the message's name part cut to 8 characters, extension QLK.
-        const std::string backup = scene.termail + ("MSG " + name.name).substr(0, 8) + ".QLK";
+        // The backup's name is the message's whole name part with the extension QLK.
+        const std::string backup = scene.termail + "MSG " + name.name + ".QLK";
         EXPECT_EQ(ReadFileBytes(backup), kDefaultMessage) << name.label;
         EXPECT_EQ(ReadFileBytes(scene.program + tag_names[i].written), "Odd tagline\r\n") << name.label;
     }

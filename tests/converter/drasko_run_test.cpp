@@ -62,7 +62,8 @@ TEST(DraskoRun, ReadsTheKeywordFileUnderTheExtensionCfg) {
         {"KEYS.TXT", "KEYS.CFG"},
         {"KEYS.CFG", "KEYS.CFG"},
         {"keys.txt", "KEYS.CFG"},
-        {"LONGKEYWORDS.TXT", "LONGKEYW.CFG"},
+        {"LONGKEYWORDS.TXT", "LONGKEYWORDS.CFG"},
+        {"long-keywords.cfg", "long-keywords.CFG"},
         {"sub/KEYS.X", "sub/KEYS.CFG"},
         {"sub\\keys", "sub/KEYS.CFG"},
     };
@@ -218,16 +219,19 @@ TEST(DraskoRun, ConvertsEveryPlainFileThatMatches) {
     EXPECT_EQ(result.out, kBanner + Total(1));
 }
 
-// Host names may be longer than a DOS name: the line that names the input and its NEW file
-// (whose base name is cut to eight characters) shows both names whole, also past 255
-// characters.
+// Host names may be longer than a DOS name: the NEW file keeps the whole base name, and the
+// line that names the input and its NEW file shows both whole, also past 255 characters.
 TEST(DraskoRun, ALongInputNameIsShownWholeWithItsNewName) {
-    const std::string names[] = {std::string(240, 'x') + ".TAG", std::string(250, 'y') + ".NEW"};
-    for (const std::string& name : names) {
+    struct Case {
+        std::string name, output;
+    } cases[] = {
+        {std::string(240, 'x') + ".TAG", std::string(240, 'x') + ".NEW"},
+        {std::string(250, 'y') + ".TAGS", std::string(250, 'y') + ".NEW"},
+    };
+    for (const auto& [name, output] : cases) {
         Drasko drasko;
         drasko.Write("KEYS.CFG", "cat DOG\r\n");
         drasko.Write(name, "a cat\r\n");
-        const std::string output = name.substr(0, 8) + ".NEW";
         RunResult result = drasko.Run({"KEYS", name});
         EXPECT_EQ(result.exit_code, 0) << name.size();
         EXPECT_EQ(result.out, kBanner + Total(1) + Processing(name, output)) << name.size();

@@ -68,7 +68,8 @@ TEST_F(SettingsTest, DefaultsWithoutSettingsSection) {
 
 TEST_F(SettingsTest, DerivationsOnLoad) {
     WriteFileBytes(directory / "FUN.TXT", "fun\r\n");
-    WriteFileBytes(directory / "FUNNYLIN.TEX", "fun\r\n");
+    WriteFileBytes(directory / "funnylines.text", "fun\r\n");
+    WriteFileBytes(directory / "smileys-and-jokes.txt", "fun\r\n");
     struct Case {
         const char* line;  // one entry of section "Settings"
         std::string (*field)();
@@ -89,7 +90,8 @@ TEST_F(SettingsTest, DerivationsOnLoad) {
         {"TermailPath=C:\\TM\\", termail, "C:\\TM\\"},
         {"RandomFile=D:\\OTHER\\FUN.TXT", random_file, dir + "FUN.TXT"},
         {"RandomFile=/elsewhere/fun.txt", random_file, dir + "fun.txt"},
-        {"RandomFile=funnylines.text", random_file, dir + "funnylin.tex"},
+        {"RandomFile=funnylines.text", random_file, dir + "funnylines.text"},
+        {"RandomFile=/elsewhere/smileys-and-jokes.txt", random_file, dir + "smileys-and-jokes.txt"},
         {"RandomFile=D:\\OTHER\\MISSING.TXT", random_file, ""},
         {"RandomFile=   ", random_file, ""},  // SMILE.TXT is not there
         {"Tearline= true ", tearline, "TRUE"},

@@ -1,4 +1,5 @@
-// The DOS path helpers with their 67/8/4 cuts, the separator rule and the file test.
+// The path helpers: parts kept whole, 8.3 names as DOS gives them, paths that do not fit a
+// text refused, the separator rule and the file test.
 #include "util/paths.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 namespace {
 
 TEST(SplitPathTest, DirectoryNameAndExtension) {
-    std::string deep = "/" + std::string(80, 'd') + "/";
+    const std::string deep = "/" + std::string(200, 'd') + "/";
+    const std::string long_name = std::string(251, 'n');
     struct Case {
         std::string path, directory, name, extension;
     } cases[] = {
@@ -23,11 +25,15 @@ TEST(SplitPathTest, DirectoryNameAndExtension) {
         {"name", "", "name", ""},
         {"dir.d/name", "dir.d/", "name", ""},  // a dot in the directory is no extension
         {"a.b.c", "", "a.b", ".c"},             // the last dot
-        {"LONGFILENAME.TEXT", "", "LONGFILE", ".TEX"},  // cut to 8 and 4
-        {"/tm/.hidden", "/tm/", "", ".hid"},
+        {"LONGFILENAME.TEXT", "", "LONGFILENAME", ".TEXT"},
+        {"/home/me/taglines-2024.backup.tags", "/home/me/", "taglines-2024.backup", ".tags"},
+        {"/tm/.hidden", "/tm/", "", ".hidden"},
+        {"/tm/name.", "/tm/", "name", "."},
         {"/tm/", "/tm/", "", ""},
         {"", "", "", ""},
-        {deep + "f.t", deep.substr(0, 67), "f", ".t"},  // cut to 67
+        {deep + "f.t", deep, "f", ".t"},
+        {long_name + ".tag", "", long_name, ".tag"},  // 255 characters
+        {"/m/\xC3\xBC" "ber.t\xC3\xA4g", "/m/", "\xC3\xBC" "ber", ".t\xC3\xA4g"},  // UTF-8
         {std::string("n\0m\x8e.\xff", 6), "", std::string("n\0m\x8e", 4), ".\xff"},
     };
     for (const Case& c : cases) {
@@ -45,7 +51,8 @@ TEST(PathTest, DirOfAndNameExtOf) {
         {"C:\\TM\\FILES\\FUN.TXT", "C:\\TM\\FILES\\", "FUN.TXT"},
         {"/opt/quilo/quilo", "/opt/quilo/", "quilo"},
         {"QUILO.TAG", "", "QUILO.TAG"},
-        {"/tm/VERYLONGNAME.TAGS", "/tm/", "VERYLONG.TAG"},
+        {"/tm/VERYLONGNAME.TAGS", "/tm/", "VERYLONGNAME.TAGS"},
+        {"/tm/smileys-and-jokes.txt", "/tm/", "smileys-and-jokes.txt"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DirOf(Text(c.path)).Str(), c.directory) << "path: " << c.path;
@@ -63,10 +70,48 @@ TEST(PathTest, ChangeExtReplacesTheExtension) {
         {"/opt/quilo/", "TAG", "/opt/quilo/.TAG"},  // a bare directory: empty name
         {"a.txt", " T A G ", "a.TAG"},               // blanks removed
         {"a.txt", "", "a."},
-        {"LONGFILENAME.TXT", "NEW", "LONGFILE.NEW"},
+        {"LONGFILENAME.TXT", "NEW", "LONGFILENAME.NEW"},
+        {"/tm/MSG00001.TXT", "QLK", "/tm/MSG00001.QLK"},
+        {"/mail/a.b.c", "QLK", "/mail/a.b.QLK"},
+        {"long-keywords.cfg", "CFG", "long-keywords.CFG"},
+        {"LONGNAME.TAGS", "TAG", "LONGNAME.TAG"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ChangeExt(Text(c.path), Text(c.ext)).Str(), c.expected) << "path: " << c.path << " ext " << c.ext;
+        Text whole("untouched");
+        EXPECT_TRUE(ChangeExtWhole(Text(c.path), Text(c.ext), whole)) << "path: " << c.path;
+        EXPECT_EQ(whole.Str(), c.expected) << "path: " << c.path << " ext " << c.ext;
+    }
+}
+
+// A path that does not fit the 255 characters of a text is refused whole, never cut: cut,
+// it would name another file.
+TEST(PathTest, WholePathsRefuseWhatDoesNotFit) {
+    const std::string dir = "/" + std::string(240, 'd') + "/";  // 242 characters
+    struct Case {
+        std::string path, ext;
+        bool fits;
+    } ext_cases[] = {
+        {dir + std::string(9, 'n'), "QLK", true},        // 251 + 4: exactly 255
+        {dir + std::string(10, 'n'), "QLK", false},      // 256
+        {dir + std::string(9, 'n') + ".MSG", "QLK", true},  // same length
+        {dir + std::string(9, 'n') + ".M", "QLK", true},    // 253 + 2
+        {dir + std::string(10, 'n') + ".M", "QLK", false},
+    };
+    for (const Case& c : ext_cases) {
+        Text result("untouched");
+        EXPECT_EQ(ChangeExtWhole(Text(c.path), Text(c.ext), result), c.fits) << c.path.size();
+        const std::string expected = c.fits ? ChangeExt(Text(c.path), Text(c.ext)).Str() : "untouched";
+        EXPECT_EQ(result.Str(), expected) << c.path.size();
+    }
+    struct JoinCase {
+        std::string name;
+        bool fits;
+    } join_cases[] = {{std::string(13, 'n'), true}, {std::string(14, 'n'), false}, {"", true}};
+    for (const JoinCase& c : join_cases) {
+        Text result("untouched");
+        EXPECT_EQ(JoinPathWhole(dir, c.name, result), c.fits) << c.name.size();
+        EXPECT_EQ(result.Str(), c.fits ? dir + c.name : "untouched") << c.name.size();
     }
 }
 
