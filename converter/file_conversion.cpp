@@ -1,5 +1,7 @@
 #include "converter/file_conversion.h"
 
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "converter/line_conversion.h"
@@ -14,20 +16,44 @@ namespace {
 // Tagline files are read and written in large blocks; the lines themselves are short.
 constexpr std::size_t kFileBufferSize = 1 << 16;
 
-}  // namespace
+// A NEW file this run has written, and the match it was made from.
+struct WrittenNew {
+    Text output;
+    Text input;
+};
 
-void ConvertFile(const Text& name) {
-    Text output = ChangeExt(name, "NEW");
-    // Names are matched without regard to case, so foo.new is its own output FOO.NEW too.
-    if (UpperCase(output) == UpperCase(name)) {
-        ConsoleWriteLine(("\xFE Skipping: " + name + " (its extension is NEW already)").View());
-        return;
+// One console line from its parts: host names may be long enough for the joined line to
+// pass 255 characters, and every name is shown whole.
+void ReportLine(std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) ConsoleWrite(part);
+    ConsoleWriteLine("");
+}
+
+// The NEW file a match would be converted to, or false after the line that tells why the
+// match is skipped.
+bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, Text& output) {
+    if (!ChangeExtWhole(name, "NEW", output)) {
+        ReportLine({"\xFE Skipping: ", name, " (its NEW name would be longer than 255 characters)"});
+        return false;
     }
-    // Written in parts: a host name may be long enough for the joined line to pass 255.
-    ConsoleWrite("\xFE Processing: ");
-    ConsoleWrite(name.View());
-    ConsoleWrite(" to ");
-    ConsoleWriteLine(output.View());
+    // Names are matched without regard to case, so foo.new is its own output FOO.NEW too.
+    Text output_upper = UpperCase(output);
+    if (output_upper == UpperCase(name)) {
+        ReportLine({"\xFE Skipping: ", name, " (its extension is NEW already)"});
+        return false;
+    }
+    for (const WrittenNew& earlier : written) {
+        if (UpperCase(earlier.output) == output_upper) {
+            ReportLine({"\xFE Skipping: ", name, " (", earlier.input, " was converted to ", earlier.output,
+                        " in this run)"});
+            return false;
+        }
+    }
+    return true;
+}
+
+void ConvertFile(const Text& name, const Text& output) {
+    ReportLine({"\xFE Processing: ", name, " to ", output});
 
     TextFile input;
     TextFile converted;
@@ -60,6 +86,8 @@ void ConvertFile(const Text& name) {
     }
 }
 
+}  // namespace
+
 void ConvertMatches(const Text& pattern) {
     std::vector<Text> matches;
     SearchRec search;
@@ -67,5 +95,11 @@ void ConvertMatches(const Text& pattern) {
          result = FindNext(search)) {
         matches.push_back(search.name);
     }
-    for (const Text& name : matches) ConvertFile(name);
+    std::vector<WrittenNew> written;
+    for (const Text& name : matches) {
+        Text output;
+        if (!ChooseOutput(name, written, output)) continue;
+        ConvertFile(name, output);
+        written.push_back({output, name});
+    }
 }

@@ -4,12 +4,12 @@
 
 #include "platform/text.h"
 
-// Converts one file, opened by name in the current directory, into name with the extension
-// NEW. An input whose extension is NEW already would be its own output: it is skipped with
-// a line that says so, and stays as it is.
-void ConvertFile(const Text& name);
-
-// Converts every plain file that matches the pattern, in the order of the directory search.
-// The matches are all collected before the first conversion, so NEW files written by this
-// run are never taken as inputs of the same run.
+// Converts every plain file that matches the pattern, in the order of the directory search,
+// each into its name with the extension NEW. The matches are all collected before the first
+// conversion, so NEW files written by this run are never taken as inputs of the same run.
+//
+// A match is skipped, with a line that says why, and stays as it is when its NEW file would
+// be itself (its extension is NEW already), when its NEW name does not fit 255 characters,
+// or when an earlier match of the run was converted to the same NEW file (names compared
+// without regard to case): that NEW file is kept as the earlier match made it.
 void ConvertMatches(const Text& pattern);

@@ -16,7 +16,7 @@ bool IsCommentLine(const Text& line, bool trim) {
 }
 
 void LoadKeywordFile(const Text& name) {
-    if (!FileExists(name)) ConverterError("Can not open \"" + name + "\"");
+    if (!FileExists(name)) ConverterError("Can not open \"" + name.Str() + "\"");
 
     TextFile file;
     CheckIo(TextOpenRead(name.View(), file));
@@ -34,12 +34,17 @@ void LoadKeywordFile(const Text& name) {
 
     // The message is the program's own, its spelling included.
     if (KeywordCount > kMostKeywords) {
-        ConverterError("Too many keyswords in \"" + name + "\" (Max: " + IntToStr(kMostKeywords) +
+        ConverterError("Too many keyswords in \"" + name.Str() + "\" (Max: " + IntToStr(kMostKeywords).Str() +
                        " keywords)");
     }
 }
 
-void ConverterError(const Text& text) {
-    ConsoleWriteLine(("\xFE Error: " + text).View());
+void ConverterError(std::string_view text) {
+    ConsoleWrite("\xFE Error: ");
+    ConsoleWriteLine(text);
     ProgramExit(255);
+}
+
+std::string NameTooLong(std::string_view name) {
+    return "Name longer than 255 characters: \"" + std::string(name) + "\"";
 }

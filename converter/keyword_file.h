@@ -2,6 +2,9 @@
 // conversion.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/text.h"
 
 constexpr int kMostKeywords = 200;
@@ -24,4 +27,8 @@ bool IsCommentLine(const Text& line, bool trim);
 void LoadKeywordFile(const Text& name);
 
 // "■ Error: " and the text on its own line, then the end of the program with exit code 255.
-[[noreturn]] void ConverterError(const Text& text);
+// The text is not cut: the names in it are shown whole.
+[[noreturn]] void ConverterError(std::string_view text);
+
+// The message for a name that does not fit 255 characters, with the whole name.
+std::string NameTooLong(std::string_view name);

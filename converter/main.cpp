@@ -1,5 +1,8 @@
 // DRASKO <CFGFile> <Filename to convert>: converts tagline files by a table of keywords and
 // their replacements, each into a file of the same name with the extension NEW.
+#include <string>
+#include <string_view>
+
 #include "converter/file_conversion.h"
 #include "converter/keyword_file.h"
 #include "converter/keyword_search.h"
@@ -20,7 +23,16 @@ int main(int argc, char** argv) {
         ProgramExit(0);
     }
 
-    Text keyword_file = ChangeExt(Argument(1), "CFG");
+    // A name cut to 255 characters would be another file's: such a name is refused whole.
+    for (int index = 1; index <= 2; ++index) {
+        std::string_view given = argv[index];
+        if (given.size() > Text::kMax) ConverterError(NameTooLong(given));
+    }
+    Text keyword_file;
+    if (!ChangeExtWhole(Argument(1), "CFG", keyword_file)) {
+        PathParts parts = SplitPath(Argument(1));
+        ConverterError(NameTooLong(parts.directory.Str() + parts.name.Str() + ".CFG"));
+    }
     LoadKeywordFile(keyword_file);
     PrepareKeywordSearch();
     ConsoleWriteLine(("\xFE Total keyWords defined: " + IntToStr(KeywordCount)).View());

@@ -66,14 +66,20 @@ TEST(DraskoRun, ReadsTheKeywordFileUnderTheExtensionCfg) {
         {"long-keywords.cfg", "long-keywords.CFG"},
         {"sub/KEYS.X", "sub/KEYS.CFG"},
         {"sub\\keys", "sub/KEYS.CFG"},
+        // The extension is from the last "." on.
+        {"my.key.words", "my.key.CFG"},
+        {"sub/Schl\xC3\xBCssel w\xC3\xB6rter", "sub/Schl\xC3\xBCssel w\xC3\xB6rter.CFG"},
+        {std::string(251, 'k'), std::string(251, 'k') + ".CFG"},
     };
     for (const auto& c : cases) {
         Drasko drasko;
         MakeDirectory(drasko.work / "sub");
         drasko.Write(c.file, "cat DOG\r\n");
-        // Decoys under the names as given: never read.
+        // Decoys under the names as given and cut to DOS's eight characters: never read.
         drasko.Write("KEYS.TXT", "cat MOUSE\r\n");
         drasko.Write("LONGKEYWORDS.TXT", "cat MOUSE\r\n");
+        drasko.Write("LONGKEYW.CFG", "cat MOUSE\r\n");
+        drasko.Write("long-key.cfg", "cat MOUSE\r\n");
         drasko.Write("A.TAG", "a cat\r\n");
         RunResult result = drasko.Run({c.parameter, "A.TAG"});
         EXPECT_EQ(result.exit_code, 0) << c.parameter;
@@ -87,7 +93,13 @@ TEST(DraskoRun, StopsWhenTheKeywordFileCannotBeOpened) {
         std::string parameter;
         std::string shown;  // the name in the message
     };
-    const Case cases[] = {{"NOPE", "NOPE.CFG"}, {"nope.txt", "nope.CFG"}, {"FOLDER", "FOLDER.CFG"}};
+    const Case cases[] = {
+        {"NOPE", "NOPE.CFG"},
+        {"nope.txt", "nope.CFG"},
+        {"FOLDER", "FOLDER.CFG"},
+        // The line is longer than 255 characters and names the file whole.
+        {std::string(251, 'n'), std::string(251, 'n') + ".CFG"},
+    };
     for (const auto& c : cases) {
         Drasko drasko;
         MakeDirectory(drasko.work / "FOLDER.CFG");
@@ -219,25 +231,125 @@ TEST(DraskoRun, ConvertsEveryPlainFileThatMatches) {
     EXPECT_EQ(result.out, kBanner + Total(1));
 }
 
-// Host names may be longer than a DOS name: the NEW file keeps the whole base name, and the
-// line that names the input and its NEW file shows both whole, also past 255 characters.
-TEST(DraskoRun, ALongInputNameIsShownWholeWithItsNewName) {
+// Host names are kept whole: the NEW file is the input's name up to its last "." followed
+// by ".NEW", and the line that names both shows them whole, also past 255 characters.
+TEST(DraskoRun, ConvertsLinuxNamesToTheirWholeNewNames) {
     struct Case {
-        std::string name, output;
-    } cases[] = {
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"taglines-2024.txt", "taglines-2024.NEW"},
+        {"my.old.taglines.tag", "my.old.taglines.NEW"},
+        {"no-extension", "no-extension.NEW"},
+        {"with blanks.tag", "with blanks.NEW"},
+        {"LONGNAME.TAGS", "LONGNAME.NEW"},
         {std::string(240, 'x') + ".TAG", std::string(240, 'x') + ".NEW"},
         {std::string(250, 'y') + ".TAGS", std::string(250, 'y') + ".NEW"},
+        // The longest name a host directory holds, and its NEW name of the same length.
+        {std::string(251, 'y') + ".tag", std::string(251, 'y') + ".NEW"},
     };
-    for (const auto& [name, output] : cases) {
+    for (const Case& c : cases) {
         Drasko drasko;
         drasko.Write("KEYS.CFG", "cat DOG\r\n");
-        drasko.Write(name, "a cat\r\n");
-        RunResult result = drasko.Run({"KEYS", name});
-        EXPECT_EQ(result.exit_code, 0) << name.size();
-        EXPECT_EQ(result.out, kBanner + Total(1) + Processing(name, output)) << name.size();
-        EXPECT_EQ(drasko.Read(output), "a DOG\r\n") << name.size();
-        EXPECT_EQ(drasko.Read(name), "a cat\r\n") << name.size();
+        drasko.Write(c.input, "a cat\r\n");
+        RunResult result = drasko.Run({"KEYS", c.input});
+        EXPECT_EQ(result.exit_code, 0) << c.input;
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing(c.input, c.output)) << c.input;
+        EXPECT_EQ(drasko.Read(c.output), "a DOG\r\n") << c.input;
+        EXPECT_EQ(drasko.Read(c.input), "a cat\r\n") << c.input;
+        EXPECT_EQ(ListDirectory(drasko.work.path).size(), 3u) << c.input;
     }
+}
+
+// Two inputs whose names differ only past DOS's eight characters each get their own NEW file.
+TEST(DraskoRun, InputsThatShareTheirFirstEightCharactersKeepTheirOwnNewFiles) {
+    Drasko drasko;
+    drasko.Write("KEYS.CFG", "cat DOG\r\n");
+    drasko.Write("taglines-one.txt", "one cat\r\n");
+    drasko.Write("taglines-two.txt", "two cat\r\n");
+    RunResult result = drasko.Run({"KEYS", "taglines-*.txt"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("taglines-one.txt", "taglines-one.NEW") +
+                              Processing("taglines-two.txt", "taglines-two.NEW"));
+    EXPECT_EQ(drasko.Read("taglines-one.NEW"), "one DOG\r\n");
+    EXPECT_EQ(drasko.Read("taglines-two.NEW"), "two DOG\r\n");
+}
+
+// A later input of the run whose NEW file an earlier one has just written is skipped: the
+// first NEW file and the later input stay as they are.
+TEST(DraskoRun, SkipsAnInputWhoseNewFileThisRunHasWritten) {
+    struct Case {
+        std::vector<std::string> inputs;  // in the order of the search
+        std::string pattern;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"A.TAG", "A.TXT"}, "A.*", "A.NEW"},
+        {{"a.tag", "A.TXT"}, "a.*", "a.NEW"},  // one NEW file: names are matched without case
+        {{"A", "A.TAG"}, "A*.*", "A.NEW"},
+        {{"list.2023.tag", "list.2023.txt"}, "list.2023.*", "list.2023.NEW"},
+    };
+    for (const Case& c : cases) {
+        Drasko drasko;
+        drasko.Write("KEYS.CFG", "cat DOG\r\n");
+        drasko.Write(c.inputs[0], "first cat\r\n");
+        drasko.Write(c.inputs[1], "second cat\r\n");
+        RunResult result = drasko.Run({"KEYS", c.pattern});
+        EXPECT_EQ(result.exit_code, 0) << c.pattern;
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing(c.inputs[0], c.output) + "■ Skipping: " +
+                                  c.inputs[1] + " (" + c.inputs[0] + " was converted to " + c.output +
+                                  " in this run)\n")
+            << c.pattern;
+        EXPECT_EQ(drasko.Read(c.output), "first DOG\r\n") << c.pattern;
+        EXPECT_EQ(drasko.Read(c.inputs[1]), "second cat\r\n") << c.pattern;
+        EXPECT_EQ(ListDirectory(drasko.work.path).size(), 4u) << c.pattern;
+    }
+}
+
+// A name that does not fit 255 characters is never cut and then used: a parameter, the
+// keyword file's name or a NEW name too long is refused with a line that names it whole.
+TEST(DraskoRun, RefusesANameLongerThan255Characters) {
+    const std::string long_keys = std::string(252, 'k');  // 256 characters with ".CFG"
+    const std::string long_dir = std::string(200, 'd');
+    const std::string long_path = long_dir + "/" + std::string(51, 'k') + ".CFG";  // 256
+    struct Case {
+        std::vector<std::string> args;
+        std::string refused;  // the name in the error line
+    };
+    const Case cases[] = {
+        {{long_keys, "A.TAG"}, long_keys + ".CFG"},
+        {{long_keys + ".TXT", "A.TAG"}, long_keys + ".TXT"},
+        {{long_path, "A.TAG"}, long_path},
+        {{"KEYS", long_dir + "/" + std::string(55, '?')}, long_dir + "/" + std::string(55, '?')},
+    };
+    for (const Case& c : cases) {
+        Drasko drasko;
+        MakeDirectory(drasko.work / long_dir);
+        drasko.Write("KEYS.CFG", "cat DOG\r\n");
+        // What the names cut to 255 would be.
+        drasko.Write(long_keys + ".CF", "cat DOG\r\n");
+        drasko.Write(long_path.substr(0, 255), "cat DOG\r\n");
+        drasko.Write("A.TAG", "a cat\r\n");
+        RunResult result = drasko.Run(c.args);
+        EXPECT_EQ(result.exit_code, 255) << c.refused.size();
+        EXPECT_EQ(result.out, kBanner + "■ Error: Name longer than 255 characters: \"" + c.refused + "\"\n")
+            << c.refused.size();
+        EXPECT_FALSE(drasko.Exists("A.NEW")) << c.refused.size();
+    }
+
+    // A NEW name of 256 characters: that input is skipped, the others are converted.
+    Drasko drasko;
+    const std::string input = std::string(252, 'n');
+    drasko.Write("KEYS.CFG", "cat DOG\r\n");
+    drasko.Write(input, "n cat\r\n");
+    drasko.Write("o", "o cat\r\n");
+    RunResult result = drasko.Run({"KEYS", "*"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + "■ Skipping: " + input +
+                              " (its NEW name would be longer than 255 characters)\n" + Processing("o", "o.NEW"));
+    EXPECT_EQ(drasko.Read(input), "n cat\r\n");
+    EXPECT_EQ(drasko.Read("o.NEW"), "o DOG\r\n");
 }
 
 // Definitions that bring their keywords back: the run ends, the line is written as it stood
