@@ -33,6 +33,7 @@ std::string Printable(const std::string& bytes) {
     return text;
 }
 
+// Every entry of the key table, each form on its own, by the BIOS scan codes themselves.
 TEST(KeyDecodeTest, EverySequenceGivesItsBiosKey) {
     const Case cases[] = {
         {"\x1b[A", {{0, 0x48}}},      {"\x1bOA", {{0, 0x48}}},      {"\x1b[B", {{0, 0x50}}},
@@ -45,6 +46,16 @@ TEST(KeyDecodeTest, EverySequenceGivesItsBiosKey) {
         {"\x1b[1;5H", {{0, 0x77}}},   {"\x1b[1;5F", {{0, 0x75}}},   {"\x1b[1;5D", {{0, 0x73}}},
         {"\x1b[1;5C", {{0, 0x74}}},   {"\x1b[5;5~", {{0, 0x84}}},   {"\x1b[6;5~", {{0, 0x76}}},
         {"\x1bOd", {{0, 0x73}}},      {"\x1b[7^", {{0, 0x77}}},
+        {"\x1bOB", {{0, 0x50}}},      {"\x1bOC", {{0, 0x4D}}},      {"\x1b[7~", {{0, 0x47}}},
+        {"\x1b[8~", {{0, 0x4F}}},     {"\x1bOQ", {{0, 0x3C}}},      {"\x1b[12~", {{0, 0x3C}}},
+        {"\x1b[[B", {{0, 0x3C}}},     {"\x1bOR", {{0, 0x3D}}},      {"\x1b[13~", {{0, 0x3D}}},
+        {"\x1b[[C", {{0, 0x3D}}},     {"\x1bOS", {{0, 0x3E}}},      {"\x1b[14~", {{0, 0x3E}}},
+        {"\x1b[[D", {{0, 0x3E}}},     {"\x1b[15~", {{0, 0x3F}}},    {"\x1b[[E", {{0, 0x3F}}},
+        {"\x1b[17~", {{0, 0x40}}},    {"\x1b[18~", {{0, 0x41}}},    {"\x1b[19~", {{0, 0x42}}},
+        {"\x1b[20~", {{0, 0x43}}},    {"\x1b[21~", {{0, 0x44}}},    {"\x1b[23~", {{0, 0x85}}},
+        {"\x1b[8^", {{0, 0x75}}},     {"\x1bOc", {{0, 0x74}}},      {"\x1b[1;5A", {{0, 0x8D}}},
+        {"\x1b[1;5B", {{0, 0x91}}},   {"\x1b[5^", {{0, 0x84}}},     {"\x1b[6^", {{0, 0x76}}},
+        {"\x1b[Z", {{0, 0x0F}}},
         // Shift and Alt forms are the keys themselves; unknown sequences are no keys.
         {"\x1b[1;2A", {{0, 0x48}}},   {"\x1b[3;3~", {{0, 0x53}}},   {"\x1b[1;5P", {}},
         {"\x1b[99~", {}},             {"\x1b[?1;2c", {}},
