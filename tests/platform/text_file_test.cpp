@@ -224,6 +224,10 @@ TEST_F(TextWriteTest, AppendWritesOverTheEndMarkOfTheLastBytes) {
         {"body\r\n\x1A\x1A", "body\r\ntag\r\n"},
         {"body\x1Ajunk after the mark", "bodytag\r\n"},
         {early_mark, early_mark + "tag\r\n"},
+        // The scan covers exactly the last 128 bytes: a mark 128 bytes from the end is found,
+        // one 129 bytes from the end is not, and the first mark within the 128 counts.
+        {"body" + std::string(128, '\x1A'), "bodytag\r\n"},
+        {"body" + std::string(129, '\x1A'), "body\x1Atag\r\n"},
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir / "Msg.Txt", c.before);
