@@ -47,12 +47,14 @@ std::string DirectoryOf(const std::string& host_path) {
 int CreateFileBeside(std::string_view target, std::string& temporary) {
     std::string host = HostTarget(target);
     mode_t mode = 0666;  // the umask applies, as for any new file
+    bool keep_mode = false;
     struct stat info {};
     if (stat(host.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return kDosAccessDenied;
         // A read-only file cannot be created anew under DOS, so it is not replaced either.
         if ((info.st_mode & S_IWUSR) == 0) return kDosAccessDenied;
         mode = info.st_mode & 07777;
+        keep_mode = true;
     }
     std::string directory = DirectoryOf(host);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -60,8 +62,8 @@ int CreateFileBeside(std::string_view target, std::string& temporary) {
                     std::to_string(attempt) + ".tmp";
         int handle = GateOpen(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
         if (handle >= 0) {
-            // The permissions of the old file, past the umask.
-            fchmod(handle, mode);
+            // The permissions of the old file, past the umask; a new file keeps the umask's.
+            if (keep_mode) fchmod(handle, mode);
             if (GateClose(handle) != 0) {
                 int error = DosErrorOf(errno);
                 GateErase(temporary);
