@@ -24,42 +24,6 @@ constexpr int kRandomEntry = 17;
 // random (n): a whole number from 0 to n - 1, and random (0) = 0.
 int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
 
-// The value of one entry, worked out when it is expanded.
-Text MacroValue(int entry) {
-    switch (entry) {
-        case 1: return FirstWord(Text(MessageInfo.Receiver));
-        case 2: return LastName(Text(MessageInfo.Receiver));
-        case 3: return Text(MessageInfo.Receiver);
-        case 4: return Text(MessageInfo.Subject);
-        case 5: return TimeText();
-        case 6: return DateText(Today, false);
-        case 7: return Initials(Text(MessageInfo.Receiver));
-        case 8: return IntToStr(QuotePercent) + "%";
-        case 9: return Settings.Def;
-        case 10: return Settings.YourTown;
-        case 11: return Settings.YourCountry;
-        case 12: return Settings.Name;
-        case 13: return Settings.Address;
-        case 14: return Settings.Email;
-        case 15: return Initials(Settings.Name);
-        case 16: return Settings.HomePage;
-        case kRandomEntry:
-            // One of the lines from the second to the last; with no lines loaded, nothing.
-            if (RandomLineCount <= 0) return Text();
-            return Text(RandomLines[Random(RandomLineCount - 1) + 1]);
-        case 18: return IntToStr(YearOf(Today));
-        case 19: return Trim(MonthName(Today), ' ');
-        case 20: return Trim(DayName(Today), ' ');
-        case 21: return FirstWord(Settings.Name);
-        case 22: return LastName(Settings.Name);
-        case 23: return IntToStr(DaysToMillennium(Today));
-        case 24: return Settings.ToZone;
-        case 25: return Settings.FromZone;
-        case 26: return DateText(Today, true);
-        case 27: return Text(MessageInfo.ReceiverAddress);
-    }
-    return Text();
-}
 
 bool Contains(const Text& upper_text, int entry) {
     return Pos(std::string_view(MacroNames[entry]), upper_text) > 0;
@@ -111,6 +75,42 @@ int FindMacroExcept(const Text& text, const bool skipped[kMacroCount + 1]) {
 }
 
 }  // namespace
+
+Text MacroValue(int entry) {
+    switch (entry) {
+        case 1: return FirstWord(Text(MessageInfo.Receiver));
+        case 2: return LastName(Text(MessageInfo.Receiver));
+        case 3: return Text(MessageInfo.Receiver);
+        case 4: return Text(MessageInfo.Subject);
+        case 5: return TimeText();
+        case 6: return DateText(Today, false);
+        case 7: return Initials(Text(MessageInfo.Receiver));
+        case 8: return IntToStr(QuotePercent) + "%";
+        case 9: return Settings.Def;
+        case 10: return Settings.YourTown;
+        case 11: return Settings.YourCountry;
+        case 12: return Settings.Name;
+        case 13: return Settings.Address;
+        case 14: return Settings.Email;
+        case 15: return Initials(Settings.Name);
+        case 16: return Settings.HomePage;
+        case kRandomEntry:
+            // One of the lines from the second to the last; with no lines loaded, nothing.
+            if (RandomLineCount <= 0) return Text();
+            return Text(RandomLines[Random(RandomLineCount - 1) + 1]);
+        case 18: return IntToStr(YearOf(Today));
+        case 19: return Trim(MonthName(Today), ' ');
+        case 20: return Trim(DayName(Today), ' ');
+        case 21: return FirstWord(Settings.Name);
+        case 22: return LastName(Settings.Name);
+        case 23: return IntToStr(DaysToMillennium(Today));
+        case 24: return Settings.ToZone;
+        case 25: return Settings.FromZone;
+        case 26: return DateText(Today, true);
+        case 27: return Text(MessageInfo.ReceiverAddress);
+    }
+    return Text();
+}
 
 int FindMacro(const Text& text) {
     const bool none[kMacroCount + 1] = {};

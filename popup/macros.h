@@ -12,5 +12,9 @@ extern const char* const MacroNames[kMacroCount + 1];
 // The entry number 1..27 of the first macro name found in text (any letter case), or -1.
 int FindMacro(const Text& text);
 
+// The value of entry 1..27, worked out now: the clock's and the random line's change from one
+// call to the next; any other entry gives the empty text.
+Text MacroValue(int entry);
+
 // text with every macro replaced by its value.
 Text ExpandMacros(const Text& text);

@@ -1,7 +1,9 @@
 // ExpandMacros with fuzzed texts, settings, message fields, random lines, calendar day and
-// country: it always ends, the result is a text, and it is what the rules give step by step
-// (the lowest macro present expanded with ReplaceAll, then the search from the start again)
-// wherever those steps end without expanding a macro twice, or no value holds a brace at all.
+// country: it always ends, the result is a text, and it is what the plain expansion gives step
+// by step (the lowest macro present replaced by its value with ReplaceAll, then the search
+// from the start again) wherever those steps end without expanding a macro twice, or no value
+// holds a brace at all. The values themselves are the macro table's, checked case by case in
+// the unit tests.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -18,47 +20,6 @@
 #include "util/transforms.h"
 
 namespace {
-
-// The value of an entry by the macro table of the rules; time is the clock's text.
-Text PlainValue(int entry, const Text& time) {
-    Text receiver(MessageInfo.Receiver);
-    switch (entry) {
-        case 1: return FirstWord(receiver);
-        case 2: return LastName(receiver);
-        case 3: return receiver;
-        case 4: return Text(MessageInfo.Subject);
-        case 5: return time;
-        case 6: return DateText(Today, false);
-        case 7: return Initials(receiver);
-        case 8: return IntToStr(QuotePercent) + "%";
-        case 9: return Settings.Def;
-        case 10: return Settings.YourTown;
-        case 11: return Settings.YourCountry;
-        case 12: return Settings.Name;
-        case 13: return Settings.Address;
-        case 14: return Settings.Email;
-        case 15: return Initials(Settings.Name);
-        case 16: return Settings.HomePage;
-        case 17: {
-            // random (n - 1) + 1 of the lines; no line loaded gives nothing.
-            if (RandomLineCount <= 0) return Text();
-            int n = RandomLineCount - 1;
-            int pick = n <= 0 ? 0 : std::rand() % n;
-            return Text(RandomLines[pick + 1]);
-        }
-        case 18: return IntToStr(YearOf(Today));
-        case 19: return Trim(MonthName(Today), ' ');
-        case 20: return Trim(DayName(Today), ' ');
-        case 21: return FirstWord(Settings.Name);
-        case 22: return LastName(Settings.Name);
-        case 23: return IntToStr(DaysToMillennium(Today));
-        case 24: return Settings.ToZone;
-        case 25: return Settings.FromZone;
-        case 26: return DateText(Today, true);
-        case 27: return Text(MessageInfo.ReceiverAddress);
-    }
-    return Text();
-}
 
 int PlainFind(const Text& text) {
     if (Pos('{', text) == 0 || Pos('}', text) == 0) return -1;
@@ -77,7 +38,7 @@ struct PlainExpansion {
 // The steps of the rules, given up where their result would not be compared: at a second
 // expansion of a macro when values hold braces, and after a bound that brace-free values
 // (each step takes two braces away for good) never reach.
-PlainExpansion PlainExpand(const Text& start, const Text& time, bool values_have_braces) {
+PlainExpansion PlainExpand(const Text& start, bool values_have_braces) {
     PlainExpansion result;
     result.text = start;
     int count[kMacroCount + 1] = {};
@@ -89,7 +50,7 @@ PlainExpansion PlainExpand(const Text& start, const Text& time, bool values_have
         }
         if (++count[entry] > 1) result.expanded_twice = true;
         if (result.expanded_twice && values_have_braces) return result;
-        result.text = ReplaceAll(result.text, Text(MacroNames[entry]), PlainValue(entry, time));
+        result.text = ReplaceAll(result.text, Text(MacroNames[entry]), MacroValue(entry));
     }
     return result;
 }
@@ -161,14 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     bool braces = AnyValueHasBrace();
     std::srand(seed);
-    PlainExpansion plain = PlainExpand(text, time_before, braces);
+    PlainExpansion plain = PlainExpand(text, braces);
+    Text time_model = TimeText();
     if (!plain.ended || (braces && plain.expanded_twice)) return 0;
-    if (!(plain.text == result) && !(time_before == time_after)) {
-        // The clock went on during the expansion: the steps again with the later time.
-        std::srand(seed);
-        plain = PlainExpand(text, time_after, braces);
-        if (!(plain.text == result)) return 0;
-    }
+    // The clock went on during either expansion: their times differ, nothing to compare.
+    if (!(time_before == time_after) || !(time_after == time_model)) return 0;
     FUZZ_CHECK(plain.text == result, "[" + Readable(text.Str()) + "] gave [" +
                                          Readable(result.Str()) + "] for [" +
                                          Readable(plain.text.Str()) + "]");

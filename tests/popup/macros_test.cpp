@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "util/calendar.h"
 #include "util/country.h"
+#include "util/transforms.h"
 
 namespace {
 
@@ -54,8 +55,28 @@ TEST_F(MacrosTest, ExpandsEveryNameInAnyCase) {
         {"{no macro} here", "{no macro} here"},
         {"no braces {FIRSTNAME", "no braces {FIRSTNAME"},
         {"{DEF}", "QUILO 1.12"},
+        {"{FULLNAME}: {SUBJECT}", "Piet van Jansen: About taglines"},
+        {"{YOURCOUNTRY}|{YOUREMAIL}|{YOURHOMEPAGE}", "Nederland|jan@example.nl|www.example.nl"},
+        {"{ZONE} to {YOURZONE}", "2:280/5678@fidonet to 2:280/1234@fidonet"},
+        {"{MILLENIUM} days", "726 days"},
     };
+    Settings.YourCountry = "Nederland";
+    Settings.Email = "jan@example.nl";
+    Settings.HomePage = "www.example.nl";
+    Settings.ToZone = "2:280/5678@fidonet";
+    Settings.FromZone = "2:280/1234@fidonet";
     for (const auto& c : cases) EXPECT_EQ(ExpandMacros(c.text).Str(), c.expected) << c.text;
+}
+
+TEST_F(MacrosTest, CurrentTimeIsTheClockAtTheExpansion) {
+    CountryInfo.time_separator = ':';
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Text before = TimeText();
+        Text expanded = ExpandMacros("at {CURRENTTIME}");
+        if (!(before == TimeText())) continue;  // the second turned during the expansion
+        EXPECT_EQ(expanded.Str(), "at " + before.Str());
+        return;
+    }
 }
 
 TEST_F(MacrosTest, AValueHoldingAMacroIsExpandedToo) {
