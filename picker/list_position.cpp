@@ -21,6 +21,14 @@ void KeepListTopInBounds(ListPosition& position, const ListBounds& bounds) {
     if (position.TopIndex < 1) position.TopIndex = 1;
 }
 
+void ShowListEntry(ListPosition& position, std::int32_t index, const ListBounds& bounds) {
+    if (index < position.TopIndex || index > position.TopIndex + bounds.page) {
+        position.TopIndex = index;
+        KeepListTopInBounds(position, bounds);
+    }
+    position.BarRow = bounds.first_row + static_cast<int>(index - position.TopIndex);
+}
+
 namespace {
 
 void GoToLastEntry(ListPosition& position, const ListBounds& bounds) {

@@ -34,6 +34,10 @@ ListPosition ListStart(const ListBounds& bounds);
 // than the window. With no entries End changes nothing. The top then stays in bounds.
 void MoveInList(ListPosition& position, ListMove move, const ListBounds& bounds);
 
+// Puts the bar on entry index (1..count): on its row when the page shows it, else with the
+// entry on the first row, as far as the bounds allow.
+void ShowListEntry(ListPosition& position, std::int32_t index, const ListBounds& bounds);
+
 // Keeps TopIndex within 1..count - page, or at 1 when the list fits in the window.
 void KeepListTopInBounds(ListPosition& position, const ListBounds& bounds);
 

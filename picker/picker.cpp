@@ -1,6 +1,7 @@
 #include "picker/picker.h"
 
 #include "picker/picker_state.h"
+#include "picker/tagline_filter.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_path.h"
 #include "picker/tagline_store.h"
@@ -25,11 +26,12 @@ ListBounds PickerListBounds() {
     ListBounds bounds;
     bounds.first_row = Picker.y1;
     bounds.page = Picker.page;
-    bounds.count = TaglineCount;
+    bounds.count = ListedCount();
     return bounds;
 }
 
 void ResetPickerPosition() {
+    ClearTaglineFilter();
     Picker.list = ListStart(PickerListBounds());
     Picker.ColumnOffset = 1;
     Picker.last_drawn_top = 0;
@@ -73,7 +75,7 @@ void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t 
 void BeginPickerPass() {
     if (Picker.list.TopIndex != Picker.last_drawn_top) DrawPickerPage();
     Picker.last_drawn_top = Picker.list.TopIndex;
-    Picker.CurrentIndex = ListCurrentIndex(Picker.list, PickerListBounds());
+    Picker.CurrentIndex = ListedEntry(ListCurrentIndex(Picker.list, PickerListBounds()));
     Picker.current_text.Clear();
     ReadTagline(Picker.CurrentIndex, Picker.current_text);
     DrawCounterAndFlags();

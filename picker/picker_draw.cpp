@@ -2,6 +2,7 @@
 // the file name.
 #include "picker/picker.h"
 #include "picker/picker_state.h"
+#include "picker/tagline_filter.h"
 #include "picker/tagline_path.h"
 #include "picker/tagline_store.h"
 #include "screen/attributes.h"
@@ -41,9 +42,9 @@ void DrawPickerPage() {
     int row = Picker.y1;
     for (std::int32_t i = top; i <= top + Picker.page; ++i, ++row) {
         // Rows below the last entry are left as they are.
-        if (i > TaglineCount) continue;
+        if (i > ListedCount()) continue;
         Text tagline;
-        ReadTagline(i, tagline);
+        ReadTagline(ListedEntry(i), tagline);
         if (!Settings.AllowLongTaglines && static_cast<std::int32_t>(tagline.size()) > Settings.TagWrap)
             tagline = kWarningMark + tagline;
         // The tildes of the mark count among the W characters but take no cells.
@@ -53,8 +54,12 @@ void DrawPickerPage() {
 }
 
 void DrawCounterAndFlags() {
-    WriteAt(ZeroPadded(Picker.CurrentIndex) + "-" + ZeroPadded(TaglineCount), Picker.x1,
-            Picker.y1 - 1, Picker.attr);
+    // A filtered list counts its own positions, with "/" in place of "-".
+    Text counter = TaglineFilter.on
+                       ? ZeroPadded(ListCurrentIndex(Picker.list, PickerListBounds())) + "/" +
+                             ZeroPadded(ListedCount())
+                       : ZeroPadded(Picker.CurrentIndex) + "-" + ZeroPadded(TaglineCount);
+    WriteAt(counter, Picker.x1, Picker.y1 - 1, Picker.attr);
     int row = Picker.y2 + 1;
     DrawFlag('L', Settings.AllowLongTaglines, Picker.x2 - 3, row);
     DrawFlag('M', Settings.LearnMode, Picker.x2 - 2, row);

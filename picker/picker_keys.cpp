@@ -4,7 +4,9 @@
 #include "picker/file_chooser.h"
 #include "picker/line_editor.h"
 #include "picker/picker.h"
+#include "picker/picker_commands.h"
 #include "picker/picker_state.h"
+#include "picker/tagline_filter.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_path.h"
 #include "picker/tagline_store.h"
@@ -53,6 +55,7 @@ void AddTagline() {
     }
     ++TaglineCount;
     WriteTagline(TaglineCount, Text());
+    ListAddedEntry(TaglineCount);
     MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
     DrawPickerPage();
 }
@@ -97,11 +100,6 @@ void EditCurrentTagline() {
         TaglinesModified = true;
     }
     DrawPickerPage();
-}
-
-Text PromptInBox(const char* title, const Text& initial) {
-    return EditPrompt(title, initial, Picker.x1 + 5, Picker.y1 + 5, Picker.x2 - 5, Picker.y1 + 7,
-                      Picker.attr);
 }
 
 void LoadAnotherFile() {
@@ -185,9 +183,11 @@ void CharacterKey(std::uint8_t character) {
         case kEnter: ChooseCurrent(); break;
         case kEsc: Leave(); break;
         case kSpace: RandomTagline(); break;
-        case 'A': Settings.AddToTearline = PromptInBox("TearLine Edit", Settings.AddToTearline); break;
+        case 'A':
+            Settings.AddToTearline = PromptInPickerBox("TearLine Edit", Settings.AddToTearline);
+            break;
         case 'D': {
-            Text def = PromptInBox("Defmacro Edit", Settings.Def);
+            Text def = PromptInPickerBox("Defmacro Edit", Settings.Def);
             if (!def.empty()) Settings.Def = def;
             break;
         }
@@ -201,13 +201,23 @@ void CharacterKey(std::uint8_t character) {
         case 'R': ToggleMarker("/R"); break;
         case 'S': Settings.MsgScan = !Settings.MsgScan; break;
         case 'T': Settings.Tearline = !Settings.Tearline; break;
+        case '/': SearchTaglines(); break;
+        case 'N': SearchAgain(); break;
+        case '|': FilterTaglines(); break;
         default: break;
     }
 }
 
 }  // namespace
 
+Text PromptInPickerBox(const char* title, const Text& initial) {
+    return EditPrompt(title, initial, Picker.x1 + 5, Picker.y1 + 5, Picker.x2 - 5, Picker.y1 + 7,
+                      Picker.attr);
+}
+
 void PickerKey() {
+    // Only a filtered list without a match has no entry under the bar.
+    if (Picker.CurrentIndex == 0 && KeyActsOnEntry()) return;
     if (LastChar == 0) ExtendedKey(LastScan);
     else CharacterKey(LastChar);
 }

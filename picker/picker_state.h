@@ -17,7 +17,7 @@ struct PickerState {
     Text path;                     // the tagline file shown
     ListPosition list;             // TopIndex on row y1, BarRow y1..y2
     std::int16_t ColumnOffset = 1; // the first character shown of every tagline
-    std::int32_t CurrentIndex = 0;
+    std::int32_t CurrentIndex = 0;  // the entry under the bar
     Text current_text;             // entry CurrentIndex, read at the start of every pass
     std::int32_t last_drawn_top = 0;  // 0 forces the first drawing
     std::int32_t result = -1;
@@ -34,7 +34,7 @@ void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t 
 // counter and the flags drawn.
 void BeginPickerPass();
 
-// The list's bounds: rows y1..y2 over entries 1..TaglineCount.
+// The list's bounds: rows y1..y2 over the entries listed.
 ListBounds PickerListBounds();
 
 // TopIndex, BarRow, ColumnOffset and the rest back to their start values.
@@ -42,6 +42,10 @@ void ResetPickerPosition();
 
 // The counter and the four flags of the frame.
 void DrawCounterAndFlags();
+
+// The edit prompt titled title in the picker's box over the list; initial comes back after
+// Esc.
+Text PromptInPickerBox(const char* title, const Text& initial);
 
 // Carries out the key in LastChar and LastScan.
 void PickerKey();

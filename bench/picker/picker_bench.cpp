@@ -1,5 +1,7 @@
 // The picker on a file of 32767 taglines: opening it (store, load, first page) and 1000 PgDn
-// presses with the pass each key starts. A file of that many lines reaches the store's limit,
+// presses with the pass each key starts; and on 32766 taglines (the most a file holds without
+// the box of too many lines) a search and a filter that go through the whole list, which a
+// key press must finish within one frame (about 16 ms). A file of that many lines reaches the store's limit,
 // so its load ends with the box of too many lines; the keys that close it come from standard
 // input, which the benchmark points at a file of blanks (headless mode).
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "picker/picker_state.h"
+#include "picker/tagline_filter.h"
 #include "picker/tagline_store.h"
 #include "platform/keyboard.h"
 #include "screen/bar.h"
@@ -19,18 +22,26 @@
 namespace {
 
 constexpr int kLines = 32767;
+constexpr int kSearchLines = kLines - 1;
+
+void WriteTaglines(const std::string& path, int count) {
+    std::ofstream tags(path, std::ios::binary);
+    for (int i = 1; i <= count; ++i)
+        tags << "Tagline number " << i
+             << ": a saying of about the length most taglines have, give or take.\r\n";
+}
 
 struct BenchFiles {
     std::filesystem::path directory;
     std::string tagline_file;
+    std::string search_file;
     BenchFiles() {
         directory = std::filesystem::temp_directory_path() / "quilo-picker-bench";
         std::filesystem::create_directories(directory);
         tagline_file = (directory / "BENCH.TAG").string();
-        std::ofstream tags(tagline_file, std::ios::binary);
-        for (int i = 1; i <= kLines; ++i)
-            tags << "Tagline number " << i
-                 << ": a saying of about the length most taglines have, give or take.\r\n";
+        WriteTaglines(tagline_file, kLines);
+        search_file = (directory / "SEARCH.TAG").string();
+        WriteTaglines(search_file, kSearchLines);
         // One blank closes one box; enough for every iteration the benchmark may run.
         std::string keys_file = (directory / "keys").string();
         std::ofstream keys(keys_file, std::ios::binary);
@@ -46,17 +57,17 @@ BenchFiles& Files() {
     return files;
 }
 
-void OpenPicker() {
+void OpenPicker(const std::string& file) {
     Settings.MaxTagLines = kLines;
     CreateTaglineStore(Settings.MaxTagLines);
-    StartPicker(Text(Files().tagline_file), 2, 6, 79, 17, 0x17, 0x07);
+    StartPicker(Text(file), 2, 6, 79, 17, 0x17, 0x07);
     BeginPickerPass();
 }
 
 void BM_OpenPicker(benchmark::State& state) {
     InitKeyboard();
     for (auto _ : state) {
-        OpenPicker();
+        OpenPicker(Files().tagline_file);
         benchmark::DoNotOptimize(TaglineCount);
     }
     state.counters["taglines"] = TaglineCount;
@@ -65,7 +76,7 @@ BENCHMARK(BM_OpenPicker)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandPgDn(benchmark::State& state) {
     InitKeyboard();
-    OpenPicker();
+    OpenPicker(Files().tagline_file);
     for (auto _ : state) {
         Picker.list = ListStart(PickerListBounds());
         for (int press = 0; press < 1000; ++press) {
@@ -82,5 +93,27 @@ void BM_ThousandPgDn(benchmark::State& state) {
     state.counters["last_top"] = Picker.list.TopIndex;
 }
 BENCHMARK(BM_ThousandPgDn)->Unit(benchmark::kMillisecond);
+
+// The worst search: a text that no tagline holds, from the first entry round to it again.
+void BM_SearchWithoutMatch(benchmark::State& state) {
+    InitKeyboard();
+    OpenPicker(Files().search_file);
+    for (auto _ : state) benchmark::DoNotOptimize(FindListedTagline(Text("GIVE OR TAKE!"), 1));
+    state.counters["taglines"] = ListedCount();
+}
+BENCHMARK(BM_SearchWithoutMatch)->Unit(benchmark::kMillisecond);
+
+// A filter that every tagline passes, and the search for the last one inside it.
+void BM_FilterAllThenSearchTheLast(benchmark::State& state) {
+    InitKeyboard();
+    OpenPicker(Files().search_file);
+    for (auto _ : state) {
+        SetTaglineFilter(Text("give or take"));
+        benchmark::DoNotOptimize(FindListedTagline(Text("NUMBER 32766:"), 1));
+    }
+    state.counters["taglines"] = ListedCount();
+    ClearTaglineFilter();
+}
+BENCHMARK(BM_FilterAllThenSearchTheLast)->Unit(benchmark::kMillisecond);
 
 }  // namespace

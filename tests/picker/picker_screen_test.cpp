@@ -3,39 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/picker/driver_run.h"
+#include "tests/picker/picker_run.h"
 
 namespace {
-
-// The pop-up's picker: frame 1..80 x 5..18, list area 2..79 x 6..17, W = 77, P = 11.
-constexpr int kFirstRow = 6;
-constexpr int kLastRow = 17;
-constexpr int kWindowAttr = 0x17;
-constexpr int kBarAttr = 0x07;
-const std::string kBlankWidth(77, ' ');
-
-class PickerTest : public DriverTest {
-protected:
-    DriverOutcome Picker(const std::string& keys, const std::string& file = "QUILO.TAG") {
-        return Run({"picker", dir / file, "FIDO.AREA"}, keys);
-    }
-};
-
-std::string Counter(const DriverScreen& screen) { return screen.Cells(2, 5, 9); }
-
-// The list row as shown: the first characters of the tagline, padded to W.
-std::string Shown(const std::string& text) {
-    std::string row = text.substr(0, 77);
-    row.resize(77, ' ');
-    return row;
-}
-
-int BarRow(const DriverScreen& screen) {
-    int found = 0;
-    for (int row = kFirstRow; row <= kLastRow; ++row)
-        if (screen.Attr(2, row) == kBarAttr && screen.Attr(78, row) == kBarAttr) found = row;
-    return found;
-}
 
 TEST_F(PickerTest, TheWindowShowsTitleCounterFileNameKeysAndFlags) {
     WriteTags("QUILO.TAG", {"First", "Second", "Third"});

@@ -1,0 +1,38 @@
+// The filtered view of the picker: only the taglines that hold a text, in file order. The
+// list then counts its positions 1..ListedCount(); every command acts on the entry of the
+// store shown at the bar's position. Saving still writes the whole store.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/text.h"
+
+struct TaglineFilterState {
+    bool on = false;
+    Text text;                           // upper-cased
+    std::vector<std::int32_t> entries;   // the entries shown, in file order
+};
+
+extern TaglineFilterState TaglineFilter;
+
+// True when tagline holds upper_text, compared upper-cased.
+bool TaglineHolds(const Text& tagline, const Text& upper_text);
+
+// The positions of the list: TaglineCount, or the filter's matches.
+std::int32_t ListedCount();
+// The store's entry at list position: the position itself without a filter; 0 (no entry)
+// beyond the matches of a filter.
+std::int32_t ListedEntry(std::int32_t position);
+
+// Shows only the taglines that hold text; the empty text shows all again.
+void SetTaglineFilter(const Text& text);
+void ClearTaglineFilter();
+// An entry added at the end of the store is shown by the filter too.
+void ListAddedEntry(std::int32_t entry);
+// The list position of entry, 0 when the filter does not show it.
+std::int32_t ListedPositionOf(std::int32_t entry);
+
+// The first list position from `from` on, wrapping at the end, whose tagline holds
+// upper_text; 0 when none does.
+std::int32_t FindListedTagline(const Text& upper_text, std::int32_t from);

@@ -1,0 +1,151 @@
+// Search ("/", "N") and filter ("|") over the picker's list, by key scripts.
+#include <gtest/gtest.h>
+
+#include "tests/picker/picker_run.h"
+
+namespace {
+
+// 30 entries; "cat" in four letter cases at 1, 3 and 25, and in a deleted entry at 8.
+std::vector<std::string> CatTaglines() {
+    std::vector<std::string> lines = NumberedTaglines(30);
+    lines[0] = "The cat sat";
+    lines[2] = "A CAT again";
+    lines[7] = "*Deleted* Cat";
+    lines[24] = "concatenate";
+    return lines;
+}
+
+class PickerFindTest : public PickerTest {
+protected:
+    void SetUp() override {
+        PickerTest::SetUp();
+        WriteTags("QUILO.TAG", CatTaglines());
+    }
+};
+
+TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* counter;
+        int bar_row;
+    };
+    const Case cases[] = {
+        {"a match under the bar counts", "/cat\r", "0001-0030", 6},
+        {"the next one, in any case", Key::kDown + "/Cat\r", "0003-0030", 8},
+        {"N from the entry after the bar", "/cat\rN", "0003-0030", 8},
+        {"deleted entries hold text too", "/cat\rNN", "0008-0030", 13},
+        {"beyond the page, near the end", "/cat\rNNN", "0025-0030", 12},
+        {"N wraps at the end", "/cat\rNNNn", "0001-0030", 6},
+        {"a single match wraps to itself", "/line 30\rN", "0030-0030", 17},
+        {"no match: the bar stays", Key::kDown + "/zebra\r", "0002-0030", 7},
+        {"Esc in the prompt searches nothing", Key::kDown + "/cat" + Key::kEsc, "0002-0030", 7},
+        {"an empty text searches nothing", Key::kDown + "/\r", "0002-0030", 7},
+        {"N before any search", Key::kDown + "N", "0002-0030", 7},
+        {"N after a failed search", "/zebra\rN", "0001-0030", 6},
+    };
+    for (const Case& c : cases) {
+        DriverOutcome result = Picker(c.keys);
+        EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
+        EXPECT_EQ(BarRow(result.screen), c.bar_row) << c.name;
+    }
+    // The prompt is the edit box titled "Search".
+    DriverOutcome result = Picker("/ca");
+    EXPECT_NE(result.screen.Row(11).find("Search"), std::string::npos);
+    EXPECT_EQ(result.screen.Cells(8, 12, 2), "ca");
+}
+
+TEST_F(PickerFindTest, SearchOnTheStoresEdgeCases) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string keys;
+        const char* counter;
+    };
+    const Case cases[] = {
+        {{}, "/x\rN", "0001-0000"},
+        {{"only one"}, "/one\rN", "0001-0001"},
+        {{"only one"}, "/two\r", "0001-0001"},
+        {{"", "", "found"}, "/FOUND\r", "0003-0003"},
+    };
+    for (const Case& c : cases) {
+        WriteTags("QUILO.TAG", c.lines);
+        DriverOutcome result = Picker(c.keys);
+        EXPECT_EQ(Counter(result.screen), c.counter) << c.keys;
+    }
+}
+
+TEST_F(PickerFindTest, TheFilterShowsOnlyTheMatchesAndMarksTheFileName) {
+    DriverOutcome result = Picker("|cat\r");
+    const DriverScreen& screen = result.screen;
+    EXPECT_EQ(Counter(screen), "0001/0004");
+    EXPECT_EQ(screen.Cells(66, 5, 13), " QUILO.TAG * ");
+    EXPECT_EQ(screen.Cells(2, 6, 77), Shown("The cat sat"));
+    EXPECT_EQ(screen.Cells(2, 7, 77), Shown("A CAT again"));
+    EXPECT_EQ(screen.Cells(2, 8, 77), Shown("*Deleted* Cat"));
+    EXPECT_EQ(screen.Cells(2, 9, 77), Shown("concatenate"));
+    EXPECT_EQ(screen.Cells(2, 10, 77), kBlankWidth);
+
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* counter;
+        const char* first_row;
+    };
+    const Case cases[] = {
+        {"End stops at the last match", "|cat\r" + Key::kEnd, "0004/0004", "The cat sat"},
+        {"search inside the filter", "|cat\r/again\r", "0002/0004", "The cat sat"},
+        {"the bar keeps its tagline", Times(Key::kDown, 2) + "|cat\r", "0002/0004",
+         "The cat sat"},
+        {"an empty filter shows all, the bar on its tagline", "|cat\r" + Key::kDown + "|\r",
+         "0003-0030", "The cat sat"},
+        {"Esc in the prompt shows all", "|cat\r|" + Key::kEsc, "0001-0030", "The cat sat"},
+        {"no match", "|zebra\r", "0001/0000", ""},
+        {"Ins adds to the filtered list", "|cat\r" + Key::kIns, "0005/0005", "The cat sat"},
+    };
+    for (const Case& c : cases) {
+        result = Picker(c.keys);
+        EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
+        EXPECT_EQ(result.screen.Cells(2, 6, 77), Shown(c.first_row)) << c.name;
+    }
+    result = Picker("|cat\r|\r");
+    EXPECT_EQ(result.screen.Cells(66, 5, 13), "  QUILO.TAG  ");
+}
+
+TEST_F(PickerFindTest, CommandsInTheFilterActOnTheTaglineUnderTheBar) {
+    const std::string original = Bytes("QUILO.TAG");
+    // Enter picks the match under the bar.
+    DriverOutcome result = Picker("|cat\r" + Key::kDown + Key::kEnter);
+    EXPECT_EQ(result.run.exit_code, 0);
+    EXPECT_EQ(OutputValue(result.run.out, "result="), "[A CAT again]");
+
+    // Without a match, Enter, Del, E, R and H find no tagline.
+    result = Picker("|zebra\r" + Key::kEnter + Key::kDel + "ExyzRH" + Key::kEnter + Key::kEsc);
+    EXPECT_EQ(result.run.exit_code, 0);
+    EXPECT_EQ(OutputValue(result.run.out, "result="), "[]");
+    EXPECT_EQ(OutputValue(result.run.out, "count="), "30 modified=0");
+    EXPECT_EQ(Bytes("QUILO.TAG"), original);
+}
+
+TEST_F(PickerFindTest, DelAndEditInTheFilterSaveTheWholeFile) {
+    std::vector<std::string> lines = CatTaglines();
+    // Del on the second match saves at once: the whole file without that tagline.
+    DriverOutcome result = Picker("|cat\r" + Key::kDown + Key::kDel + Key::kEnter);
+    EXPECT_EQ(result.screen.Cells(2, 7, 77), Shown("*Deleted*"));
+    EXPECT_EQ(Counter(result.screen), "0002/0004");
+    std::vector<std::string> expected = lines;
+    expected.erase(expected.begin() + 7);  // the deleted entry of the file
+    expected.erase(expected.begin() + 2);
+    EXPECT_EQ(Bytes("QUILO.TAG"), CrLfLines(expected));
+
+    // E on the last match, then Esc and Yes at the save question.
+    WriteTags("QUILO.TAG", lines);
+    result = Picker("|cat\r" + Key::kEnd + "E" + Key::kEnd + "s" + Key::kEnter + Key::kEsc +
+                    Key::kEnter);
+    EXPECT_EQ(result.run.exit_code, 0);
+    expected = lines;
+    expected[24] = "concatenates";
+    expected.erase(expected.begin() + 7);
+    EXPECT_EQ(Bytes("QUILO.TAG"), CrLfLines(expected));
+}
+
+}  // namespace
