@@ -60,7 +60,7 @@ void WaitForSorters() {
 // Every stop waits for the sorts under way first, so that the program ends with one thread.
 [[noreturn]] void Stop() {
     WaitForSorters();
-    ProgramExit(1);
+    StopKeepingRuns();
 }
 
 // The runs written so far stay in the work directory; the one being filled is closed as it is.

@@ -22,9 +22,10 @@ constexpr std::uint8_t kInputMask = kAttrReadOnly | kAttrHidden | kAttrArchive;
 bool HandleTableReplaced = false;
 long SavedOpenFileLimit = -1;
 
-// The first free name from FF FF FF down to 80 80 80, the last byte changing fastest. A name
-// is taken when any directory entry answers to it.
-bool PickWorkDirName() {
+// The first free name from FF FF FF down to 80 80 80, the last byte changing fastest, made
+// as the work directory. A name is taken when any directory entry answers to it; a name that
+// another run takes between the test and the making is passed over like a taken one.
+bool MakeWorkDir() {
     for (int first = 0xFF; first >= 0x80; --first) {
         for (int second = 0xFF; second >= 0x80; --second) {
             for (int third = 0xFF; third >= 0x80; --third) {
@@ -32,7 +33,9 @@ bool PickWorkDirName() {
                                       static_cast<char>(third)};
                 WorkDir = std::string_view(name, 3);
                 std::uint8_t attributes = 0;
-                if (DosGetAttributes(WorkDir.View(), attributes) != 0) return true;
+                if (DosGetAttributes(WorkDir.View(), attributes) == 0) continue;
+                if (DosMakeDir(WorkDir.View()) == 0) return true;
+                if (DosGetAttributes(WorkDir.View(), attributes) != 0) return false;
             }
         }
     }
@@ -59,9 +62,12 @@ void SortInputs(int input_count) {
         SearchRec match;
         int result = FindFirst(pattern.View(), kInputMask, match);
         while (result == 0) {
-            DisplayName = match.name;
-            DisplayName.Resize(12);
-            SortInputFile(match.name);
+            // The output file is never an input of its own run, whatever its name here.
+            if (!IsOutputFile(match.name)) {
+                DisplayName = match.name;
+                DisplayName.Resize(12);
+                SortInputFile(match.name);
+            }
             result = FindNext(match);
         }
     }
@@ -79,8 +85,8 @@ void ShowTotals() {
 
 // A single run takes the output name; more runs (or none) are merged into it.
 void WriteOutputFile(OutputFileState output_file) {
-    if (RunCount == 1 && output_file == OutputFileState::kCopiedIn) {
-        // The output file's copy is the only run: the file already holds the result.
+    if (RunCount == 1 && output_file == OutputFileState::kTakenIn) {
+        // The output file is the only run: it already holds the result.
         DosErase(RunPath(1).View());
     } else if (RunCount == 1) {
         const Text run_path = RunPath(1);
@@ -93,10 +99,8 @@ void WriteOutputFile(OutputFileState output_file) {
     } else if (RunCount > 1 && output_file == OutputFileState::kLeftOutside) {
         // The merge would replace a file whose lines it cannot read.
         ConsoleWrite("\xFE Error: cannot read ");
-        ConsoleWrite(OutputName.View());
-        ConsoleWrite(", the runs stay in ");
-        ConsoleWriteLine(WorkDir.View());
-        ProgramExit(1);
+        ConsoleWriteLine(OutputName.View());
+        StopKeepingRuns();
     } else {
         ExtendHandleTable();
         MergeRuns();
@@ -118,17 +122,19 @@ int main(int argc, char** argv) {
     TotalInput = 0;
     TotalSorted = 0;
     PendingLine.Clear();
-    if (!PickWorkDirName() || DosMakeDir(WorkDir.View()) != 0) {
+    OutputName = Argument(ArgumentCount());
+    LockOutputFile();
+    CheckOutputFile();
+    if (!MakeWorkDir()) {
         ConsoleWriteLine("\xFE Cannot create temporary directory!");
         ProgramExit(0);
     }
-    OutputName = Argument(ArgumentCount());
     RunCount = 0;
     const OutputFileState output_file = TakeInOutputFile();
     SortInputs(ArgumentCount() - 1);
     ShowTotals();
     WriteOutputFile(output_file);
     // Stays when files remain in it.
-    DosRemoveDir(WorkDir.View());
+    RemoveWorkDir();
     ProgramExit(0);
 }

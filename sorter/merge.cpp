@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/runtime.h"
 #include "platform/timeslice.h"
 #include "sorter/compare.h"
@@ -117,10 +118,14 @@ void TakeAsLastWritten(int run) {
 
 bool CanRead(int run) { return !Readers[run].at_end && !Readers[run].failed; }
 
+// The new output until it replaces the old one whole; empty while there is none.
+std::string TemporaryOutput;
+
 [[noreturn]] void StopWith(const char* message, const Text& path) {
     ConsoleWrite(message);
     ConsoleWriteLine(path.View());
-    ProgramExit(1);
+    if (!TemporaryOutput.empty()) DosErase(TemporaryOutput);
+    StopKeepingRuns();
 }
 
 void OpenRuns(int count) {
@@ -174,14 +179,12 @@ void MergeRuns() {
     int progress_step = 25000 / (count + 10);
     if (progress_step < 1) progress_step = 1;
 
+    // The output is written beside its place and takes its name when it is whole.
     TextFile output;
-    if (TextCreate(OutputName.View(), output, kOutputBuffer) != 0) {
-        // Nothing is merged, and every run (a former output file among them) stays.
-        ConsoleWrite("\xFE Error: cannot create ");
-        ConsoleWrite(OutputName.View());
-        ConsoleWrite(", the runs stay in ");
-        ConsoleWriteLine(WorkDir.View());
-        ProgramExit(1);
+    if (CreateFileBeside(OutputName.View(), TemporaryOutput) != 0 ||
+        TextCreate(TemporaryOutput, output, kOutputBuffer) != 0) {
+        // Nothing is merged, and every run stays.
+        StopWith("\xFE Error: cannot create ", OutputName);
     }
 
     int winner = 0;
@@ -238,8 +241,13 @@ void MergeRuns() {
     ConsoleWrite(RightAligned(merged, 7).View());
     ConsoleWriteLine(" lines");
     // A run whose read failed was merged only up to there: the output lacks the rest of its
-    // lines, so the runs stay (a former output file among them) and the stop says which.
+    // lines, so the old output keeps its name, the runs stay, and the stop says which.
     for (int run = 0; run < count; ++run)
         if (Readers[run].failed) StopWith("Error reading ", RunPath(run + 1));
+    if (ReplaceFile(TemporaryOutput, OutputName.View()) != 0) {
+        TemporaryOutput.clear();  // erased by the replacement that failed
+        StopWith("Error writing ", OutputName);
+    }
+    TemporaryOutput.clear();
     CloseAndEraseRuns(count);
 }

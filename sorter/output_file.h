@@ -1,14 +1,23 @@
-// The existing output file: its lines join the result as run 001.
+// The existing output file: checked before anything moves, then read from its place as
+// run 001. It keeps its name until the whole new output takes it in one step.
 #pragma once
 
+#include "platform/text.h"
+
 enum class OutputFileState {
-    kNone,          // no output file existed
-    kMovedIn,       // moved into the work directory as run 001
-    kCopiedIn,      // could not be moved (another file system); run 001 is a copy of it
-    kLeftOutside,   // could be neither moved nor read; it takes no part
+    kNone,         // no output file existed
+    kTakenIn,      // run 001 is a second name (or a copy) of it; the file stays where it is
+    kLeftOutside,  // could be neither linked nor copied; it takes no part
 };
 
-// Moves an existing output file into the work directory as run 001 (RunCount 1) and says so.
-// A file that cannot be moved there is copied instead and stays where it is until the merge
-// replaces it, so that its lines are never lost.
+// Takes the lock of OutputName against a second run on it, held until the program ends.
+void LockOutputFile();
+// Stops the program with exit code 1 and a line, before anything is made or moved, when the
+// existing output file goes on after an end-of-file mark: the merge reads it only up to there,
+// and the new output would lose the rest.
+void CheckOutputFile();
+// Gives an existing output file the path of run 001 as a second name (a copy where no link
+// can be made; RunCount 1) and says so; the file itself stays in place.
 OutputFileState TakeInOutputFile();
+// Whether an input match is the output file itself, through whatever name or link.
+bool IsOutputFile(const Text& name);

@@ -1,5 +1,8 @@
 #include "sorter/run_state.h"
 
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
 #include "sorter/number_text.h"
 
 FixedText<3> WorkDir;
@@ -17,3 +20,29 @@ FixedText<10> RunNumberText(int number) {
 }
 
 Text RunPath(int number) { return WorkDir + "/" + RunNumberText(number); }
+
+Text WorkDirShown() {
+    Text shown = WorkDir + " ($'";
+    for (char byte : WorkDir.View()) {
+        const auto value = static_cast<unsigned char>(byte);
+        shown += '\\';
+        shown += static_cast<char>('0' + (value >> 6));
+        shown += static_cast<char>('0' + ((value >> 3) & 7));
+        shown += static_cast<char>('0' + (value & 7));
+    }
+    shown += "')";
+    return shown;
+}
+
+void RemoveWorkDir() {
+    if (DosRemoveDir(WorkDir.View()) == 0) return;
+    std::uint8_t attributes = 0;
+    if (DosGetAttributes(WorkDir.View(), attributes) != 0) return;
+    ConsoleWrite("\xFE The runs stay in ");
+    ConsoleWriteLine(WorkDirShown().View());
+}
+
+[[noreturn]] void StopKeepingRuns() {
+    RemoveWorkDir();
+    ProgramExit(1);
+}

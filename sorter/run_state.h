@@ -25,3 +25,13 @@ extern Text PendingLine;
 FixedText<10> RunNumberText(int number);
 // WorkDir, the directory separator and the run number: the run file's path.
 Text RunPath(int number);
+
+// The work directory as the console shows it, and after it the form a shell takes, its bytes
+// in octal ($'\377\377\377'): its three characters may show as blanks or not at all.
+Text WorkDirShown();
+// Where the runs stay when the work directory could not be removed (it holds files): one line.
+// Nothing when it was removed.
+void RemoveWorkDir();
+// An error stop: the runs stay where they are, the line says where, and the exit code is 1.
+// An empty work directory is removed.
+[[noreturn]] void StopKeepingRuns();

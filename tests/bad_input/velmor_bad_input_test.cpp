@@ -16,6 +16,7 @@
 namespace {
 
 const std::string kWorkDir = "\xFF\xFF\xFF";  // the first work directory's name
+const std::string kRunsStay = "\xFE The runs stay in " + kWorkDir + " ($'\\377\\377\\377')\n";
 
 struct VelmorScene {
     TempDir program;
@@ -71,7 +72,11 @@ TEST(VelmorBadInput, InputContents) {
 
 // An existing output file with odd bytes is merged in unchanged, in its own order.
 TEST(VelmorBadInput, ExistingOutputContents) {
-    for (const OddContent& c : OddContents()) {
+    std::vector<OddContent> contents = OddContents();
+    // An output file that goes on after a 1Ah is refused (below).
+    contents[0].bytes = BinaryBytes(8, 8192, "\x1A");
+    contents.push_back({"1Ah padding at the end", "b\r\na\r\n\x1A\x1A\x1A"});
+    for (const OddContent& c : contents) {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
         scene.Write("OUT.TAG", c.bytes);
@@ -80,6 +85,28 @@ TEST(VelmorBadInput, ExistingOutputContents) {
         EXPECT_EQ(result.exit_code, 0) << c.label;
         EXPECT_EQ(result.out, ConsoleUtf8(model.out)) << c.label;
         EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file) << c.label;
+        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"})) << c.label;
+    }
+}
+
+// An output file read only up to its 1Ah would lose what follows: it is refused before
+// anything is made or moved.
+TEST(VelmorBadInput, AnOutputFileThatGoesOnAfterAnEndMarkIsRefused) {
+    const OddContent contents[] = {
+        {"binary", BinaryBytes(8, 8192)},
+        {"a line after the mark", "b\r\n\x1A" "a\r\n"},
+        {"the mark first", "\x1A\x1A" "after\r\n"},
+    };
+    for (const OddContent& c : contents) {
+        VelmorScene scene;
+        scene.Write(kPlainInput.name, kPlainInput.bytes);
+        scene.Write("OUT.TAG", c.bytes);
+        RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
+        EXPECT_EQ(result.exit_code, 1) << c.label;
+        EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Error: OUT.TAG goes on "
+                                          "after an end-of-file mark (1Ah); it is left as it is\n"))
+            << c.label;
+        EXPECT_EQ(scene.Read("OUT.TAG"), c.bytes) << c.label;
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"})) << c.label;
     }
 }
@@ -110,8 +137,8 @@ TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
         args.push_back("OUT.TAG");
         RunResult result = scene.Run(args);
         const std::string end = two_runs
-            ? ConsoleUtf8("\xFE Error: cannot create OUT.TAG, the runs stay in " + kWorkDir + "\n")
-            : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to OUT.TAG\n");
+            ? ConsoleUtf8("\xFE Error: cannot create OUT.TAG\n" + kRunsStay)
+            : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to OUT.TAG\n" + kRunsStay);
         EXPECT_EQ(result.exit_code, two_runs ? 1 : 0) << two_runs;
         ASSERT_GE(result.out.size(), end.size()) << two_runs;
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
@@ -160,8 +187,8 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
         EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
     }
-    // The output's directory: the former output cannot be moved, so a copy of it is merged
-    // in and the file is rewritten in place.
+    // The output's directory: no new output can be made beside the old one to take its
+    // place, so nothing is merged; the old output stays as it was and the runs stay.
     {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
@@ -170,11 +197,13 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.work / "out", 0555);
         RunResult result = scene.Run({"A.TAG", "out/OUT.TAG"});
         ChangeMode(scene.work / "out", 0755);
-        ModelResult model = ModelVelmor({kPlainInput}, "former\r\n", "out/OUT.TAG");
-        EXPECT_EQ(result.exit_code, 0);
-        EXPECT_EQ(result.out, ConsoleUtf8(model.out));
-        EXPECT_EQ(scene.Read("out/OUT.TAG"), model.output_file);
-        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "out"}));
+        const std::string end = ConsoleUtf8("\xFE Error: cannot create out/OUT.TAG\n" + kRunsStay);
+        EXPECT_EQ(result.exit_code, 1);
+        ASSERT_GE(result.out.size(), end.size());
+        EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end);
+        EXPECT_EQ(scene.Read("out/OUT.TAG"), "former\r\n");
+        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/001"), "former\r\n");
+        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/002"), "a\r\nb\r\n");
     }
 }
 
@@ -190,8 +219,8 @@ TEST(VelmorBadInput, OutputInAMissingDirectory) {
         args.push_back("gone/OUT.TAG");
         RunResult result = scene.Run(args);
         const std::string end =
-            two_runs ? ConsoleUtf8("\xFE Error: cannot create gone/OUT.TAG, the runs stay in " + kWorkDir + "\n")
-                     : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to gone/OUT.TAG\n");
+            two_runs ? ConsoleUtf8("\xFE Error: cannot create gone/OUT.TAG\n" + kRunsStay)
+                     : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to gone/OUT.TAG\n" + kRunsStay);
         EXPECT_EQ(result.exit_code, two_runs ? 1 : 0) << two_runs;
         ASSERT_GE(result.out.size(), end.size()) << two_runs;
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;

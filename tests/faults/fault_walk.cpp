@@ -174,8 +174,9 @@ void ParallelFor(std::size_t count, Job job) {
     for (auto& thread : pool) thread.join();
 }
 
-// Work files, temporary files and the sorter's work directories are left behind by a stop by
-// the rules and are never a user's data; the comparison with the clean run leaves them out.
+// Work files, temporary files, lock files and the sorter's work directories are left behind by
+// a stop by the rules and are never a user's data; the comparison with the clean run leaves
+// them out.
 bool IsLeftover(const std::string& path) {
     // The sorter's work directory has a name of bytes from 80h on.
     for (std::size_t at = 0; at < path.size();) {
@@ -186,7 +187,8 @@ bool IsLeftover(const std::string& path) {
     }
     std::string name = fs::path(path.back() == '/' ? path.substr(0, path.size() - 1) : path).filename().string();
     std::string upper = UpperAscii(name);
-    return name.rfind(".quilo-", 0) == 0 || upper == "QUILO.TMP" || upper == "QUILO.MSG";
+    const bool lock_file = name.size() > 6 && name[0] == '.' && name.ends_with(".lock");
+    return name.rfind(".quilo-", 0) == 0 || lock_file || upper == "QUILO.TMP" || upper == "QUILO.MSG";
 }
 
 // A sanitizer's report on standard error (the sanitizer build runs the walks too).

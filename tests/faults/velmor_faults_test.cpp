@@ -1,8 +1,11 @@
 // The sorter under injected faults and crashes: inputs merged into a new output file, into an
 // existing one, in several runs of one large input, and a single run that takes the output
-// name. Whatever fails, every input stays as it was, and the former output file is where it
-// was, or holds all its lines in the new output, or stands in the work directory as run 001.
+// name. Whatever fails, every input stays as it was, and the output file is the former one or
+// a whole new one; the lock, the new output written beside the old and its rename are steps
+// of the walk like every other.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <random>
@@ -62,34 +65,41 @@ Scenario VelmorScenario(const VelmorCase& c) {
     return scenario;
 }
 
-bool InWorkDirectory(const std::string& path) {
-    std::size_t slash = path.find('/');
-    return slash != std::string::npos && slash + 1 < path.size() &&
-           static_cast<unsigned char>(path[slash + 1]) >= 0x80;
+// Every line of lines is one of whole, as the sorter compares them.
+bool LinesWithin(const std::string& lines, const std::string& whole) {
+    const std::set<std::string> have = SortedLines(whole);
+    for (const std::string& line : SortedLines(lines))
+        if (have.count(line) == 0) return false;
+    return true;
 }
 
+bool EndsWithLineEnd(const std::string& text) {
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+}
+
+// The output file takes its new contents in one step: at every moment it is the former one
+// (or missing, when there was none) or a whole new one. A kill cannot change the run's course,
+// so the new one is then the clean run's; a failure can (an input that did not open is
+// skipped), so the new one is then whole: a sorted file that holds every line of the former
+// output file and only lines of the clean run's output.
 void VelmorCheck(const Tree& before, const Tree& clean, const RunRecord& run, Verdict& verdict) {
     const Tree& after = run.after;
     for (const auto& [path, bytes] : before)
         if (path != kOutput && path.back() != '/') CheckUnchanged(before, after, path, verdict);
-    if (!Has(before, kOutput)) return;
+    const bool existed = Has(before, kOutput);
     const std::string former = Get(before, kOutput);
     const std::string output = Get(after, kOutput);
-    if (Has(after, kOutput) && (output == former || output == Get(clean, kOutput))) return;
-    // The former output file in the work directory as run 001, moved or copied in.
-    for (const auto& [path, bytes] : after)
-        if (InWorkDirectory(path) && path.size() > 4 && path.compare(path.size() - 4, 4, "/001") == 0 && bytes == former)
-            return;
-    // A merge that ended: every line of the former output file is in the new one.
-    if (Has(after, kOutput)) {
-        std::set<std::string> have = SortedLines(output);
-        bool all = output.size() >= 2 && output.compare(output.size() - 2, 2, "\r\n") == 0;
-        for (const std::string& line : SortedLines(former)) all = all && have.count(line) > 0;
-        if (all) return;
+    const std::string new_output = Get(clean, kOutput);
+    if (!Has(after, kOutput)) {
+        if (existed) verdict.lost.push_back("the former output file is missing");
+        return;
     }
-    verdict.lost.push_back("the former output file is neither in its place, nor merged whole, nor run 001: " +
-                           std::string(Has(after, kOutput) ? "OUT.TAG holds " + std::to_string(output.size()) + " bytes"
-                                                           : "OUT.TAG is missing"));
+    if ((existed && output == former) || output == new_output) return;
+    const bool killed = run.outcome.exit_code == 128 + SIGKILL;
+    if (!killed && EndsWithLineEnd(output) && LinesWithin(former, output) && LinesWithin(output, new_output))
+        return;
+    verdict.lost.push_back("the output file is neither the former one nor a whole new one: it holds " +
+                           std::to_string(output.size()) + " bytes");
 }
 
 std::vector<VelmorCase> VelmorCases() {

@@ -14,6 +14,7 @@ namespace {
 
 const std::string kWorkDir = "\xFF\xFF\xFF";
 const std::string kWorkDirShown = "\u00A0\u00A0\u00A0";
+const std::string kRunsStay = "\u25A0 The runs stay in \u00A0\u00A0\u00A0 ($'\\377\\377\\377')\n";
 
 class VelmorFault : public VelmorDirectoryTest {
 protected:
@@ -29,34 +30,37 @@ const std::string kChunkA =
     "A.TAG       :002      2 lines\r\u25A0 A.TAG       :002      2 lines   Sorting     0     1"
     "\r\u25A0 A.TAG       :002      2 lines   Sorting     1     0       2 lines\n";
 
-// The output file cannot be created (a directory answers to its name): nothing is merged,
-// and every run stays, the former output file among them.
+// The output file cannot be created anew (it is read-only): nothing is merged, the output
+// file stays as it was, and every run stays, the former output file among them.
 TEST_F(VelmorFault, AnOutputFileThatCannotBeCreatedLeavesEveryRun) {
     Write("OUT.TAG", "former\r\n");
-    MakeDirectory(dir / "out.tag");
+    chmod((dir / "OUT.TAG").c_str(), 0444);
     Write("A.TAG", "b\r\na\r\n");
     RunResult result = Run({"A.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" + kChunkA +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "\u25A0 Error: cannot create OUT.TAG, the runs stay in " +
-                              kWorkDirShown + "\n");
+                              "\u25A0 Error: cannot create OUT.TAG\n" + kRunsStay);
     EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(RunFile(1), "former\r\n");
     EXPECT_EQ(RunFile(2), "a\r\nb\r\n");
+    EXPECT_EQ(Read("OUT.TAG"), "former\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TAG", "OUT.TAG", kWorkDir}));
 }
 
-// A read that fails is reported as such; the runs written before stay.
+// A read that fails is reported as such; the runs written before stay, and the output file
+// is where it was.
 TEST_F(VelmorFault, AFailedReadOfAnInputStopsAndKeepsTheRuns) {
     Write("OUT.TAG", "former\r\n");
     Write("A.TAG", "b\r\na\r\n");
     ASSERT_EQ(symlink("/proc/self/mem", (dir / "MEM.TAG").c_str()), 0);
     RunResult result = Run({"A.TAG", "MEM.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" + kChunkA + " error reading file MEM.TAG\n");
+    EXPECT_EQ(result.out,
+              kBanner + "OUT.TAG:001  \n" + kChunkA + " error reading file MEM.TAG\n" + kRunsStay);
     EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(RunFile(1), "former\r\n");
-    EXPECT_FALSE(PathExists(dir / "OUT.TAG"));
+    EXPECT_EQ(Read("OUT.TAG"), "former\r\n");
 }
 
 // An output file that a rename cannot move (another file system) joins as a copy, and the

@@ -128,6 +128,38 @@ TEST_F(VelmorRun, OneFileAsInputAndOutputStaysAsItIs) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"});
 }
 
+// The output file is never an input of its own run, whatever name or link reaches it: the
+// totals stay 0 and the file stays as it is, not sorted.
+TEST_F(VelmorRun, TheOutputFileUnderAnyNameIsNoInput) {
+    struct Case {
+        const char* label;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"its name in other letters", "out.tag"},
+        {"a symbolic link to it", "LINK.TAG"},
+        {"a hard link to it", "HARD.TAG"},
+        {"a pattern matching all of them", "*.TAG"},
+    };
+    for (const Case& c : cases) {
+        TempDir scene;
+        WriteFileBytes(scene / "OUT.TAG", "b\r\na\r\n");
+        ASSERT_EQ(symlink("OUT.TAG", (scene / "LINK.TAG").c_str()), 0);
+        ASSERT_EQ(link((scene / "OUT.TAG").c_str(), (scene / "HARD.TAG").c_str()), 0);
+        ProgramRun run;
+        run.cwd = scene.path;
+        run.args = {c.pattern, "OUT.TAG"};
+        RunResult result = RunProgram(BuiltProgram("velmor"), run);
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out,
+                  kBanner + "OUT.TAG:001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n")
+            << c.label;
+        EXPECT_EQ(ReadFileBytes(scene / "OUT.TAG"), "b\r\na\r\n") << c.label;
+        EXPECT_EQ(ListDirectory(scene.path), (std::vector<std::string>{"HARD.TAG", "LINK.TAG", "OUT.TAG"}))
+            << c.label;
+    }
+}
+
 // A former output file is merged as it stands: in its own order, blank lines passed over.
 TEST_F(VelmorRun, AnUnsortedOutputFileIsMergedInItsOwnOrder) {
     Write("OUT.TAG", "zebra\r\napple\r\n\r\nzebra\r\n");
@@ -168,19 +200,15 @@ TEST_F(VelmorRun, InputPatterns) {
     EXPECT_EQ(Read("OUT.TAG"), "from the current directory\r\nhidden\r\nlong\r\nread only\r\n");
 }
 
-// With no input and no output file there is no run 001 to merge: the work directory stays,
-// and the next run takes the next name.
-TEST_F(VelmorRun, NothingToMergeStopsAndTheNextRunTakesTheNextName) {
-    RunResult first = Run({"NONE.TAG", "OUT.TAG"});
-    EXPECT_EQ(first.exit_code, 1);
-    EXPECT_EQ(first.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n"
-                                   "Error opening " + kFirstWorkDirShown + "/001\n");
-    RunResult second = Run({"NONE.TAG", "OUT.TAG"});
-    EXPECT_EQ(second.exit_code, 1);
-    EXPECT_EQ(second.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n"
+// With no input and no output file there is no run 001 to merge: the run stops, and the
+// empty work directory it made is gone. A name that a file holds is passed over.
+TEST_F(VelmorRun, NothingToMergeStopsAndLeavesNoWorkDirectory) {
+    Write(kFirstWorkDir, "not a directory\r\n");
+    RunResult result = Run({"NONE.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n"
                                     "Error opening " + kSecondWorkDirShown + "/001\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{kSecondWorkDir, kFirstWorkDir}));
-    EXPECT_TRUE(ListDirectory(dir / kFirstWorkDir).empty());
+    EXPECT_EQ(Entries(), std::vector<std::string>{kFirstWorkDir});
 }
 
 // Where no directory can be made (the process file system), the run ends at once, with the
@@ -202,7 +230,9 @@ TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
     EXPECT_EQ(result.out, kBanner +
                               ChunkLine("A.TAG", 1, 2, {{0, 1}, {1, 0}}, 2) +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "Could not rename " + kFirstWorkDirShown + "/001 to NODIR/OUT.TAG\n");
+                              "Could not rename " + kFirstWorkDirShown + "/001 to NODIR/OUT.TAG\n"
+                              "\u25A0 The runs stay in " + kFirstWorkDirShown +
+                              " ($'\\377\\377\\377')\n");
     EXPECT_EQ(ReadFileBytes(dir / (kFirstWorkDir + "/001")), "a\r\nb\r\n");
 }
 
