@@ -95,4 +95,3 @@ void ConsoleClearScreen() {
 }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
-bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }

@@ -26,4 +26,3 @@ bool ConsoleReadLine(Text& line);
 // The terminal's clear sequence when standard output is a terminal, nothing otherwise.
 void ConsoleClearScreen();
 bool StdoutIsTerminal();
-bool StdinIsTerminal();

@@ -1,6 +1,5 @@
 #include "platform/crt_window.h"
 
-#include "platform/keyboard.h"
 #include "platform/video.h"
 
 std::uint8_t TextAttr = 0x07;
@@ -19,14 +18,6 @@ void PlaceHardwareCursor() {
 void BlankRow(int row, int from_column) {
     for (int column = from_column; column <= window.right; ++column)
         SetScreenCell(column, row, VideoCell{' ', TextAttr});
-}
-
-void LineFeed() {
-    if (window.top + cursor_y < window.bottom) {
-        ++cursor_y;
-        return;
-    }
-    BiosScrollUp(1, TextAttr, window.left - 1, window.top - 1, window.right - 1, window.bottom - 1);
 }
 
 }  // namespace
@@ -64,31 +55,3 @@ void ClrScr() {
 }
 
 void ClrEol() { BlankRow(window.top + cursor_y, window.left + cursor_x); }
-
-void CrtWrite(std::string_view cp437) {
-    for (char c : cp437) {
-        unsigned char character = static_cast<unsigned char>(c);
-        switch (character) {
-            case '\r': cursor_x = 0; break;
-            case '\n': LineFeed(); break;
-            case 0x08:
-                if (cursor_x > 0) --cursor_x;
-                break;
-            case 0x07:
-                Sound(800);
-                Delay(20);
-                NoSound();
-                break;
-            default:
-                SetScreenCell(window.left + cursor_x, window.top + cursor_y,
-                              VideoCell{character, TextAttr});
-                if (window.left + cursor_x < window.right) {
-                    ++cursor_x;
-                } else {
-                    cursor_x = 0;
-                    LineFeed();
-                }
-        }
-    }
-    PlaceHardwareCursor();
-}

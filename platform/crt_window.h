@@ -1,10 +1,9 @@
-// The run-time library's text window: a rectangle of the screen to which text output and
-// clearing are confined, with its own cursor position and text attribute. It writes into
+// The run-time library's text window: a rectangle of the screen to which clearing and the
+// cursor are confined, with its own cursor position and text attribute. It writes into
 // the video buffer (the visible page) and moves the hardware cursor.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 // 1-based screen corners of the window.
 struct TextWindow {
@@ -29,7 +28,3 @@ int WhereY();
 void ClrScr();
 // Blanks from the cursor to the window's right edge in TextAttr; the cursor stays.
 void ClrEol();
-// Writes code page 437 characters at the cursor in TextAttr. A character past the right
-// edge goes to the start of the next line, and a line past the bottom scrolls the window
-// up. CR, LF, backspace (08h) and bell (07h) act as controls.
-void CrtWrite(std::string_view cp437);

@@ -78,20 +78,6 @@ int DosGetAttributes(std::string_view path, std::uint8_t& attributes) {
     return kDosOk;
 }
 
-int DosSetAttributes(std::string_view path, std::uint8_t attributes) {
-    std::string host_path = ResolvePath(path);
-    struct stat status;
-    if (stat(host_path.c_str(), &status) != 0) return DosErrorOf(errno, HostAction::kOther, host_path);
-    mode_t mode = status.st_mode & 07777;
-    if (attributes & kAttrReadOnly) {
-        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    } else {
-        mode |= S_IWUSR;
-    }
-    if (chmod(host_path.c_str(), mode) != 0) return DosErrorOf(errno, HostAction::kOther, host_path);
-    return kDosOk;
-}
-
 int DosMakeDir(std::string_view path) {
     std::string host_path = ResolvePath(path);
     if (mkdir(host_path.c_str(), 0777) == 0) return kDosOk;
@@ -105,17 +91,6 @@ int DosRemoveDir(std::string_view path) {
     // DOS reports a missing directory as a missing path, whatever holds the name.
     if (error == ENOENT || error == ENOTDIR) return kDosPathNotFound;
     return DosErrorOf(error, HostAction::kOther, host_path);
-}
-
-int DosFileInfo(std::string_view path, std::uint32_t& size, std::uint32_t& packed_time) {
-    size = 0;
-    packed_time = 0;
-    std::string host_path = ResolvePath(path);
-    struct stat status;
-    if (stat(host_path.c_str(), &status) != 0) return DosErrorOf(errno, HostAction::kOther, host_path);
-    size = status.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<std::uint32_t>(status.st_size);
-    packed_time = DosPackedTime(status.st_mtime);
-    return kDosOk;
 }
 
 int DosSyncDirectoryOf(std::string_view path) {

@@ -50,11 +50,8 @@ std::string ResolvePath(std::string_view dos_path);
 int DosRename(std::string_view from, std::string_view to);  // never replaces; 17 across devices
 int DosErase(std::string_view path);                        // files only
 int DosGetAttributes(std::string_view path, std::uint8_t& attributes);
-int DosSetAttributes(std::string_view path, std::uint8_t attributes);  // read-only bit only
 int DosMakeDir(std::string_view path);
 int DosRemoveDir(std::string_view path);  // fails while the directory holds entries
-// Size in bytes and modification time as the packed DOS stamp (date << 16 | time).
-int DosFileInfo(std::string_view path, std::uint32_t& size, std::uint32_t& packed_time);
 
 // ---- Find first / find next ----------------------------------------------------------------
 

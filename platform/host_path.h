@@ -10,8 +10,6 @@
 
 // A DOS path in host form: "\" turned into "/", a leading drive ("C:") dropped.
 std::string HostPathForm(std::string_view dos_path);
-// DOS name comparison: a..z equal A..Z, every other byte only itself.
-bool DosNamesEqual(std::string_view a, std::string_view b);
 // The last component of a host path (the whole path when it has no "/").
 std::string_view HostNameOf(std::string_view host_path);
 

@@ -43,7 +43,6 @@ bool EntryExists(const std::string& host_path) {
 
 }  // namespace
 
-bool DosNamesEqual(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }
 
 std::string_view HostNameOf(std::string_view host_path) {
     std::size_t slash = host_path.find_last_of('/');

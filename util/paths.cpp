@@ -36,8 +36,6 @@ PathParts SplitPath(const Text& path) {
     return parts;
 }
 
-Text DirOf(const Text& path) { return Text(SplitPath(path).directory); }
-
 Text NameExtOf(const Text& path) {
     PathParts parts = SplitPath(path);
     return parts.name + parts.extension;
@@ -71,8 +69,6 @@ bool ChangeExtWhole(const Text& path, const Text& ext, Text& result) {
 bool JoinPathWhole(std::string_view directory, std::string_view name, Text& result) {
     return AssignWhole(std::string(directory) + std::string(name), result);
 }
-
-Text ProgramFileName() { return ProgramFile(); }
 
 bool FileExists(const Text& name) {
     if (name.empty()) return false;

@@ -21,7 +21,6 @@ struct PathParts {
 // runs from the last "." after it; the name is the rest.
 PathParts SplitPath(const Text& path);
 
-Text DirOf(const Text& path);      // with its trailing separator; empty when there is none
 Text NameExtOf(const Text& path);  // name and extension, without directory
 // Directory and name of path followed by ext: blanks removed from ext and a "." put in
 // front when it does not begin with one. The old extension is dropped. Like every text, a
@@ -32,9 +31,6 @@ Text ChangeExt(const Text& path, const Text& ext);
 // gives false, and leaves result untouched, when the whole path does not fit a text.
 bool ChangeExtWhole(const Text& path, const Text& ext, Text& result);
 bool JoinPathWhole(std::string_view directory, std::string_view name, Text& result);
-
-// The full path of the running program.
-Text ProgramFileName();
 
 // True when name is not empty, is no directory, and opens for reading (closed at once).
 bool FileExists(const Text& name);

@@ -1,6 +1,7 @@
 // Loading and saving tagline files, in the test process: the cases that show no message box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,9 @@ TEST_F(TaglineFileTest, AFailedSaveLeavesTheFileAndTheFlag) {
 
 TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
     WriteFileBytes(dir / "RO.TAG", "kept\r\n");
-    ASSERT_EQ(DosSetAttributes(dir / "RO.TAG", kAttrReadOnly), 0);
+    std::filesystem::permissions(dir / "RO.TAG", std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
     TaglineCount = 1;
     WriteTagline(1, "new");
     TaglinesModified = true;

@@ -118,8 +118,8 @@ TEST_F(FileServicesTest, AttributesTellDirectoriesHiddenAndReadOnlyEntries) {
     }
 }
 
-TEST_F(FileServicesTest, SettingReadOnlyProtectsTheFileUntilCleared) {
-    ASSERT_EQ(DosSetAttributes(dir / "MESSAGE.TXT", kAttrReadOnly), kDosOk);
+TEST_F(FileServicesTest, AReadOnlyFileIsProtectedUntilItsWriteBitIsBack) {
+    MakeReadOnly(dir / "Message.Txt");
     std::uint8_t attributes = 0;
     EXPECT_EQ(DosGetAttributes(dir / "message.txt", attributes), kDosOk);
     EXPECT_EQ(attributes, kAttrArchive | kAttrReadOnly);
@@ -132,11 +132,11 @@ TEST_F(FileServicesTest, SettingReadOnlyProtectsTheFileUntilCleared) {
     ASSERT_EQ(DosOpen(dir / "MESSAGE.TXT", FileMode::kRead, file), kDosOk);
     EXPECT_EQ(DosClose(file), kDosOk);
 
-    ASSERT_EQ(DosSetAttributes(dir / "MESSAGE.TXT", kAttrArchive), kDosOk);
+    std::filesystem::permissions(dir / "Message.Txt", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     EXPECT_EQ(DosGetAttributes(dir / "MESSAGE.TXT", attributes), kDosOk);
     EXPECT_EQ(attributes, kAttrArchive);
     EXPECT_EQ(DosErase(dir / "MESSAGE.TXT"), kDosOk);
-    EXPECT_EQ(DosSetAttributes(dir / "MESSAGE.TXT", 0), kDosFileNotFound);
 }
 
 TEST_F(FileServicesTest, MakeAndRemoveDirectories) {
@@ -169,7 +169,7 @@ TEST_F(FileServicesTest, MakeAndRemoveDirectories) {
     EXPECT_EQ(DosRemoveDir(dir / "\xFF\xFF\xFE"), kDosOk);
 }
 
-TEST_F(FileServicesTest, FileInfoGivesSizeAndThePackedLocalTime) {
+TEST_F(FileServicesTest, ASearchGivesSizeAndThePackedLocalTime) {
     // 5 March 2024, 14:37:59 local time: DOS keeps seconds in steps of two.
     std::tm local{};
     local.tm_year = 2024 - 1900;
@@ -183,13 +183,13 @@ TEST_F(FileServicesTest, FileInfoGivesSizeAndThePackedLocalTime) {
     std::filesystem::last_write_time(
         dir / "Message.Txt", std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(stamp)));
 
-    std::uint32_t size = 0, packed = 0;
-    ASSERT_EQ(DosFileInfo(dir / "MESSAGE.TXT", size, packed), kDosOk);
-    EXPECT_EQ(size, 7u);
+    SearchRec rec;
+    ASSERT_EQ(FindFirst(dir / "MESSAGE.TXT", 0, rec), kDosOk);
+    EXPECT_EQ(rec.size, 7u);
     const std::uint32_t date = (2024 - 1980) << 9 | 3 << 5 | 5;
     const std::uint32_t time = 14 << 11 | 37 << 5 | 29;
-    EXPECT_EQ(packed, date << 16 | time);
-    EXPECT_EQ(DosFileInfo(dir / "MISSING.TXT", size, packed), kDosFileNotFound);
+    EXPECT_EQ(rec.packed_time, date << 16 | time);
+    FindClose(rec);
 }
 
 TEST_F(FileServicesTest, ACreatedFileTakesTheNameOfAnExistingMatch) {

@@ -14,36 +14,22 @@ protected:
     }
 };
 
-TEST_F(CrtWindowTest, WritesStayInTheWindowAndMoveTheCursor) {
+TEST_F(CrtWindowTest, ClrScrBlanksTheWindowAndPutsTheCursorAtItsTopLeft) {
     Window(10, 5, 19, 6);
+    GotoXY(5, 2);
     TextAttr = 0x71;
     ClrScr();
     EXPECT_EQ(RowText(9, 5, 12), "#          #");
-    CrtWrite("abc");
-    EXPECT_EQ(RowText(10, 5, 4), "abc ");
-    EXPECT_EQ(RowAttributes(10, 5, 3), std::string(3, '\x71'));
-    EXPECT_EQ(WhereX(), 4);
-    EXPECT_EQ(Bios.cursor_column, 12);  // 0-based: column 13
+    EXPECT_EQ(RowText(9, 6, 12), "#          #");
+    EXPECT_EQ(RowText(9, 7, 12), "############");
+    EXPECT_EQ(RowAttributes(10, 5, 10), std::string(10, '\x71'));
+    EXPECT_EQ(WhereX(), 1);
+    EXPECT_EQ(WhereY(), 1);
+    EXPECT_EQ(Bios.cursor_column, 9);  // 0-based: column 10
     EXPECT_EQ(Bios.cursor_row, 4);
-    GotoXY(9, 1);
-    CrtWrite("xyz");  // past the right edge: the next line's start
-    EXPECT_EQ(RowText(18, 5, 3), "xy#");
-    EXPECT_EQ(RowText(10, 6, 2), "z ");
-    EXPECT_EQ(WhereY(), 2);
-}
-
-TEST_F(CrtWindowTest, WritingTheLastCellOfAOneRowWindowScrollsItUnlessTheWindowIsWidened) {
-    Window(10, 5, 14, 5);
-    TextAttr = 0x71;
-    CrtWrite("abcde");  // the fifth character wraps, and the one row scrolls away
-    EXPECT_EQ(RowText(10, 5, 5), "     ");
-
-    Window(10, 5, 15, 5);  // the editor's way: one column more while it writes
-    CrtWrite("abcde");
-    Window(10, 5, 14, 5);
-    EXPECT_EQ(RowText(10, 5, 6), "abcde#");
-    EXPECT_EQ(RowText(9, 4, 7), "#######");
-    EXPECT_EQ(RowText(9, 6, 7), "#######");
+    GotoXY(9, 2);
+    EXPECT_EQ(Bios.cursor_column, 17);
+    EXPECT_EQ(Bios.cursor_row, 5);
 }
 
 TEST_F(CrtWindowTest, ClrEolBlanksFromTheCursorToTheWindowsEdge) {

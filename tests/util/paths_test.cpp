@@ -44,18 +44,17 @@ TEST(SplitPathTest, DirectoryNameAndExtension) {
     }
 }
 
-TEST(PathTest, DirOfAndNameExtOf) {
+TEST(PathTest, NameExtOfDropsTheDirectory) {
     struct Case {
-        std::string path, directory, name_ext;
+        std::string path, name_ext;
     } cases[] = {
-        {"C:\\TM\\FILES\\FUN.TXT", "C:\\TM\\FILES\\", "FUN.TXT"},
-        {"/opt/quilo/quilo", "/opt/quilo/", "quilo"},
-        {"QUILO.TAG", "", "QUILO.TAG"},
-        {"/tm/VERYLONGNAME.TAGS", "/tm/", "VERYLONGNAME.TAGS"},
-        {"/tm/smileys-and-jokes.txt", "/tm/", "smileys-and-jokes.txt"},
+        {"C:\\TM\\FILES\\FUN.TXT", "FUN.TXT"},
+        {"/opt/quilo/quilo", "quilo"},
+        {"QUILO.TAG", "QUILO.TAG"},
+        {"/tm/VERYLONGNAME.TAGS", "VERYLONGNAME.TAGS"},
+        {"/tm/smileys-and-jokes.txt", "smileys-and-jokes.txt"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DirOf(Text(c.path)).Str(), c.directory) << "path: " << c.path;
         EXPECT_EQ(NameExtOf(Text(c.path)).Str(), c.name_ext) << "path: " << c.path;
     }
 }
@@ -133,14 +132,6 @@ TEST(PathTest, AddBackslashUsesTheHostSeparator) {
     FixedText<3> full("abc");  // no room left: cut, never overrun
     AddBackslash(full);
     EXPECT_EQ(full.Str(), "abc");
-}
-
-TEST(PathTest, ProgramFileNameIsThisProgram) {
-    Text program = ProgramFileName();
-    std::string path = program.Str();
-    ASSERT_FALSE(path.empty());
-    EXPECT_TRUE(path.ends_with("/util_tests")) << path;
-    EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 class FileExistsTest : public ::testing::Test {
