@@ -65,7 +65,7 @@ void ConvertFile(const Text& name, const Text& output) {
     long stopped_lines = 0;
     long first_stopped = 0;
     while (!TextEof(input)) {
-        CheckIo(TextReadLine(input, line, LineRule::kTagline));
+        CheckIo(TextReadLine(input, line));
         ++line_number;
         LineOutcome outcome;
         Text result = ConvertLine(line, outcome);

@@ -23,7 +23,7 @@ void LoadKeywordFile(const Text& name) {
     KeywordCount = 0;
     Text line;
     while (!TextEof(file)) {
-        CheckIo(TextReadLine(file, line, LineRule::kTagline));
+        CheckIo(TextReadLine(file, line));
         if (IsCommentLine(line, true)) continue;
         // Only spaces count as empty here: a line of TABs is a definition without words.
         if (Trim(line, ' ').empty()) continue;

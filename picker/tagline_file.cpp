@@ -52,18 +52,15 @@ void LoadTaglineFile(const Text& path) {
         return;
     }
     std::int32_t count = 0;
-    std::string whole_line;
     Text line;
     while (!TextEof(file) && count < limit) {
-        // Read whole, so that a line longer than a tagline is known: the tagline is its
-        // first 255 characters.
-        int error = TextReadLongLine(file, whole_line, LineRule::kTagline);
+        // A line longer than a tagline loads as its first 255 characters.
+        int error = TextReadLine(file, line);
         if (error != kDosOk) {
             TextClose(file);
             RuntimeError(error);
         }
-        if (whole_line.size() > Text::kMax) TaglineFileCut = true;
-        line = std::string_view(whole_line);
+        if (file.line_cut) TaglineFileCut = true;
         ++count;
         RemoveTildes(line);
         WriteTagline(count, line);

@@ -1,5 +1,5 @@
-// Text files: buffered line reading by the two line rules, buffered writing with the first
-// error kept pending.
+// Text files: buffered line reading that takes CR LF, CR and LF as line ends, buffered
+// writing with the first error kept pending.
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,12 +25,19 @@ void Reset(TextFile& file, std::size_t buffer_size, bool writing) {
     file.position = 0;
     file.filled = 0;
     file.end_of_data = false;
+    file.buffer_offset = 0;
+    file.ends_met = 0;
+    file.line_cut = false;
+    file.more_after_mark = false;
+    file.mark_offset = -1;
+    file.write_ends = LineEnds::kCrLf;
 }
 
 // Makes sure a byte waits at file.position; false at the end of the data or on a read error.
 bool Fill(TextFile& file) {
     if (file.position < file.filled) return true;
     if (file.end_of_data) return false;
+    file.buffer_offset += static_cast<std::int64_t>(file.filled);
     file.position = 0;
     file.filled = 0;
     ssize_t got = GateRead(file.file.handle, file.buffer.data(), file.buffer.size());
@@ -49,34 +56,60 @@ int ReadingState(const TextFile& file) {
     return file.error;
 }
 
-// One line by the rule, handed to append in pieces. Stops before a 1Ah, which is left
-// unread: the file ends there, so every later read sees the end too.
+enum EndBit : std::uint8_t { kCrLfBit = 1, kLfBit = 2, kCrBit = 4 };
+
+// The 1Ah at file.position ends the file. What follows it is looked at only to tell whether
+// the file holds more than its text: a run of 1Ah is the usual padding, anything else is
+// data that a writer must not drop. Nothing after the mark is read as a line.
+void StopAtMark(TextFile& file) {
+    file.mark_offset = file.buffer_offset + static_cast<std::int64_t>(file.position);
+    ++file.position;
+    while (!file.more_after_mark && Fill(file)) {
+        const char* begin = file.buffer.data() + file.position;
+        const char* end = file.buffer.data() + file.filled;
+        file.more_after_mark = std::find_if(begin, end, [](char c) { return c != kEndOfFile; }) != end;
+        file.position = file.filled;
+    }
+    file.position = file.filled;
+    file.end_of_data = true;
+}
+
+bool EndsLineOrFile(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+
+// One line, handed to append in pieces up to limit characters; the rest of a longer line is
+// passed over.
 template <typename Append>
-int ReadLineBy(TextFile& file, LineRule rule, Append&& append) {
+int ReadLineBy(TextFile& file, std::size_t limit, Append&& append) {
     int state = ReadingState(file);
     if (state != 0) return state;
+    file.line_cut = false;
+    std::size_t length = 0;
     while (Fill(file)) {
         const char* begin = file.buffer.data() + file.position;
         const char* end = file.buffer.data() + file.filled;
-        const char* stop = begin;
-        if (rule == LineRule::kTagline) {
-            while (stop < end && *stop != '\r' && *stop != kEndOfFile) ++stop;
-        } else {
-            while (stop < end && *stop != '\n' && *stop != '\r' && *stop != kEndOfFile) ++stop;
-        }
-        append(begin, static_cast<std::size_t>(stop - begin));
-        file.position += static_cast<std::size_t>(stop - begin);
+        const char* stop = std::find_if(begin, end, EndsLineOrFile);
+        std::size_t count = static_cast<std::size_t>(stop - begin);
+        std::size_t kept = std::min(count, limit - length);
+        if (kept < count) file.line_cut = true;
+        append(begin, kept);
+        length += kept;
+        file.position += count;
         if (stop == end) continue;
         char found = *stop;
-        if (found == kEndOfFile) break;
-        ++file.position;
-        if (rule == LineRule::kTagline) {
-            // An LF belongs to the line end only right after the CR.
-            if (Fill(file) && file.buffer[file.position] == '\n') ++file.position;
+        if (found == kEndOfFile) {
+            StopAtMark(file);
             break;
         }
-        if (found == '\n') break;
-        // A CR in an INI line is dropped wherever it stands.
+        ++file.position;
+        if (found == '\n') {
+            file.ends_met |= kLfBit;
+        } else if (Fill(file) && file.buffer[file.position] == '\n') {
+            ++file.position;  // an LF right after the CR belongs to the line end
+            file.ends_met |= kCrLfBit;
+        } else {
+            file.ends_met |= kCrBit;
+        }
+        break;
     }
     return file.error;
 }
@@ -142,20 +175,67 @@ int TextAppend(std::string_view path, TextFile& file, std::size_t buffer_size) {
 bool TextEof(TextFile& file) {
     if (ReadingState(file) != 0) return true;
     if (!Fill(file)) return true;
-    return file.buffer[file.position] == kEndOfFile;
+    if (file.buffer[file.position] != kEndOfFile) return false;
+    StopAtMark(file);
+    return true;
 }
 
-int TextReadLine(TextFile& file, Text& line, LineRule rule) {
+int TextReadLine(TextFile& file, Text& line) {
     line.Clear();
-    // What does not fit is read and skipped: the next line starts after this one's end.
-    return ReadLineBy(file, rule, [&line](const char* data, std::size_t count) {
+    return ReadLineBy(file, Text::kMax, [&line](const char* data, std::size_t count) {
         line += std::string_view(data, count);
     });
 }
 
-int TextReadLongLine(TextFile& file, std::string& line, LineRule rule) {
+int TextReadLongLine(TextFile& file, std::string& line, std::size_t limit) {
     line.clear();
-    return ReadLineBy(file, rule, [&line](const char* data, std::size_t count) { line.append(data, count); });
+    return ReadLineBy(file, limit, [&line](const char* data, std::size_t count) { line.append(data, count); });
+}
+
+LineEnds TextLineEnds(const TextFile& file) {
+    switch (file.ends_met) {
+        case kLfBit: return LineEnds::kLf;
+        case kCrBit: return LineEnds::kCr;
+        default: return LineEnds::kCrLf;
+    }
+}
+
+std::string_view LineEndText(LineEnds ends) {
+    switch (ends) {
+        case LineEnds::kLf: return "\n";
+        case LineEnds::kCr: return "\r";
+        case LineEnds::kCrLf: break;
+    }
+    return "\r\n";
+}
+
+int TextReadAfterMark(TextFile& file, std::string& rest) {
+    rest.clear();
+    int state = ReadingState(file);
+    if (state != 0) return state;
+    if (file.mark_offset < 0) return kDosOk;
+    int result = DosSeek(file.file, file.mark_offset);
+    char chunk[8192];
+    std::uint32_t got = sizeof chunk;
+    while (result == kDosOk && got == sizeof chunk) {
+        result = DosRead(file.file, chunk, sizeof chunk, got);
+        if (result == kDosOk) rest.append(chunk, got);
+    }
+    return result;
+}
+
+int FileLineEnds(std::string_view path, LineEnds& ends) {
+    ends = LineEnds::kCrLf;
+    TextFile file;
+    int result = TextOpenRead(path, file);
+    if (result != kDosOk) return result;
+    Text line;
+    while (result == kDosOk && !TextEof(file)) result = TextReadLine(file, line);
+    if (result == kDosOk) result = file.error;
+    int closing = TextClose(file);
+    if (result == kDosOk) result = closing;
+    if (result == kDosOk) ends = TextLineEnds(file);
+    return result;
 }
 
 int TextWrite(TextFile& file, std::string_view text) {
@@ -175,7 +255,7 @@ int TextWrite(TextFile& file, std::string_view text) {
 int TextWriteLine(TextFile& file, std::string_view text) {
     int result = TextWrite(file, text);
     if (result != 0) return result;
-    return TextWrite(file, "\r\n");
+    return TextWrite(file, LineEndText(file.write_ends));
 }
 
 int TextClose(TextFile& file) {

@@ -32,7 +32,7 @@ void ReadMessageInfo(const Text& path) {
         // Lines missing at the end of the file give empty values.
         if (!TextEof(file)) {
             Text text;
-            CheckIo(TextReadLine(file, text, LineRule::kTagline));
+            CheckIo(TextReadLine(file, text));
             values[line] = Trim(Copy(text, kValueColumn, 255), ' ');
         }
         // A read that fails ends the data for TextEof as the end would: it is an error, never

@@ -68,7 +68,7 @@ bool RewriteMessage(const Text& directory) {
     bool ok = true;
     while (ok && !TextEof(message)) {
         Text line;
-        if (TextReadLine(message, line, LineRule::kTagline) != 0) {
+        if (TextReadLine(message, line) != 0) {
             ok = false;
             break;
         }

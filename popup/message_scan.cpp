@@ -15,7 +15,7 @@ bool ScanMessage(const Text& path) {
     bool origin_line = false;
     while (!TextEof(file)) {
         Text line;
-        CheckIo(TextReadLine(file, line, LineRule::kTagline));
+        CheckIo(TextReadLine(file, line));
         if (Pos('>', Copy(line, 1, 10)) > 0) ++QuotedLineCount;
         Text trimmed = Trim(line, ' ');
         if (!trimmed.empty()) ++TextLineCount;
@@ -48,7 +48,7 @@ void LoadRandomLines(const Text& path) {
     CheckIo(TextOpenRead(path.View(), file));
     while (!TextEof(file) && RandomLineCount < kRandomLineSlots) {
         Text line;
-        CheckIo(TextReadLine(file, line, LineRule::kTagline));
+        CheckIo(TextReadLine(file, line));
         // Only the first 40 characters of a line are read.
         line = Copy(line, 1, 40);
         if (IsUsableRandomLine(line)) RandomLines[RandomLineCount++] = TrimLeft(line, ' ');

@@ -53,7 +53,7 @@ void LoadIniFile() {
     if (status == kDosOk) {
         std::string line;
         while (status == kDosOk && !TextEof(file)) {
-            status = TextReadLongLine(file, line, LineRule::kIni);
+            status = TextReadLongLine(file, line, std::string::npos);
             if (status == kDosOk && !line.empty()) AppendIniLine(Store.cache, std::move(line));
         }
         int closing = TextClose(file);

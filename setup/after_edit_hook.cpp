@@ -21,14 +21,8 @@ bool IsAfterEditLine(const std::string& line) {
     return Pos("AFTEREDIT", UpperCase(start)) > 0;
 }
 
-// The line as the hooked file gets it. A file with LF line ends reads as one long line: only
-// its text up to the first LF is the after-edit line, and the rest is kept as it stands.
-std::string HookedLine(const std::string& line, const Text& after_edit_line) {
-    if (!IsAfterEditLine(line)) return line;
-    std::size_t line_feed = line.find('\n');
-    std::string hooked(after_edit_line.View());
-    if (line_feed != std::string::npos) hooked += line.substr(line_feed);
-    return hooked;
+std::string_view HookedLine(const std::string& line, const Text& after_edit_line) {
+    return IsAfterEditLine(line) ? after_edit_line.View() : std::string_view(line);
 }
 
 bool Exists(const Text& name) {
@@ -57,7 +51,7 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
     }
     std::string line;
     while (status == kDosOk && !TextEof(source)) {
-        status = TextReadLongLine(source, line, LineRule::kTagline);
+        status = TextReadLongLine(source, line, std::string::npos);
         if (status != kDosOk) {
             failure = FailureText("read", config, status);
             break;

@@ -35,7 +35,7 @@ int ReadSetupRules() {
     int status = kDosOk;
     Text line;
     while (status == kDosOk && !TextEof(file)) {
-        status = TextReadLine(file, line, LineRule::kTagline);
+        status = TextReadLine(file, line);
         if (status != kDosOk) break;
         line = Trim(line);
         if (FirstChar(line) == '%') continue;

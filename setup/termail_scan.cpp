@@ -39,7 +39,7 @@ int ReadConfigLines(const Text& name, ConfigLines& lines, Text& failure) {
     }
     Text line;
     while (status == kDosOk && !TextEof(file)) {
-        status = TextReadLine(file, line, LineRule::kTagline);
+        status = TextReadLine(file, line);
         if (status == kDosOk) lines.push_back(line);
     }
     int closing = TextClose(file);

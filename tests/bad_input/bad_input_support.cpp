@@ -33,28 +33,19 @@ std::vector<std::string> TaglineRuleLines(const std::string& bytes, std::size_t 
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\r', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         lines.push_back(text.substr(start, std::min(end - start, longest)));
         start = end + 1;
-        if (start < text.size() && text[start] == '\n') ++start;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
 }
 
 std::vector<std::string> IniRuleLines(const std::string& bytes) {
-    std::string text = bytes.substr(0, bytes.find(kEndOfFile));
     std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!line.empty()) lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
+    for (const std::string& line : TaglineRuleLines(bytes, std::string::npos))
+        if (!line.empty()) lines.push_back(line);
     return lines;
 }
 

@@ -22,11 +22,11 @@ std::string BinaryBytes(unsigned seed, std::size_t count, std::string_view exclu
 // One line of a megabyte of the character, without line end.
 std::string MegabyteLine(char character);
 
-// The lines of a tagline-rule file: a line ends at CR (an LF right after it belongs to the
-// line end), 1Ah ends the file, the last line needs no end; each line cut to longest.
+// The lines of a text file: a line ends at CR LF, at CR and at LF, 1Ah ends the file, the
+// last line needs no end; each line cut to longest.
 std::vector<std::string> TaglineRuleLines(const std::string& bytes, std::size_t longest = 255);
-// The lines of an INI-rule file as the store keeps them: a line ends at LF, CRs are dropped,
-// 1Ah ends the file, empty lines are dropped; lines are kept whole.
+// The lines of an INI file as the store keeps them: the same line ends, empty lines are
+// dropped; lines are kept whole.
 std::vector<std::string> IniRuleLines(const std::string& bytes);
 
 // A name for each kind of awkward name: blanks, UTF-8 letters, raw bytes 80h..FFh.

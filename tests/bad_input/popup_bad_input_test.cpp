@@ -234,9 +234,7 @@ TEST(PopupBadInput, SettingsFileContents) {
         std::string label;
         std::string bytes;
     };
-    const std::string cr_only = "[Settings]\rTermailPath=/tm/\rAddToTearline=tear\r";
     const std::vector<Unusable> unusable_cases = {
-        {"CR-only line ends", cr_only},
         {"only NUL bytes", std::string(300, '\0')},
         {"empty", ""},
     };
@@ -251,6 +249,18 @@ TEST(PopupBadInput, SettingsFileContents) {
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), CrLfLines(IniRuleLines(c.bytes)))
             << c.label;
     }
+
+    // CR-only line ends are line ends: the settings are found, and the file is written back
+    // with CR LF.
+    PopupScene scene;
+    const std::string cr_only = "[Settings]\rTermailPath=/tm/\rAddToTearline=tear\r";
+    WriteFileBytes(scene.program + "QUILO.INI", cr_only);
+    RunResult result = scene.Run(kEnter);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, FatalLine(1, " Can not find /TM/MSGINFO.SYS"));
+    EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
+    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), cr_only);
+    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), CrLfLines(IniRuleLines(cr_only)));
 }
 
 // ---- A directory where a file belongs ----------------------------------------------------

@@ -176,7 +176,6 @@ TEST(SetupBadInput, SettingsFileContents) {
     // No [Settings] to be found: the mail reader's directory is not known, so TM.CFG is looked
     // for in the working directory; the file is written back line by line, the old one kept.
     const std::vector<Case> unusable = {
-        {"CR-only line ends", "[Settings]\rTermailPath=/mail/\r"},
         {"only NUL bytes", std::string(300, '\0')},
         {"empty", ""},
     };
@@ -189,6 +188,16 @@ TEST(SetupBadInput, SettingsFileContents) {
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), c.junk) << c.label;
         EXPECT_EQ(scene.Ini(), CrLfLines(IniRuleLines(c.junk))) << c.label;
     }
+
+    // CR-only line ends are line ends: the mail reader's directory is found.
+    SetupScene scene;
+    const std::string cr_only = "[Settings]\rTermailPath=/mail/\r";
+    WriteFileBytes(scene.program + "QUILO.INI", cr_only);
+    RunResult result = scene.Update();
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open /MAIL/TM.CFG: path not found"));
+    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), cr_only);
+    EXPECT_EQ(scene.Ini(), CrLfLines(IniRuleLines(cr_only)));
 }
 
 // ---- A directory where a file belongs ----------------------------------------------------

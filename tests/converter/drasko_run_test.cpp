@@ -175,8 +175,8 @@ TEST(DraskoRun, ConvertsByTheDefinitionsInTheirOrder) {
                                      }));
 }
 
-// Without definitions every line is copied as read: cut at 255 characters, an LF inside a
-// line kept, the rest after 1Ah dropped, every line ended by CR LF.
+// Without definitions every line is copied as read: cut at 255 characters, an LF on its own
+// a line end, the rest after 1Ah dropped, every line ended by CR LF.
 TEST(DraskoRun, CopiesLinesAsReadWithoutDefinitions) {
     Drasko drasko;
     drasko.Write("KEYS.CFG", "; only comments\r\n\r\n   %% and blanks\r\n");
@@ -185,7 +185,7 @@ TEST(DraskoRun, CopiesLinesAsReadWithoutDefinitions) {
     RunResult result = drasko.Run({"KEYS", "IN.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW"));
-    EXPECT_EQ(drasko.Read("IN.NEW"), std::string(250, 'x') + "12345\r\nnext\r\nan LF\ninside\r\n\x82\x94 code page\r\n\r\nend\r\n");
+    EXPECT_EQ(drasko.Read("IN.NEW"), std::string(250, 'x') + "12345\r\nnext\r\nan LF\r\ninside\r\n\x82\x94 code page\r\n\r\nend\r\n");
 }
 
 TEST(DraskoRun, ReplacesANewFileOfTheSameName) {

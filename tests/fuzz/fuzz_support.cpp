@@ -114,46 +114,43 @@ std::string Readable(std::string_view bytes) {
     return shown;
 }
 
-std::vector<std::string> TaglineRuleLines(std::string_view bytes,
-                                          std::vector<std::size_t>* whole_lengths) {
+namespace {
+
+// Lines end at CR LF, CR or LF; 1Ah ends the file; longest characters of a line are kept.
+std::vector<std::string> PlainLines(std::string_view bytes, std::size_t longest,
+                                    std::vector<std::size_t>* whole_lengths) {
     std::vector<std::string> lines;
     std::size_t at = 0;
     auto at_end = [&] { return at >= bytes.size() || bytes[at] == '\x1A'; };
+    auto ends_line = [&] { return bytes[at] == '\r' || bytes[at] == '\n' || bytes[at] == '\x1A'; };
     while (!at_end()) {
         std::string line;
         std::size_t start = at;
-        while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\x1A') {
-            if (line.size() < 255) line += bytes[at];
+        while (at < bytes.size() && !ends_line()) {
+            if (line.size() < longest) line += bytes[at];
             ++at;
         }
         if (whole_lengths != nullptr) whole_lengths->push_back(at - start);
         if (at < bytes.size() && bytes[at] == '\r') {
             ++at;
             if (at < bytes.size() && bytes[at] == '\n') ++at;
+        } else if (at < bytes.size() && bytes[at] == '\n') {
+            ++at;
         }
         lines.push_back(line);
     }
     return lines;
 }
 
+}  // namespace
+
+std::vector<std::string> TaglineRuleLines(std::string_view bytes,
+                                          std::vector<std::size_t>* whole_lengths) {
+    return PlainLines(bytes, 255, whole_lengths);
+}
+
 std::vector<std::string> IniRuleLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::size_t end = bytes.find('\x1A');
-    if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-    std::string line;
-    bool open = false;
-    for (char c : bytes) {
-        open = true;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
+    return PlainLines(bytes, std::string_view::npos, nullptr);
 }
 
 bool IniFileCannotHold(std::string_view text) {

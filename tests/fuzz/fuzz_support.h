@@ -35,13 +35,13 @@ std::vector<std::string> FuzzDirectoryNames(const std::string& directory);
 // Bytes made readable for a report.
 std::string Readable(std::string_view bytes);
 
-// Tagline files, read plainly: a line ends at CR, an LF right after the CR belongs to the
-// line end, 1Ah ends the file, 255 characters of a line are kept and the rest is skipped.
+// Tagline files, read plainly: a line ends at CR LF, at CR and at LF, 1Ah ends the file, 255
+// characters of a line are kept and the rest is skipped.
 // whole_lengths, when given, gets the length of every line before the cut.
 std::vector<std::string> TaglineRuleLines(std::string_view bytes,
                                           std::vector<std::size_t>* whole_lengths = nullptr);
-// INI files, read plainly: a line ends at LF, every CR is dropped, 1Ah ends the file; lines
-// are kept whole and empty ones are not dropped here.
+// INI files, read plainly: the same line ends; lines are kept whole and empty ones are not
+// dropped here.
 std::vector<std::string> IniRuleLines(std::string_view bytes);
 
 // A section, key or value that the INI store refuses to write, as the file cannot hold it:

@@ -39,7 +39,7 @@ protected:
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
 
-TEST_F(TaglineFileTest, LinesEndAtCrAndTheLoaderCleansThem) {
+TEST_F(TaglineFileTest, LinesEndAtCrLfCrOrLfAndTheLoaderCleansThem) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -50,7 +50,8 @@ TEST_F(TaglineFileTest, LinesEndAtCrAndTheLoaderCleansThem) {
         {"empty file", "", {}},
         {"CR LF after every line", "one\r\ntwo\r\n", {"one", "two"}},
         {"last line without line end", "one\r\ntwo", {"one", "two"}},
-        {"LF-only line ends make one line", "a\nb\nc\n", {"a\nb\nc\n"}},
+        {"LF alone ends a line", "a\nb\nc\n", {"a", "b", "c"}},
+        {"mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"CR alone ends a line", "a\rb\r", {"a", "b"}},
         {"empty lines keep their places", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
         {"1Ah ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},

@@ -1,4 +1,4 @@
-// Text files: the two line rules, the end test, long lines, and buffered writing.
+// Text files: the line ends, the end test, long lines, and buffered writing.
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -9,13 +9,13 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Reads the whole file as the loaders do: while not at the end, read a line.
-Lines ReadAllLines(const std::string& path, LineRule rule, std::size_t buffer_size) {
+Lines ReadAllLines(const std::string& path, std::size_t buffer_size) {
     TextFile file;
     Lines lines;
     if (TextOpenRead(path, file, buffer_size) != 0) return {"<open failed>"};
     while (!TextEof(file)) {
         Text line;
-        if (TextReadLine(file, line, rule) != 0) {
+        if (TextReadLine(file, line) != 0) {
             lines.push_back("<read failed>");
             break;
         }
@@ -49,12 +49,12 @@ const std::string k255(255, 'x');
 
 class LineReaderTest : public ::testing::Test {
 protected:
-    void Check(const std::vector<LineCase>& cases, LineRule rule) {
+    void Check(const std::vector<LineCase>& cases) {
         // The smallest buffer puts line ends across buffer refills as well.
         for (std::size_t buffer_size : {std::size_t{128}, std::size_t{8192}}) {
             for (const LineCase& c : cases) {
                 WriteFileBytes(dir / "lines.txt", c.bytes);
-                EXPECT_EQ(ReadAllLines(dir / "LINES.TXT", rule, buffer_size), c.expected)
+                EXPECT_EQ(ReadAllLines(dir / "LINES.TXT", buffer_size), c.expected)
                     << Shown(c.bytes) << " (buffer " << buffer_size << ")";
             }
         }
@@ -62,46 +62,88 @@ protected:
     TempDir dir;
 };
 
-TEST_F(LineReaderTest, TaglineRuleEndsLinesAtCarriageReturn) {
+TEST_F(LineReaderTest, LinesEndAtCrLfAtCrAndAtLf) {
     const std::string across_refill = std::string(127, 'a') + "\r\nb";  // the LF starts the next buffer
     const std::vector<LineCase> cases = {
         {"", {}},
         {"one\r\ntwo\r\n", {"one", "two"}},
         {"one\r\ntwo", {"one", "two"}},
         {"one\rtwo\r", {"one", "two"}},                       // CR alone ends a line
-        {"one\ntwo\n", {"one\ntwo\n"}},                       // LF alone is text
-        {"one\n\r\ntwo", {"one\n", "two"}},
+        {"one\ntwo\n", {"one", "two"}},                       // LF alone ends a line
+        {"one\ntwo", {"one", "two"}},
+        {"one\n\r\ntwo", {"one", "", "two"}},
         {"one\r\r\ntwo", {"one", "", "two"}},
+        {"one\n\rtwo\r\n", {"one", "", "two"}},               // LF CR is two line ends
         {"one\r\n\r\n\r\nfour", {"one", "", "", "four"}},     // empty lines keep their place
+        {"one\n\n\nfour", {"one", "", "", "four"}},
         {"\r\n", {""}},
+        {"\n", {""}},
+        {"\r\n\n", {"", ""}},
+        {"[Settings]\nKey=Value", {"[Settings]", "Key=Value"}},
+        {"Ke\ry=Va\rlue\r\n", {"Ke", "y=Va", "lue"}},
         {"one\r\ntwo\x1A\r\nhidden\r\n", {"one", "two"}},    // 1Ah ends the file
+        {"a=1\n\x1A" "b=2\n", {"a=1"}},
+        {"a=1\x1A\n", {"a=1"}},
         {"\x1A" "after", {}},
         {"one\r\n\x1A", {"one"}},
         {k300 + "\r\nnext\r\n", {k255, "next"}},              // the rest of a long line is skipped
         {k300 + "\rnext", {k255, "next"}},
+        {k300 + "\nnext", {k255, "next"}},
         {k300, {k255}},
         {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string("\0", 1)}},
+        {std::string("a\0=\0\n", 5), {std::string("a\0=\0", 4)}},
         {"\x80\xFE\xFF\r\n", {"\x80\xFE\xFF"}},
         {across_refill, {std::string(127, 'a'), "b"}},
         {std::string(127, 'a') + "\r" + "\r\n", {std::string(127, 'a'), ""}},
+        {std::string(127, 'a') + "\n" + "\n", {std::string(127, 'a'), ""}},
     };
-    Check(cases, LineRule::kTagline);
+    Check(cases);
 }
 
-TEST_F(LineReaderTest, IniRuleEndsLinesAtLineFeedAndDropsCarriageReturns) {
-    const std::vector<LineCase> cases = {
-        {"", {}},
-        {"[Settings]\r\nKey=Value\r\n", {"[Settings]", "Key=Value"}},
-        {"[Settings]\nKey=Value", {"[Settings]", "Key=Value"}},
-        {"Ke\ry=Va\rlue\r\n", {"Key=Value"}},  // CR is dropped wherever it stands
-        {"one\rtwo\n", {"onetwo"}},
-        {"\r\n\n", {"", ""}},
-        {"a=1\n\x1A" "b=2\n", {"a=1"}},
-        {"a=1\x1A\n", {"a=1"}},
-        {k300 + "\nb=2", {k255, "b=2"}},
-        {std::string("a\0=\0\n", 5), {std::string("a\0=\0", 4)}},
+// What a writer keeps of a file it read: the one form of line end it had (CR LF for a mix or
+// for none), and whether bytes other than 1Ah lie behind the end mark.
+TEST_F(LineReaderTest, TheFileTellsItsLineEndsAndWhatLiesBehindItsMark) {
+    struct Case {
+        std::string bytes;
+        LineEnds ends;
+        bool more_after_mark;
+        std::int64_t mark_offset;
     };
-    Check(cases, LineRule::kIni);
+    const std::string behind_a_buffer = "a\n\x1A" + std::string(300, '\x1A') + "x";
+    const std::vector<Case> cases = {
+        {"", LineEnds::kCrLf, false, -1},
+        {"one\r\ntwo\r\n", LineEnds::kCrLf, false, -1},
+        {"one\ntwo\n", LineEnds::kLf, false, -1},
+        {"one\rtwo\r", LineEnds::kCr, false, -1},
+        {"one\ntwo", LineEnds::kLf, false, -1},               // no final line end
+        {"one", LineEnds::kCrLf, false, -1},
+        {"one\r\ntwo\nthree\r\n", LineEnds::kCrLf, false, -1}, // mixed
+        {"one\ntwo\r", LineEnds::kCrLf, false, -1},
+        {"one\n\x1A", LineEnds::kLf, false, 4},
+        {"one\n\x1A\x1A\x1A", LineEnds::kLf, false, 4},       // a run of 1Ah is padding
+        {"one\ntwo\x1Ahidden\r\n", LineEnds::kLf, true, 7},
+        {"one\n\x1A\x1A\n", LineEnds::kLf, true, 4},
+        {"\x1A\r\nthree\r\n", LineEnds::kCrLf, true, 0},
+        {behind_a_buffer, LineEnds::kLf, true, 2},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "ends.txt", c.bytes);
+        TextFile file;
+        ASSERT_EQ(TextOpenRead(dir / "ends.txt", file, 128), kDosOk);
+        Text line;
+        while (!TextEof(file)) ASSERT_EQ(TextReadLine(file, line), kDosOk);
+        EXPECT_EQ(TextLineEnds(file), c.ends) << Shown(c.bytes);
+        EXPECT_EQ(file.more_after_mark, c.more_after_mark) << Shown(c.bytes);
+        EXPECT_EQ(file.mark_offset, c.mark_offset) << Shown(c.bytes);
+        std::string rest;
+        EXPECT_EQ(TextReadAfterMark(file, rest), kDosOk);
+        EXPECT_EQ(rest, c.mark_offset < 0 ? "" : c.bytes.substr(static_cast<std::size_t>(c.mark_offset)))
+            << Shown(c.bytes);
+        EXPECT_EQ(TextClose(file), kDosOk);
+        LineEnds whole_file = LineEnds::kCr;
+        EXPECT_EQ(FileLineEnds(dir / "ends.txt", whole_file), kDosOk);
+        EXPECT_EQ(whole_file, c.ends) << Shown(c.bytes);
+    }
 }
 
 TEST_F(LineReaderTest, EndIsWhenNothingOrAnEndMarkFollows) {
@@ -119,6 +161,9 @@ TEST_F(LineReaderTest, EndIsWhenNothingOrAnEndMarkFollows) {
         {"a\r\nb", false, false},
         {"a\r", false, true},
         {"a\r\r", false, false},
+        {"a\n", false, true},
+        {"a\n\n", false, false},
+        {"a\n\x1A" "b", false, true},
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir / "eof.txt", c.bytes);
@@ -126,7 +171,7 @@ TEST_F(LineReaderTest, EndIsWhenNothingOrAnEndMarkFollows) {
         ASSERT_EQ(TextOpenRead(dir / "eof.txt", file), kDosOk);
         EXPECT_EQ(TextEof(file), c.at_end_before) << Shown(c.bytes);
         Text line;
-        EXPECT_EQ(TextReadLine(file, line, LineRule::kTagline), kDosOk) << Shown(c.bytes);
+        EXPECT_EQ(TextReadLine(file, line), kDosOk) << Shown(c.bytes);
         EXPECT_EQ(TextEof(file), c.at_end_after_one_line) << Shown(c.bytes);
         EXPECT_EQ(TextClose(file), kDosOk);
     }
@@ -138,26 +183,43 @@ TEST_F(LineReaderTest, ReadingAtTheEndGivesEmptyLines) {
     ASSERT_EQ(TextOpenRead(dir / "ONE.TXT", file), kDosOk);
     Text line;
     for (const char* expected : {"only", "", ""}) {
-        EXPECT_EQ(TextReadLine(file, line, LineRule::kIni), kDosOk);
+        EXPECT_EQ(TextReadLine(file, line), kDosOk);
         EXPECT_EQ(line, expected);
     }
     EXPECT_TRUE(TextEof(file));
     EXPECT_EQ(TextClose(file), kDosOk);
 }
 
-TEST_F(LineReaderTest, LongLinesSurviveWhole) {
+TEST_F(LineReaderTest, LongLinesSurviveWholeUpToTheirLimit) {
     const std::string long_line(5000, 'y');
-    WriteFileBytes(dir / "long.txt", long_line + "\r\nshort\r\n" + long_line);
-    TextFile file;
-    ASSERT_EQ(TextOpenRead(dir / "long.txt", file, 128), kDosOk);
-    std::string line;
-    Lines lines;
-    while (!TextEof(file)) {
-        ASSERT_EQ(TextReadLongLine(file, line, LineRule::kTagline), kDosOk);
-        lines.push_back(line);
+    WriteFileBytes(dir / "long.txt", long_line + "\r\nshort\n" + long_line + "z\r" + long_line);
+    struct Read {
+        std::string line;
+        bool cut;
+    };
+    for (std::size_t limit : {std::size_t{5000}, std::string::npos}) {
+        TextFile file;
+        ASSERT_EQ(TextOpenRead(dir / "long.txt", file, 128), kDosOk);
+        std::string line;
+        std::vector<Read> reads;
+        while (!TextEof(file)) {
+            ASSERT_EQ(TextReadLongLine(file, line, limit), kDosOk);
+            reads.push_back({line, file.line_cut});
+        }
+        EXPECT_EQ(TextClose(file), kDosOk);
+        bool limited = limit == 5000;
+        const std::vector<Read> expected = {
+            {long_line, false},
+            {"short", false},
+            {limited ? long_line : long_line + "z", limited},
+            {long_line, false},
+        };
+        ASSERT_EQ(reads.size(), expected.size());
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            EXPECT_EQ(reads[i].line, expected[i].line) << "line " << i << ", limit " << limit;
+            EXPECT_EQ(reads[i].cut, expected[i].cut) << "line " << i << ", limit " << limit;
+        }
     }
-    EXPECT_EQ(lines, (Lines{long_line, "short", long_line}));
-    EXPECT_EQ(TextClose(file), kDosOk);
 }
 
 class TextWriteTest : public ::testing::Test {
@@ -253,7 +315,7 @@ TEST_F(TextWriteTest, ErrorsOfOpeningAndOfTheWrongDirection) {
     EXPECT_EQ(TextCreate(dir / "NODIR/OUT.TXT", file), kDosPathNotFound);
 
     Text line;
-    EXPECT_EQ(TextReadLine(file, line, LineRule::kTagline), kDosFileNotOpen);
+    EXPECT_EQ(TextReadLine(file, line), kDosFileNotOpen);
     EXPECT_EQ(TextWrite(file, "x"), kDosFileNotOpen);
     EXPECT_EQ(TextClose(file), kDosFileNotOpen);
 
@@ -263,7 +325,7 @@ TEST_F(TextWriteTest, ErrorsOfOpeningAndOfTheWrongDirection) {
     EXPECT_EQ(TextClose(file), kDosFileNotOpen);
 
     ASSERT_EQ(TextCreate(dir / "OUT.TXT", file), kDosOk);
-    EXPECT_EQ(TextReadLine(file, line, LineRule::kTagline), kDosNotOpenForReading);
+    EXPECT_EQ(TextReadLine(file, line), kDosNotOpenForReading);
     EXPECT_EQ(TextClose(file), kDosOk);
     EXPECT_EQ(ReadFileBytes(dir / "in.txt"), "text\r\n");
 }
