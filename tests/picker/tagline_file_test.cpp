@@ -68,6 +68,11 @@ TEST_F(TaglineFileTest, LinesEndAtCrLfCrOrLfAndTheLoaderCleansThem) {
         EXPECT_FALSE(TaglinesModified) << c.name;
         EXPECT_FALSE(TaglineFileIncomplete) << c.name;
     }
+    for (const LineEndForm& form : LineEndForms({"one", "", "thr~ee"})) {
+        WriteFileBytes(dir / "CASE.TAG", form.bytes);
+        LoadTaglineFile(Path("CASE.TAG"));
+        EXPECT_EQ(Loaded(), (std::vector<std::string>{"one", "", "three"})) << form.label;
+    }
 }
 
 TEST_F(TaglineFileTest, AShorterFileEmptiesTheEntriesOfTheLongerOne) {

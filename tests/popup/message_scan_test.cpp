@@ -41,6 +41,16 @@ TEST(ScanMessageTest, CountsQuotesAndTextLinesAndLetsTheLastLineDecide) {
     }
 }
 
+TEST(ScanMessageTest, EveryFormOfLineEndsScansAlike) {
+    TempDir dir;
+    for (const LineEndForm& form : LineEndForms({"> quoted", "Text", " * Origin: The Point"})) {
+        WriteFileBytes(dir / "MSG.TXT", form.bytes);
+        EXPECT_TRUE(ScanMessage(Text(dir / "MSG.TXT"))) << form.label;
+        EXPECT_EQ(QuotedLineCount, 1) << form.label;
+        EXPECT_EQ(TextLineCount, 3) << form.label;
+    }
+}
+
 std::vector<std::string> Loaded() {
     std::vector<std::string> lines;
     for (int i = 0; i < RandomLineCount; ++i) lines.push_back(RandomLines[i].Str());
@@ -70,6 +80,11 @@ TEST(RandomLinesTest, UsableLinesUpToTwentyOfFortyCharacters) {
         WriteFileBytes(dir / "SMILE.TXT", CrLfLines(c.lines));
         LoadRandomLines(Text(dir / "SMILE.TXT"));
         EXPECT_EQ(Loaded(), c.loaded) << c.name;
+    }
+    for (const LineEndForm& form : LineEndForms({"first", "%comment", "second"})) {
+        WriteFileBytes(dir / "SMILE.TXT", form.bytes);
+        LoadRandomLines(Text(dir / "SMILE.TXT"));
+        EXPECT_EQ(Loaded(), (std::vector<std::string>{"first", "second"})) << form.label;
     }
     // A missing file leaves nothing of the last one.
     LoadRandomLines(Text(dir / "MISSING.TXT"));

@@ -35,18 +35,21 @@ void PopupTest::WriteTaglines(const std::string& name, const std::vector<std::st
     WriteFileBytes(program + name, CrLfLines(lines));
 }
 
+std::vector<std::string> PopupTest::MessageInfoLines(const MessageInfoFields& f) const {
+    return {InfoLine("Format", f.format),
+            InfoLine("MessageFile", f.message_file.empty() ? message : f.message_file),
+            InfoLine("From", f.sender), InfoLine("To", f.receiver),
+            InfoLine("Subject", f.subject), InfoLine("Date", f.date),
+            InfoLine("Time", f.time), InfoLine("Area", f.area),
+            InfoLine("AreaDesc", f.area_description),
+            InfoLine("Origin", f.origin),
+            InfoLine("FromAddress", f.sender_address),
+            InfoLine("ToAddress", f.receiver_address), InfoLine("Group", f.group),
+            InfoLine("Spare", f.spare)};
+}
+
 void PopupTest::WriteMessageInfo(const MessageInfoFields& f) {
-    WriteFileBytes(termail + "MSGINFO.SYS",
-                   CrLfLines({InfoLine("Format", f.format),
-                              InfoLine("MessageFile", f.message_file.empty() ? message : f.message_file),
-                              InfoLine("From", f.sender), InfoLine("To", f.receiver),
-                              InfoLine("Subject", f.subject), InfoLine("Date", f.date),
-                              InfoLine("Time", f.time), InfoLine("Area", f.area),
-                              InfoLine("AreaDesc", f.area_description),
-                              InfoLine("Origin", f.origin),
-                              InfoLine("FromAddress", f.sender_address),
-                              InfoLine("ToAddress", f.receiver_address), InfoLine("Group", f.group),
-                              InfoLine("Spare", f.spare)}));
+    WriteFileBytes(termail + "MSGINFO.SYS", CrLfLines(MessageInfoLines(f)));
 }
 
 void PopupTest::WriteMessage(const std::string& bytes) { WriteFileBytes(message, bytes); }

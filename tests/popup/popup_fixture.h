@@ -50,6 +50,7 @@ protected:
     void WriteIni(const std::vector<std::string>& settings,
                   const std::vector<std::vector<std::string>>& sections = {});
     void WriteTaglines(const std::string& name, const std::vector<std::string>& lines);
+    std::vector<std::string> MessageInfoLines(const MessageInfoFields& fields) const;
     void WriteMessageInfo(const MessageInfoFields& fields);
     void WriteMessage(const std::string& bytes);
 

@@ -18,15 +18,14 @@ struct LinearIni {
     }
     static bool IsHeader(const std::string& line) { return !line.empty() && line[0] == '['; }
 
-    // The file's bytes as the store reads them: lines end at LF, CR is dropped, 1Ah ends
-    // the file, empty lines are dropped.
+    // The file's bytes as the store reads them: lines end at CR LF, at CR and at LF, 1Ah
+    // ends the file, empty lines are dropped (so a CR LF may count as two line ends here).
     void Load(std::string_view bytes) {
         lines.clear();
         std::string line;
         for (char c : bytes) {
             if (c == '\x1a') break;
-            if (c == '\r') continue;
-            if (c == '\n') {
+            if (c == '\r' || c == '\n') {
                 if (!line.empty()) lines.push_back(line);
                 line.clear();
             } else {

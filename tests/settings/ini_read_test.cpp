@@ -66,6 +66,15 @@ TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
     }
 }
 
+TEST_F(IniReadTest, EveryFormOfLineEndsReadsAlike) {
+    for (const LineEndForm& form : LineEndForms({"[S]", "A=1", "", "B=2"})) {
+        WriteIni(form.bytes);
+        ReleaseIniCache();
+        EXPECT_EQ(Read("S", "A").Str(), "1") << form.label;
+        EXPECT_EQ(Read("S", "B").Str(), "2") << form.label;
+    }
+}
+
 TEST_F(IniReadTest, MissingFileGivesDefaultsAndLengths) {
     Text value;
     EXPECT_EQ(ReadIniString(File(), "S", "A", value, "dflt"), 4);

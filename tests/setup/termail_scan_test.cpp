@@ -172,6 +172,33 @@ TEST_F(TermailScanTest, AreasAndGroupsGetTheirTaglineFilesByTheRules) {
     }
 }
 
+// TM.CFG and SETUP.CFG with the line ends of DOS, Linux or old Macs, or a mix, scan alike;
+// nothing behind an end mark counts.
+TEST_F(TermailScanTest, EveryFormOfLineEndsScansAlike) {
+    const std::vector<std::string> tm_cfg =
+        Join({{"COLORS 31 30 24 112 7 15 14 28 8 79"}, UserBlock("1", "Jan", "2:280/1", "jan@example.nl"),
+              {"DESC GARDEN_NL x FIDONET"}});
+    const std::vector<LineEndForm> config_forms = LineEndForms(tm_cfg, "DESC GARDEN_HIDDEN 9 FIDONET");
+    const std::vector<LineEndForm> rule_forms =
+        LineEndForms({"G FIDO FIDO.TAG", "E GARDEN GARDEN.TAG"}, "E GARDEN HIDDEN.TAG");
+    const std::vector<IniSection> after = {
+        {"User_1", {"Name=Jan", "Address=2:280/1", "Email=jan@example.nl"}},
+        {"Group", {"FIDONET=FIDO.TAG"}},
+        {"Echo", {"GARDEN_NL=GARDEN.TAG"}},
+        ZonesSection(),
+    };
+    for (std::size_t i = 0; i < config_forms.size(); ++i) {
+        WriteFileBytes(mail + "TM.CFG", config_forms[i].bytes);
+        WriteFileBytes(work + "SETUP.CFG", rule_forms[i].bytes);
+        WriteSetUpIni();
+        std::string crc = Fingerprint(mail + "TM.CFG");
+        RunResult result = Update();
+        EXPECT_EQ(result.exit_code, 0) << config_forms[i].label;
+        EXPECT_EQ(result.out, UpdateHead()) << config_forms[i].label;
+        EXPECT_EQ(Ini(), ExpectedIni({"24", "28", "8"}, after, crc)) << config_forms[i].label;
+    }
+}
+
 TEST_F(TermailScanTest, UserBlocksTakeTheirLinesFromColumnThirteen) {
     struct Case {
         const char* what;

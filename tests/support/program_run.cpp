@@ -200,3 +200,22 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
     for (const auto& line : lines) result += line + "\r\n";
     return result;
 }
+
+std::vector<LineEndForm> LineEndForms(const std::vector<std::string>& lines, const std::string& hidden) {
+    auto joined = [&lines](auto end_of) {
+        std::string bytes;
+        for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + end_of(i);
+        return bytes;
+    };
+    const char* const kTurns[] = {"\r\n", "\n", "\r"};
+    std::string lf = joined([](std::size_t) { return "\n"; });
+    std::string no_final_end = lf.empty() ? lf : lf.substr(0, lf.size() - 1);
+    return {
+        {"CR LF", CrLfLines(lines)},
+        {"LF", lf},
+        {"CR", joined([](std::size_t) { return "\r"; })},
+        {"mixed", joined([&kTurns](std::size_t i) { return kTurns[i % 3]; })},
+        {"no final line end", no_final_end},
+        {"1Ah inside", CrLfLines(lines) + "\x1A" + hidden + "\r\n"},
+    };
+}

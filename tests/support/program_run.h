@@ -53,3 +53,14 @@ void MakeDirectory(const std::string& path);
 std::vector<std::string> ListDirectory(const std::string& path);  // sorted names, no . and ..
 // Lines joined with CR LF after each one, as the programs write them.
 std::string CrLfLines(const std::vector<std::string>& lines);
+
+// One text in each form of line ends that a reader must take alike: CR LF, LF and CR after
+// every line; the three in turn; LF without one after the last line (which must not be
+// empty); and CR LF with an end mark after the last line, behind which stands a line that
+// must never be read.
+struct LineEndForm {
+    std::string label;
+    std::string bytes;
+};
+std::vector<LineEndForm> LineEndForms(const std::vector<std::string>& lines,
+                                      const std::string& hidden = "HIDDEN LINE");
