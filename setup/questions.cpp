@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/typed_path.h"
 #include "settings/settings.h"
 #include "setup/after_edit_hook.h"
 #include "setup/setup_error.h"
@@ -43,11 +44,20 @@ void AskHomePage() {
 
 bool HoldsTermailConfig(const Text& path) { return FileExists(path + "TM.CFG"); }
 
-// An empty directory is asked for even when the current directory holds a TM.CFG.
+// An empty directory is asked for even when the current directory holds a TM.CFG. What is
+// typed is stored absolute: the pop-up runs from wherever the mail reader is started, so a
+// relative directory would name another one there.
 void AskTermailPath() {
     while (Settings.TermailPath.empty() || !HoldsTermailConfig(Settings.TermailPath)) {
-        Settings.TermailPath = ReadAnswer("Path to Termail (enter to exit): ");
-        if (Settings.TermailPath.empty()) CancelSetup();
+        const Text typed = ReadAnswer("Path to Termail (enter to exit): ");
+        if (typed.empty()) CancelSetup();
+        if (!AbsoluteTypedPath(typed, Settings.TermailPath)) {
+            ConsoleWriteLine(("\xFE No full path for " + typed +
+                              " (without a current directory, or longer than 255 characters)")
+                                 .View());
+            Settings.TermailPath.Clear();
+            continue;
+        }
         AddBackslash(Settings.TermailPath);
     }
 }

@@ -119,6 +119,39 @@ TEST_F(QuestionsTest, TheMailDirectoryIsAskedUntilItHoldsTmCfg) {
     EXPECT_EQ(Ini(), ExpectedIni(stored));
 }
 
+// The pop-up runs from wherever the mail reader starts it: a directory typed relative to
+// the working directory, or to the home directory, is stored as the full path.
+TEST_F(QuestionsTest, ARelativeMailDirectoryIsStoredAsItsFullPath) {
+    struct TypedPath {
+        std::string typed;
+        std::string home;
+    };
+    const std::vector<TypedPath> cases = {
+        {"../mail", ""},
+        {"./../mail/", ""},
+        {"~/mail", root.path},
+        {"~", root / "mail"},
+    };
+    for (const TypedPath& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SettingsValues stored;
+        stored.town = "Tilburg";
+        stored.country = "The Netherlands";
+        WriteIni({SettingsSection(stored)});
+        ProgramRun run;
+        run.input = "YYN" + c.typed + "\n" + "N";
+        run.cwd = work;
+        // A home elsewhere, so that only "~" can lead to the mail directory.
+        run.env = {{"HOME", c.home.empty() ? work : c.home}};
+        RunResult result = RunProgram(program + "setup", run);
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") +
+                                  "Y\n" + kHomePageQuestion + "N\n" + kPathPrompt + Finish());
+        stored.termail_path = StoredMailPath();
+        EXPECT_EQ(Ini(), ExpectedIni(stored));
+    }
+}
+
 TEST_F(QuestionsTest, AnEmptyMailDirectoryIsAskedForEvenWhenTheWorkingDirectoryHoldsTmCfg) {
     SettingsValues stored;
     stored.town = "Tilburg";
