@@ -8,13 +8,31 @@
 #include "converter/keyword_search.h"
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/info_argument.h"
 #include "platform/runtime.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
+namespace {
+
+constexpr const char* kVersion = "Drasko V1.00";
+constexpr const char* kUsage =
+    "Usage: drasko CFGFILE FILE\n"
+    "Converts every file that FILE matches (wildcards allowed) by the keywords of CFGFILE\n"
+    "(extension CFG) into a file of the same name with the extension NEW.\n"
+    "\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "See drasko(1).";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    AnswerHelpOrVersion(argc, argv, kUsage, kVersion);
     SetProgramArguments(argc, argv);
-    ConsoleWriteLine("\xFE Drasko V1.00");
+    ConsoleWrite("\xFE ");
+    ConsoleWriteLine(kVersion);
     if (ArgumentCount() != 2) {
         ConsoleWriteLine("");
         ConsoleWriteLine("SYNTAX: DRASKO <CFGFile> <Filename to convert>");

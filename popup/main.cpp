@@ -7,6 +7,7 @@
 #include "picker/tagline_store.h"
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/info_argument.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -24,10 +25,23 @@
 #include "util/calendar.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "util/version.h"
 
 namespace {
 
 constexpr std::uint8_t kColourTextMode = 3;
+
+constexpr const char* kUsage =
+    "Usage: quilo [/D]\n"
+    "The tagline pop-up that the mail reader runs after each edit: it reads MSGINFO.SYS in the\n"
+    "mail reader's directory, lets you pick a tagline for the message, and appends it with a\n"
+    "tearline. QUILO.INI, QUILO.TAG and SMILE.TXT are kept in the program's own directory.\n"
+    "\n"
+    "  /D          show the message and the settings in force first\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "See quilo(1); quilo-init(1) makes a program directory of your own.";
 
 // Each item uses what the ones before it set.
 void StartUp() {
@@ -63,6 +77,7 @@ void ChangeMessage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AnswerHelpOrVersion(argc, argv, kUsage, kVersionText);
     SetProgramArguments(argc, argv);
     StartUp();
 

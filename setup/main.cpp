@@ -1,8 +1,11 @@
 // SETUP: asks the user a few questions, takes colours, users and areas from the mail
 // reader's TM.CFG into QUILO.INI, and can hook the pop-up into the mail reader. Started by
 // the pop-up with the update code, it only reads TM.CFG again.
+#include <string>
+
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/info_argument.h"
 #include "platform/runtime.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
@@ -12,11 +15,24 @@
 #include "setup/termail_scan.h"
 #include "util/calendar.h"
 #include "util/strings.h"
+#include "util/version.h"
 
 namespace {
 
 // The pop-up passes it when TM.CFG has changed; found anywhere in parameter 1.
 constexpr const char* kUpdateCode = "74185296374";
+
+constexpr const char* kUsage =
+    "Usage: setup [74185296374]\n"
+    "Asks for your town, country, home page and the mail reader's directory, takes colours,\n"
+    "identities and areas from the mail reader's TM.CFG into QUILO.INI beside this program,\n"
+    "and can make the mail reader run quilo after each edit.\n"
+    "\n"
+    "  74185296374  update QUILO.INI from TM.CFG without questions, as quilo does\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "See quilo(1).";
 
 struct SpecialDayDefault {
     const char* key;
@@ -92,6 +108,7 @@ void RunInteractive() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AnswerHelpOrVersion(argc, argv, kUsage, (std::string("setup (") + kVersionText + ")").c_str());
     SetProgramArguments(argc, argv);
     StartUp();
     ConsoleWriteLine("\xFE Setup Utility for QUILO");

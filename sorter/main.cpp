@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/host.h"
+#include "platform/info_argument.h"
 #include "platform/runtime.h"
 #include "sorter/chunk_sort.h"
 #include "sorter/merge.h"
@@ -15,6 +16,17 @@
 #include "sorter/run_state.h"
 
 namespace {
+
+constexpr const char* kVersion = "VELMOR V1.0";
+constexpr const char* kUsage =
+    "Usage: velmor INPUT... OUTPUT\n"
+    "Sorts the tagline files INPUT (names or wildcards, in the current directory) into OUTPUT\n"
+    "without blank and duplicate lines; the lines OUTPUT already holds are merged in.\n"
+    "\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "See velmor(1).";
 
 // Hidden and read-only files are inputs; system files and directories are not.
 constexpr std::uint8_t kInputMask = kAttrReadOnly | kAttrHidden | kAttrArchive;
@@ -110,8 +122,10 @@ void WriteOutputFile(OutputFileState output_file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AnswerHelpOrVersion(argc, argv, kUsage, kVersion);
     SetProgramArguments(argc, argv);
-    ConsoleWriteLine("VELMOR V1.0 - tagline file sorter");
+    ConsoleWrite(kVersion);
+    ConsoleWriteLine(" - tagline file sorter");
     if (ArgumentCount() < 2) {
         ConsoleWriteLine("");
         ConsoleWriteLine("  \xFE USAGE: VELMOR <inputfile...inputfile> <outputfile>");
