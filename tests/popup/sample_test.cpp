@@ -8,7 +8,7 @@ namespace {
 
 TEST(Sample, RunsThePopUpOnTheSampleMessage) {
     ProgramRun run;
-    run.args = {QUILO_SOURCE_DIR "/sample/run", QUILO_BIN_DIR "/.."};
+    run.args = {QUILO_SOURCE_DIR "/sample/run", QUILO_SAMPLE_BUILD_DIR};
     run.input = Keys::kEnter;
     RunResult result = RunProgram("/bin/bash", run);
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;

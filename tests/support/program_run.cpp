@@ -134,7 +134,14 @@ RunResult RunProgram(const std::string& program, const ProgramRun& run) {
     return result;
 }
 
-std::string BuiltProgram(const std::string& name) { return std::string(QUILO_BIN_DIR) + "/" + name; }
+std::string BuiltProgram(const std::string& name) {
+    static const std::pair<const char*, const char*> kBuiltPrograms[] = {
+#include "built_programs.inc"
+    };
+    for (const auto& [program, path] : kBuiltPrograms)
+        if (name == program) return path;
+    throw std::logic_error("BuiltProgram: " + name + " is not in the table of tests/support/CMakeLists.txt");
+}
 
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");

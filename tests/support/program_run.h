@@ -29,7 +29,7 @@ struct RunResult {
 // LANG removed unless run.env sets them) and no QUILO_* variables unless run.env sets them.
 RunResult RunProgram(const std::string& program, const ProgramRun& run);
 
-// The path of a program built by this tree: <build>/bin/<name>.
+// The path of a program or test helper built by this tree, by its target name.
 std::string BuiltProgram(const std::string& name);
 
 // A fresh directory under the system's temporary directory, removed with its contents when
