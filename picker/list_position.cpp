@@ -29,6 +29,12 @@ void ShowListEntry(ListPosition& position, std::int32_t index, const ListBounds&
     position.BarRow = bounds.first_row + static_cast<int>(index - position.TopIndex);
 }
 
+void PlaceListEntry(ListPosition& position, std::int32_t index, int row, const ListBounds& bounds) {
+    position.TopIndex = index - (row - bounds.first_row);
+    KeepListTopInBounds(position, bounds);
+    position.BarRow = bounds.first_row + static_cast<int>(index - position.TopIndex);
+}
+
 namespace {
 
 void GoToLastEntry(ListPosition& position, const ListBounds& bounds) {

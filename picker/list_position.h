@@ -38,6 +38,10 @@ void MoveInList(ListPosition& position, ListMove move, const ListBounds& bounds)
 // entry on the first row, as far as the bounds allow.
 void ShowListEntry(ListPosition& position, std::int32_t index, const ListBounds& bounds);
 
+// Puts the bar on entry index (1..count), on screen row `row` where the bounds allow; the
+// first and the last entries of a list longer than the window go to its first and last row.
+void PlaceListEntry(ListPosition& position, std::int32_t index, int row, const ListBounds& bounds);
+
 // Keeps TopIndex within 1..count - page, or at 1 when the list fits in the window.
 void KeepListTopInBounds(ListPosition& position, const ListBounds& bounds);
 

@@ -4,6 +4,7 @@
 #include "picker/tagline_filter.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_path.h"
+#include "picker/tagline_shuffle.h"
 #include "picker/tagline_store.h"
 #include "screen/bar.h"
 #include "screen/frames.h"
@@ -32,6 +33,7 @@ ListBounds PickerListBounds() {
 
 void ResetPickerPosition() {
     ClearTaglineFilter();
+    ResetTaglineShuffle();
     Picker.list = ListStart(PickerListBounds());
     Picker.ColumnOffset = 1;
     Picker.last_drawn_top = 0;

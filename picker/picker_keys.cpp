@@ -1,6 +1,4 @@
 // The picker's keys: each changes the picker's state, the store or the settings.
-#include <cstdlib>
-
 #include "picker/file_chooser.h"
 #include "picker/line_editor.h"
 #include "picker/picker.h"
@@ -9,6 +7,7 @@
 #include "picker/tagline_filter.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_path.h"
+#include "picker/tagline_shuffle.h"
 #include "picker/tagline_store.h"
 #include "platform/keyboard.h"
 #include "screen/attributes.h"
@@ -26,10 +25,6 @@ constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kSpace = 32;
 constexpr int kQuestionHalfWidth = 15;
 constexpr int kQuestionRows = 3;
-
-// The run-time library's generator, seeded from the clock when the program starts: a whole
-// number from 0 to n - 1, and 0 for a bound of 0 or less.
-int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
 
 int Answer(const Text& question) {
     int centre = Picker.x1 + Picker.width / 2;
@@ -65,21 +60,6 @@ void DeleteTagline() {
     WriteTagline(Picker.CurrentIndex, kDeletedMark);
     SaveTaglineFile(Picker.path);
     DrawPickerPage();
-}
-
-// The bar goes to a random entry. The pick stays inside the list: on a list shorter than the
-// window any entry may come, and with no entry the bar stays on the first row.
-void RandomTagline() {
-    ListPosition& list = Picker.list;
-    if (TaglineCount <= Picker.page) {
-        list.TopIndex = 1;
-        list.BarRow = Picker.y1 + Random(TaglineCount);
-        return;
-    }
-    list.TopIndex = Random(TaglineCount - 1) + 1;
-    if (list.TopIndex + Picker.page > TaglineCount) list.TopIndex = TaglineCount - Picker.page;
-    list.BarRow = Picker.y1 + Random(Picker.page - 1) + 1;
-    if (list.BarRow > Picker.y2) list.BarRow = Picker.y2;
 }
 
 void ToggleMarker(const char* marker) {
@@ -182,7 +162,7 @@ void CharacterKey(std::uint8_t character) {
         case kTab: LoadAnotherFile(); break;
         case kEnter: ChooseCurrent(); break;
         case kEsc: Leave(); break;
-        case kSpace: RandomTagline(); break;
+        case kSpace: ShuffledTagline(); break;
         case 'A':
             Settings.AddToTearline = PromptInPickerBox("TearLine Edit", Settings.AddToTearline);
             break;

@@ -176,6 +176,13 @@ DosDate GetDate() {
     return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
 
+std::uint32_t ClockSeed() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000u);
+}
+
 DosTime GetTime() {
     int hundredths = 0;
     struct tm local = LocalNow(hundredths);

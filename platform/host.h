@@ -14,6 +14,9 @@ struct DosTime {
 };
 DosDate GetDate();  // the local clock's date
 DosTime GetTime();  // the local clock's time of day
+// The real-time clock in microseconds, cut to 32 bits: a seed for the random generator that
+// differs between runs started within the same second.
+std::uint32_t ClockSeed();
 
 // What DOS's country information block gives, read from the locale in the environment
 // (LC_ALL, else LC_TIME, else LANG): the territory picks the DOS country code, and DOS's

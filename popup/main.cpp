@@ -1,9 +1,9 @@
 // QUILO: the pop-up the mail reader runs after every edit. It picks a tagline for the message
 // just written, fills in its macros and appends it with a tearline.
 #include <cstdlib>
-#include <ctime>
 
 #include "picker/picker.h"
+#include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -55,7 +55,7 @@ void StartUp() {
         FatalError("The program directory is longer than " + IntToStr(kLongestProgramPath) +
                        " characters: " + ProgramDirectory(),
                    1);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(ClockSeed());
 }
 
 bool DiagnosticsWanted() {
@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
     if (Settings.TermailChanged) RunSetup();
     Tagline = RunPicker(Settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
                         static_cast<std::uint8_t>(Settings.RevBar), Text(MessageInfo.Area));
-    if (!Tagline.empty()) ChangeMessage();
+    if (!Tagline.empty()) {
+        Text chosen = Tagline;
+        ChangeMessage();
+        RememberAppendedTagline(chosen);
+    }
     ShowCursor();
     ReleaseTaglineStore();
     ConsoleWriteLine(Text("\xFE ") + kVersionText);

@@ -2,7 +2,8 @@
 // off, in learn mode, with a Del in the picker, and a second run over the backups of a first.
 // Whatever fails, the message is the original, or the original (or its rewrite, with the
 // original kept as .QLK) plus the whole tagline; QUILO.INI is the old or a whole new file
-// with the old one as QUILO.BAK; every tagline file is the old or the new one.
+// with the old one as QUILO.BAK; every tagline file is the old or the new one, and so is the
+// history of appended taglines, whose failed write is silent.
 #include <gtest/gtest.h>
 
 #include "tests/faults/fault_walk.h"
@@ -16,6 +17,7 @@ const std::string kMessage = "tm/MSG1.TXT";
 const std::string kBackup = "tm/MSG1.QLK";
 const std::string kIni = "prog/QUILO.INI";
 const std::string kIniBackup = "prog/QUILO.BAK";
+const std::string kHistory = "prog/QUILO.HIS";
 
 // Keys: a message box that a fault brings up takes a key of its own, so every script ends
 // with two spare Enters, which a clean run leaves unread.
@@ -60,6 +62,7 @@ Scenario QuiloScenario(const QuiloCase& c) {
         {kIni, CrLfLines(ini)},
         {"prog/QUILO.TAG", CrLfLines({"First tagline for {FIRSTNAME}", "Second tagline", "", "Third tagline"})},
         {"prog/SMILE.TXT", CrLfLines({":-)", ";-)"})},
+        {kHistory, CrLfLines({"Second tagline", "An older one"})},
         {"tm/MSGINFO.SYS", MessageInfo()},
         // The first line has a macro and the third a marker, so that the rewrite changes both.
         {kMessage, CrLfLines({"Hello {FIRSTNAME},", "", "a secret /R line", "Jan"})},
@@ -112,6 +115,15 @@ Check QuiloCheck(bool msg_scan) {
         CheckIni(before, clean, after, kIni, kIniBackup, verdict);
         for (const auto& [path, bytes] : before)
             if (IsTaglineFile(path)) CheckOldOrNew(before, clean, after, path, verdict);
+        // A fault can change the tagline chosen (a file taken as missing): the history then
+        // holds that one, on a whole line after the old ones.
+        const std::string old_history = Get(before, kHistory), history = Get(after, kHistory);
+        const std::string added = history.substr(std::min(history.size(), old_history.size()));
+        const bool one_more = history.rfind(old_history, 0) == 0 && added.size() > 2 &&
+                              added.find("\r\n") == added.size() - 2;
+        if (history != old_history && history != Get(clean, kHistory) && !one_more)
+            verdict.lost.push_back(kHistory + " is neither the old file nor it with one more line: " +
+                                   history);
         CheckUnchanged(before, after, "prog/SMILE.TXT", verdict);
         CheckUnchanged(before, after, "tm/MSGINFO.SYS", verdict);
         if (Has(before, "tm/TM.CFG")) CheckUnchanged(before, after, "tm/TM.CFG", verdict);
@@ -143,6 +155,8 @@ Check QuiloCheck(bool msg_scan) {
                 reasons["the settings commit failed, the old QUILO.INI stays"] = true;
             } else if (IsTaglineFile(path) && Get(after, path) == Get(before, path)) {
                 reasons["the tagline save failed, the old file stays"] = true;
+            } else if (path == kHistory && Get(after, path) == Get(before, path)) {
+                reasons["the history write failed, the old QUILO.HIS stays"] = true;
             } else if ((path == kMessage || path == kBackup) && message_kept) {
                 reasons["the rewrite failed, the tagline went to the original"] = true;
             } else {

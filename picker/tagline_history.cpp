@@ -1,0 +1,86 @@
+#include "picker/tagline_history.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/replace_file.h"
+#include "settings/settings.h"
+#include "util/strings.h"
+
+namespace {
+
+struct HistoryState {
+    bool loaded = false;
+    bool read_failed = false;    // then the file is not written: it would lose its rest
+    std::vector<Text> taglines;  // oldest first
+};
+HistoryState History;
+
+void LoadHistory() {
+    History.loaded = true;
+    History.taglines.clear();
+    TextFile file;
+    if (TextOpenRead(HistoryFilePath().View(), file) != kDosOk) {
+        // Only a missing file is an empty history; one that is there is kept.
+        std::uint8_t attributes = 0;
+        History.read_failed = DosGetAttributes(HistoryFilePath().View(), attributes) == kDosOk;
+        return;
+    }
+    Text line;
+    while (!TextEof(file)) {
+        if (TextReadLine(file, line) != kDosOk) {
+            History.read_failed = true;
+            break;
+        }
+        History.taglines.push_back(line);
+    }
+    if (file.error != kDosOk) History.read_failed = true;
+    TextClose(file);
+    // A file made longer by hand keeps its newest lines.
+    if (History.taglines.size() > kHistoryLength)
+        History.taglines.erase(History.taglines.begin(),
+                               History.taglines.end() - kHistoryLength);
+}
+
+// The whole file, or nothing: the old file stays when any step fails.
+void WriteHistory() {
+    if (History.read_failed) return;
+    Text path = HistoryFilePath();
+    std::string temporary;
+    if (CreateFileBeside(path.View(), temporary) != kDosOk) return;
+    TextFile file;
+    if (TextCreate(temporary, file) != kDosOk) {
+        DosErase(temporary);
+        return;
+    }
+    for (const Text& tagline : History.taglines) TextWriteLine(file, tagline.View());
+    if (TextClose(file) != kDosOk) {
+        DosErase(temporary);
+        return;
+    }
+    ReplaceFile(temporary, path.View());
+}
+
+}  // namespace
+
+Text HistoryFilePath() { return Settings.SettingsFile + ".HIS"; }
+
+const std::vector<Text>& RecentTaglines() {
+    if (!History.loaded) LoadHistory();
+    return History.taglines;
+}
+
+bool SameTagline(const Text& a, const Text& b) { return UpperCase(Trim(a)) == UpperCase(Trim(b)); }
+
+bool RecentlyUsed(const Text& tagline) {
+    for (const Text& recent : RecentTaglines())
+        if (SameTagline(recent, tagline)) return true;
+    return false;
+}
+
+void RememberAppendedTagline(const Text& tagline) {
+    RecentTaglines();
+    History.taglines.push_back(tagline);
+    if (History.taglines.size() > kHistoryLength) History.taglines.erase(History.taglines.begin());
+    WriteHistory();
+}

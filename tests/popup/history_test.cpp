@@ -1,0 +1,53 @@
+// QUILO.HIS across runs of the pop-up: the taglines appended lately, which Space avoids.
+#include "tests/popup/popup_fixture.h"
+
+namespace {
+
+const std::string kOriginal = CrLfLines({"Hello Piet,", "", "the body.", "Jan"});
+
+class HistoryTest : public PopupTest {
+protected:
+    std::string History() const { return ReadFileBytes(program + "QUILO.HIS"); }
+};
+
+TEST_F(HistoryTest, TheAppendedTaglineIsKeptAndTheNextRunsSpaceAvoidsIt) {
+    WriteTaglines("QUILO.TAG", {"Alpha for {FIRSTNAME}", "Beta"});
+    RunResult first = Run(Keys::kEnter);
+    EXPECT_EQ(first.exit_code, 0) << first.out;
+    // The tagline as the file holds it, before its macros are filled in.
+    EXPECT_EQ(History(), CrLfLines({"Alpha for {FIRSTNAME}"}));
+
+    WriteMessage(kOriginal);
+    RunResult second = Run(" " + Keys::kEnter);
+    EXPECT_EQ(second.exit_code, 0) << second.out;
+    EXPECT_EQ(Message(), kOriginal + Appended({"Beta"}, "tear"));
+    EXPECT_EQ(History(), CrLfLines({"Alpha for {FIRSTNAME}", "Beta"}));
+
+    // Esc appends nothing and keeps the history as it was.
+    WriteMessage(kOriginal);
+    Run(Keys::kEsc);
+    EXPECT_EQ(History(), CrLfLines({"Alpha for {FIRSTNAME}", "Beta"}));
+}
+
+TEST_F(HistoryTest, TheHistoryKeepsTheLastFifty) {
+    std::vector<std::string> old;
+    for (int i = 1; i <= 50; ++i) old.push_back("Old " + std::to_string(i));
+    WriteTaglines("QUILO.HIS", old);
+    Run(Keys::kEnter);
+    std::vector<std::string> expected(old.begin() + 1, old.end());
+    expected.push_back("First tagline");
+    EXPECT_EQ(History(), CrLfLines(expected));
+}
+
+TEST_F(HistoryTest, AHistoryThatCannotBeWrittenChangesNothingElse) {
+    // A directory in its place: neither read nor replaced, and nothing said.
+    MakeDirectory(program + "QUILO.HIS");
+    RunResult result = Run(Keys::kEnter);
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.out, "\xE2\x96\xA0 QUILO 1.12\n");
+    EXPECT_EQ(Message(), kOriginal + Appended({"First tagline"}, "tear"));
+    EXPECT_TRUE(PathExists(program + "QUILO.HIS/"));
+    for (const std::string& name : ListDirectory(program)) EXPECT_NE(name[0], '.') << name;
+}
+
+}  // namespace
