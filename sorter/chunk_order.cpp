@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "sorter/run_state.h"
+
 namespace {
 
 int SlotLine(std::uint32_t slot) { return static_cast<int>(slot & ((1u << kLineBits) - 1)); }
@@ -187,7 +189,7 @@ void SortChunk(Chunk& chunk) {
         const CompareKey& line = chunk.lines[SlotLine(chunk.slots[slot])];
         if (line.length == 0) continue;
         chunk.run_bytes.append(chunk.texts + (line.upper - chunk.uppers), line.length);
-        chunk.run_bytes += "\r\n";
+        chunk.run_bytes += LineEndBytes(OutputLineEnd);
         ++chunk.written;
     }
 }

@@ -32,7 +32,8 @@ struct Chunk {
     char texts[kChunkLines * kLineLength];
     char uppers[kChunkLines * kLineLength];
     std::size_t used = 0;
-    // The run file: the lines of the non-empty slots in their order, each with CR LF.
+    // The run file: the lines of the non-empty slots in their order, each with the output's
+    // line end.
     std::string run_bytes;
     int written = 0;
     // The slot table that the sort rearranges, 1..N.

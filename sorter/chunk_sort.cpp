@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/timeslice.h"
 #include "sorter/chunk_order.h"
+#include "sorter/line_ends.h"
 #include "sorter/line_reader.h"
 #include "sorter/number_text.h"
 #include "sorter/run_state.h"
@@ -141,9 +142,9 @@ bool ReadAhead(LineReader& input, bool& input_done) {
     return true;
 }
 
-void ShowSortStatus(const FixedText<79>& prefix, int passes, int inversions) {
+void ShowSortStatus(const std::string& prefix, int passes, int inversions) {
     ConsoleWrite("\r");
-    ConsoleWrite(prefix.View());
+    ConsoleWrite(prefix);
     ConsoleWrite(RightAligned(passes, 5).View());
     ConsoleWrite(" ");
     ConsoleWrite(RightAligned(inversions, 5).View());
@@ -152,13 +153,12 @@ void ShowSortStatus(const FixedText<79>& prefix, int passes, int inversions) {
 // The status line before each pass, and once more after the last with no inversions left.
 // The pass count is shown as the eight-bit count it is.
 void ShowSortPasses(const Chunk& chunk) {
-    FixedText<79> prefix = "\xFE ";
-    // The view is cut to the field's size, which the compiler cannot tell from its length.
-    prefix += DisplayName.View().substr(0, FixedText<12>::kMax);
+    std::string prefix = "\xFE ";
+    prefix += DisplayName.View();
     prefix += ":";
-    prefix += RunNumberText(RunCount);
+    prefix += RunNumberText(RunCount).View();
     prefix += "  ";
-    prefix += RightAligned(chunk.count, 5);
+    prefix += RightAligned(chunk.count, 5).View();
     prefix += " lines   Sorting ";
     std::uint8_t passes = 0;
     for (int inversions : chunk.pass_inversions) {
@@ -166,6 +166,17 @@ void ShowSortPasses(const Chunk& chunk) {
         ++passes;
     }
     ShowSortStatus(prefix, passes, 0);
+}
+
+// A tagline holds 255 characters: the lines that held more are told, once for the file.
+void ShowCutLines(long count, const Text& name) {
+    if (count == 0) return;
+    ConsoleWrite("\xFE ");
+    ConsoleWrite(name.View());
+    ConsoleWrite(": ");
+    ConsoleWrite(DecimalText(count).View());
+    ConsoleWriteLine(count == 1 ? " line longer than 255 characters, cut to its first 255"
+                                : " lines longer than 255 characters, cut to their first 255");
 }
 
 // One chunk's turn: its run file created, written with the sorted lines and closed.
@@ -209,6 +220,11 @@ void SortInputFile(const Text& name) {
         ReleaseTimeSlice();
         return;
     }
+    // A new output takes the line ends of its first input.
+    if (!OutputLineEndKnown) {
+        OutputLineEnd = FileLineEnd(name.View());
+        OutputLineEndKnown = true;
+    }
     bool input_done = false;
     bool end_test_failed = !ReadAhead(input, input_done);
     while (!ChunksInOrder.empty()) {
@@ -218,6 +234,7 @@ void SortInputFile(const Text& name) {
         if (!ReadAhead(input, input_done)) end_test_failed = true;
     }
     if (end_test_failed) StopReading(nullptr, name);
+    ShowCutLines(input.cut_lines, name);
     CloseLineReader(input);
     ReleaseTimeSlice();
 }

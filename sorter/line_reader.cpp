@@ -41,6 +41,7 @@ int OpenLineReader(std::string_view path, LineReader& reader, std::size_t buffer
     reader.filled = 0;
     reader.end_of_data = false;
     reader.error = 0;
+    reader.cut_lines = 0;
     return DosOpen(path, FileMode::kRead, reader.file);
 }
 
@@ -51,23 +52,28 @@ bool LineReaderAtEnd(LineReader& reader) {
 
 int ReadTaglineLine(LineReader& reader, char* line, std::size_t& length) {
     length = 0;
+    bool cut = false;
     while (Fill(reader)) {
         // The 1Ah stays unread: the file ends there, so every later read sees the end too.
         if (reader.position == reader.end_mark) break;
         const char* begin = reader.buffer.data() + reader.position;
-        const std::size_t available = reader.end_mark - reader.position;
-        const char* stop = static_cast<const char*>(std::memchr(begin, '\r', available));
-        const std::size_t part =
-            stop != nullptr ? static_cast<std::size_t>(stop - begin) : available;
+        const char* end = reader.buffer.data() + reader.end_mark;
+        const char* stop = begin;
+        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+        const std::size_t part = static_cast<std::size_t>(stop - begin);
         const std::size_t kept = std::min(part, kLineLength - length);
+        cut = cut || kept < part;
         std::memcpy(line + length, begin, kept);
         length += kept;
         reader.position += part;
-        if (stop == nullptr) continue;
+        if (stop == end) continue;
         ++reader.position;
-        if (Fill(reader) && reader.buffer[reader.position] == '\n') ++reader.position;
+        if (*stop == '\r' && Fill(reader) && reader.buffer[reader.position] == '\n') {
+            ++reader.position;
+        }
         break;
     }
+    if (cut) ++reader.cut_lines;
     return reader.error;
 }
 

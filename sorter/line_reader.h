@@ -1,7 +1,7 @@
-// Tagline files read line by line through a large buffer, by the tagline line rule: a line
-// ends at CR, and an LF right after the CR belongs to the line end (an LF elsewhere is text);
-// the character 1Ah ends the file wherever it stands; the first 255 characters are the line
-// and the rest of it is skipped. The sorter reads every input and every run this way.
+// Tagline files read line by line through a large buffer: a line ends at CR LF, at a CR alone
+// or at an LF alone; the character 1Ah ends the file wherever it stands; the first 255
+// characters are the line and the rest of it is skipped (and counted). The sorter reads every
+// input and every run this way.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@ struct LineReader {
     std::size_t end_mark = 0;  // where the first 1Ah in the buffer stands; filled when none does
     bool end_of_data = false;
     int error = 0;  // the first failed read (DOS error number); nothing is read after it
+    long cut_lines = 0;  // lines longer than 255 characters, read as their first 255
 };
 
 // 0, or the DOS error of the opening.

@@ -1,6 +1,7 @@
 // VELMOR: sorts tagline files into one file without blank and duplicate lines, merging an
 // existing output file in.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/console_cursor.h"
@@ -66,18 +67,18 @@ void SorterExit() {
     ShowConsoleCursor();
 }
 
-// Each parameter cut to 12 characters is a search pattern; each match is sorted by its bare
-// name in the current directory.
+// Each parameter is a search pattern; each match is sorted by its bare name in the current
+// directory.
 void SortInputs(int input_count) {
     for (int parameter = 1; parameter <= input_count; ++parameter) {
-        const Text pattern = Copy(Argument(parameter), 1, 12);
+        const Text pattern = Argument(parameter);
         SearchRec match;
         int result = FindFirst(pattern.View(), kInputMask, match);
         while (result == 0) {
             // The output file is never an input of its own run, whatever its name here.
             if (!IsOutputFile(match.name)) {
                 DisplayName = match.name;
-                DisplayName.Resize(12);
+                if (DisplayName.size() < 12) DisplayName.Resize(12);
                 SortInputFile(match.name);
             }
             result = FindNext(match);
@@ -130,6 +131,14 @@ int main(int argc, char** argv) {
         ConsoleWriteLine("");
         ConsoleWriteLine("  \xFE USAGE: VELMOR <inputfile...inputfile> <outputfile>");
         ProgramExit(0);
+    }
+    // A name that a text cannot hold is never cut and then used.
+    for (int parameter = 1; parameter < argc; ++parameter) {
+        if (std::strlen(argv[parameter]) > Text::kMax) {
+            ConsoleWrite("\xFE Error: name longer than 255 characters: ");
+            ConsoleWriteLine(argv[parameter]);
+            ProgramExit(1);
+        }
     }
     AddExitHook(SorterExit);
     HideConsoleCursor();

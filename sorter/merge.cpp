@@ -210,7 +210,8 @@ void MergeRuns() {
         RunReader& best = Readers[winner];
         if (Keys[winner].length > 0) {
             if (CompareKeys(Keys[winner], LastWrittenKey) != 0) {
-                TextWriteLine(output, best.current->text.View());
+                TextWrite(output, best.current->text.View());
+                TextWrite(output, LineEndBytes(OutputLineEnd));
                 if (output.error != 0) StopWith("Error writing ", OutputName);
                 ++merged;
                 if (merged % progress_step == 0) {

@@ -9,11 +9,11 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "sorter/line_ends.h"
+#include "sorter/number_text.h"
 #include "sorter/run_state.h"
 
 namespace {
-
-constexpr char kEndOfFile = 0x1A;
 
 FileLock OutputLock;
 bool OutputKnown = false;
@@ -25,6 +25,12 @@ void SayWaiting() {
 }
 
 void ReleaseOutputLock() { UnlockFile(OutputLock); }
+
+[[noreturn]] void StopUnread() {
+    ConsoleWrite("\xFE Error: cannot read ");
+    ConsoleWriteLine(OutputName.View());
+    ProgramExit(1);
+}
 
 }  // namespace
 
@@ -41,34 +47,40 @@ void CheckOutputFile() {
         (attributes & kAttrDirectory) != 0) {
         return;
     }
+    // A file that cannot be read can be neither merged nor replaced by a result without its
+    // lines.
     DosFile file;
-    // A file that cannot be read is left to the steps that read it, which say so.
-    if (DosOpen(OutputName.View(), FileMode::kRead, file) != 0) return;
+    if (DosOpen(OutputName.View(), FileMode::kRead, file) != 0) StopUnread();
+    LineEndScan scan;
     std::vector<char> buffer(1 << 16);
-    bool after_mark = false;
-    bool goes_on = false;
-    for (;;) {
+    while (!scan.goes_on_after_mark && scan.first_long_line == 0) {
         std::uint32_t got = 0;
-        if (DosRead(file, buffer.data(), static_cast<std::uint32_t>(buffer.size()), got) != 0 ||
-            got == 0) {
-            break;
+        if (DosRead(file, buffer.data(), static_cast<std::uint32_t>(buffer.size()), got) != 0) {
+            DosClose(file);
+            StopUnread();
         }
-        for (std::uint32_t at = 0; at < got && !goes_on; ++at) {
-            if (buffer[at] == kEndOfFile) {
-                after_mark = true;
-            } else if (after_mark) {
-                // A run of 1Ah at the end is the padding of old files, not text.
-                goes_on = true;
-            }
-        }
-        if (goes_on) break;
+        if (got == 0) break;
+        ScanLineEnds(scan, std::string_view(buffer.data(), got));
     }
     DosClose(file);
-    if (!goes_on) return;
-    ConsoleWrite("\xFE Error: ");
-    ConsoleWrite(OutputName.View());
-    ConsoleWriteLine(" goes on after an end-of-file mark (1Ah); it is left as it is");
-    ProgramExit(1);
+    if (scan.goes_on_after_mark) {
+        ConsoleWrite("\xFE Error: ");
+        ConsoleWrite(OutputName.View());
+        ConsoleWriteLine(" goes on after an end-of-file mark (1Ah); it is left as it is");
+        ProgramExit(1);
+    }
+    if (scan.first_long_line != 0) {
+        // A tagline holds 255 characters: merged in, the line would lose the rest.
+        ConsoleWrite("\xFE Error: line ");
+        ConsoleWrite(DecimalText(scan.first_long_line).View());
+        ConsoleWrite(" of ");
+        ConsoleWrite(OutputName.View());
+        ConsoleWriteLine(" is longer than 255 characters; it is left as it is");
+        ProgramExit(1);
+    }
+    // The output keeps the line ends it has.
+    OutputLineEnd = LineEndForm(scan);
+    OutputLineEndKnown = true;
 }
 
 OutputFileState TakeInOutputFile() {

@@ -13,8 +13,9 @@ enum class OutputFileState {
 // Takes the lock of OutputName against a second run on it, held until the program ends.
 void LockOutputFile();
 // Stops the program with exit code 1 and a line, before anything is made or moved, when the
-// existing output file goes on after an end-of-file mark: the merge reads it only up to there,
-// and the new output would lose the rest.
+// existing output file goes on after an end-of-file mark (the merge reads it only up to there,
+// and the new output would lose the rest) or holds a line longer than 255 characters (which
+// the merge would cut). Otherwise its line ends become the output's.
 void CheckOutputFile();
 // Gives an existing output file the path of run 001 as a second name (a copy where no link
 // can be made; RunCount 1) and says so; the file itself stays in place.

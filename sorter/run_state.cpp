@@ -8,7 +8,9 @@
 FixedText<3> WorkDir;
 int RunCount = 0;
 Text OutputName;
-FixedText<12> DisplayName;
+Text DisplayName;
+LineEnd OutputLineEnd = LineEnd::kCrLf;
+bool OutputLineEndKnown = false;
 std::int64_t TotalInput = 0;
 std::int64_t TotalSorted = 0;
 Text PendingLine;

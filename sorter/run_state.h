@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/text.h"
+#include "sorter/line_ends.h"
 
 // The work directory in the current directory: three bytes from 80h to FFh.
 extern FixedText<3> WorkDir;
@@ -13,8 +14,12 @@ extern FixedText<3> WorkDir;
 extern int RunCount;
 // The last parameter, as typed.
 extern Text OutputName;
-// The input file being sorted, padded with blanks to 12 characters.
-extern FixedText<12> DisplayName;
+// The input file being sorted, padded with blanks to at least 12 characters.
+extern Text DisplayName;
+// How the lines of the run files and the output end: as in the existing output file, else as
+// in the first input; known once one of them was read.
+extern LineEnd OutputLineEnd;
+extern bool OutputLineEndKnown;
 // Lines read from all inputs (blank ones included) and lines written to run files.
 extern std::int64_t TotalInput;
 extern std::int64_t TotalSorted;

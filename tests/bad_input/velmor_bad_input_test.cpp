@@ -72,10 +72,22 @@ TEST(VelmorBadInput, InputContents) {
 
 // An existing output file with odd bytes is merged in unchanged, in its own order.
 TEST(VelmorBadInput, ExistingOutputContents) {
-    std::vector<OddContent> contents = OddContents();
-    // An output file that goes on after a 1Ah is refused (below).
-    contents[0].bytes = BinaryBytes(8, 8192, "\x1A");
-    contents.push_back({"1Ah padding at the end", "b\r\na\r\n\x1A\x1A\x1A"});
+    // In lines of at most 255 characters and without text after a 1Ah: other output files
+    // are refused (below).
+    auto in_lines = [](const std::string& bytes) {
+        std::string lines;
+        for (std::size_t at = 0; at < bytes.size(); at += 200) lines += bytes.substr(at, 200) + "\r\n";
+        return lines;
+    };
+    const std::vector<OddContent> contents = {
+        {"binary with NUL bytes", in_lines(BinaryBytes(8, 8192, "\x1A\r\n"))},
+        {"only NUL bytes", in_lines(std::string(3000, '\0'))},
+        {"CR-only line ends", "c\rb\ra"},
+        {"LF-only line ends", "b\na\n"},
+        {"empty", ""},
+        {"1Ah padding at the end", "b\r\na\r\n\x1A\x1A\x1A"},
+        {"a line of 255 characters", std::string(255, 'x') + "\n"},
+    };
     for (const OddContent& c : contents) {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
@@ -89,22 +101,32 @@ TEST(VelmorBadInput, ExistingOutputContents) {
     }
 }
 
-// An output file read only up to its 1Ah would lose what follows: it is refused before
-// anything is made or moved.
-TEST(VelmorBadInput, AnOutputFileThatGoesOnAfterAnEndMarkIsRefused) {
-    const OddContent contents[] = {
-        {"binary", BinaryBytes(8, 8192)},
-        {"a line after the mark", "b\r\n\x1A" "a\r\n"},
-        {"the mark first", "\x1A\x1A" "after\r\n"},
+// An output file read only up to its 1Ah would lose what follows, and one with a line longer
+// than 255 characters would lose the rest of that line: it is refused before anything is made
+// or moved.
+TEST(VelmorBadInput, AnOutputFileThatWouldLoseTextIsRefused) {
+    const std::string after_mark = " goes on after an end-of-file mark (1Ah); it is left as it is\n";
+    const std::string long_line = " is longer than 255 characters; it is left as it is\n";
+    struct Refused {
+        std::string label;
+        std::string bytes;
+        std::string message;
     };
-    for (const OddContent& c : contents) {
+    const Refused cases[] = {
+        {"binary", BinaryBytes(8, 8192, "\r\n"), "OUT.TAG" + after_mark},
+        {"a line after the mark", "b\r\n\x1A" "a\r\n", "OUT.TAG" + after_mark},
+        {"the mark first", "\x1A\x1A" "after\r\n", "OUT.TAG" + after_mark},
+        {"a megabyte line", "short\r\n" + MegabyteLine('x') + "\r\nshort\r\n", "line 2 of OUT.TAG" + long_line},
+        {"256 characters in LF lines", "a\nb\nc\n" + std::string(256, 'x'), "line 4 of OUT.TAG" + long_line},
+        {"256 characters in CR lines", "a\r" + std::string(256, 'x') + "\r", "line 2 of OUT.TAG" + long_line},
+    };
+    for (const Refused& c : cases) {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
         scene.Write("OUT.TAG", c.bytes);
         RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
         EXPECT_EQ(result.exit_code, 1) << c.label;
-        EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Error: OUT.TAG goes on "
-                                          "after an end-of-file mark (1Ah); it is left as it is\n"))
+        EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Error: " + c.message))
             << c.label;
         EXPECT_EQ(scene.Read("OUT.TAG"), c.bytes) << c.label;
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"})) << c.label;
@@ -170,6 +192,22 @@ TEST(VelmorBadInput, UnreadableInput) {
     EXPECT_EQ(result.out, ConsoleUtf8(expected));
     EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
     EXPECT_EQ(scene.Read("B.TAG"), "hidden\r\n");
+}
+
+// An output file that cannot be read could be neither merged nor replaced without losing its
+// lines: the run stops before anything is made or moved.
+TEST(VelmorBadInput, UnreadableOutput) {
+    if (RunningAsRoot()) GTEST_SKIP() << "runs as root: permissions do not bite";
+    VelmorScene scene;
+    scene.Write(kPlainInput.name, kPlainInput.bytes);
+    scene.Write("OUT.TAG", "former\r\n");
+    ChangeMode(scene.work / "OUT.TAG", 0);
+    RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
+    ChangeMode(scene.work / "OUT.TAG", 0644);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Error: cannot read OUT.TAG\n"));
+    EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
+    EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
 }
 
 TEST(VelmorBadInput, ReadOnlyDirectories) {

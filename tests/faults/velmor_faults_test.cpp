@@ -74,7 +74,7 @@ bool LinesWithin(const std::string& lines, const std::string& whole) {
 }
 
 bool EndsWithLineEnd(const std::string& text) {
-    return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
 // The output file takes its new contents in one step: at every moment it is the former one
@@ -115,6 +115,9 @@ std::vector<VelmorCase> VelmorCases() {
          {"BIG.TAG", "A.TAG", "OUT.TAG"},
          {{"work/BIG.TAG", LargeInput()}, {"work/A.TAG", a}, {kOutput, former}}},
         {"in a single run that takes the output name", {"A.TAG", "OUT.TAG"}, {{"work/A.TAG", a}}},
+        {"into an existing output file of LF line ends",
+         {"A.TAG", "B.TAG", "OUT.TAG"},
+         {{"work/A.TAG", a}, {"work/B.TAG", "delta\nAlpha\nbravo\n"}, {kOutput, "Alpha\nKilo\nLima\n"}}},
     };
 }
 

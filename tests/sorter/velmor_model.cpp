@@ -7,27 +7,53 @@
 
 namespace {
 
-// A tagline file read as the line rule says: a line ends at CR, an LF right after the CR
-// belongs to the line end, 1Ah ends the file, 255 characters are kept and the rest skipped.
+// A tagline file read as the line rule says: a line ends at CR LF, at a CR alone or at an LF
+// alone, 1Ah ends the file, 255 characters are kept and the rest skipped (and counted).
 struct ModelReader {
     std::string bytes;
     std::size_t position = 0;
+    long long cut = 0;
 
     bool AtEnd() const { return position >= bytes.size() || bytes[position] == '\x1A'; }
 
     std::string ReadLine() {
         std::string line;
-        while (position < bytes.size() && bytes[position] != '\r' && bytes[position] != '\x1A') {
+        std::size_t length = 0;
+        while (position < bytes.size() && bytes[position] != '\r' && bytes[position] != '\n' &&
+               bytes[position] != '\x1A') {
             if (line.size() < 255) line += bytes[position];
+            ++length;
             ++position;
         }
+        if (length > 255) ++cut;
         if (position < bytes.size() && bytes[position] == '\r') {
             ++position;
             if (position < bytes.size() && bytes[position] == '\n') ++position;
+        } else if (position < bytes.size() && bytes[position] == '\n') {
+            ++position;
         }
         return line;
     }
 };
+
+// The line end of a file's lines: the one form that all its line ends have (up to its 1Ah),
+// else CR LF.
+std::string LineEndOf(const std::string& bytes) {
+    bool cr_lf = false, cr = false, lf = false;
+    for (std::size_t at = 0; at < bytes.size() && bytes[at] != '\x1A'; ++at) {
+        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+            cr_lf = true;
+            ++at;
+        } else if (bytes[at] == '\r') {
+            cr = true;
+        } else if (bytes[at] == '\n') {
+            lf = true;
+        }
+    }
+    if (cr && !cr_lf && !lf) return "\r";
+    if (lf && !cr_lf && !cr) return "\n";
+    return "\r\n";
+}
 
 std::string RunNumber(int number) {
     std::string digits = std::to_string(number);
@@ -61,8 +87,9 @@ struct Model {
     long long total_sorted = 0;
     std::string pending;
     std::string display_name;
+    std::string line_end = "\r\n";
 
-    void SortInputFile(const std::string& bytes) {
+    void SortInputFile(const std::string& name, const std::string& bytes) {
         ModelReader input{bytes};
         while (!input.AtEnd() || !pending.empty()) {
             runs.emplace_back();
@@ -123,12 +150,18 @@ struct Model {
             int written = 0;
             for (int s = 1; s <= n; ++s) {
                 if (!slot[s].empty()) {
-                    runs.back() += slot[s] + "\r\n";
+                    runs.back() += slot[s] + line_end;
                     ++written;
                 }
             }
             out += "   " + ModelRightAligned(written, 5) + " lines\n";
             total_sorted += written;
+        }
+        if (input.cut == 1) {
+            out += "\xFE " + name + ": 1 line longer than 255 characters, cut to its first 255\n";
+        } else if (input.cut > 1) {
+            out += "\xFE " + name + ": " + std::to_string(input.cut) +
+                   " lines longer than 255 characters, cut to their first 255\n";
         }
     }
 
@@ -162,7 +195,7 @@ struct Model {
             }
             if (!current[w].empty()) {
                 if (ModelCompareLines(current[w], last_written) != 0) {
-                    output += current[w] + "\r\n";
+                    output += current[w] + line_end;
                     ++merged;
                     if (merged % progress_step == 0) {
                         out += "\rMerging " + ModelRightAligned(merged, 7);
@@ -229,14 +262,20 @@ ModelResult ModelVelmor(const std::vector<ModelInput>& inputs,
                         const std::string& output_name) {
     Model model;
     model.out = "VELMOR V1.0 - tagline file sorter\n";
+    // The output keeps its line ends; a new one takes its first input's.
+    if (existing_output) {
+        model.line_end = LineEndOf(*existing_output);
+    } else if (!inputs.empty()) {
+        model.line_end = LineEndOf(inputs.front().bytes);
+    }
     if (existing_output) {
         model.runs.push_back(*existing_output);
         model.out += output_name + ":001  \n";
     }
     for (const ModelInput& input : inputs) {
-        model.display_name = input.name.substr(0, 12);
-        model.display_name.resize(12, ' ');
-        model.SortInputFile(input.bytes);
+        model.display_name = input.name;
+        if (model.display_name.size() < 12) model.display_name.resize(12, ' ');
+        model.SortInputFile(input.name, input.bytes);
     }
     model.out += "\xFE Total: input " + std::to_string(model.total_input) + ", sorted " +
                  std::to_string(model.total_sorted) + ", deleted " +

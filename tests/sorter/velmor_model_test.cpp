@@ -57,19 +57,34 @@ std::string RandomLine(std::mt19937& random, std::vector<std::string>& earlier) 
     return line;
 }
 
-// A file of count lines; the last line may lack its line end or be followed by 1Ah and junk,
-// and now and then a line ends with a CR alone.
+// A file of count lines; the last line may lack its line end or be followed by 1Ah and junk.
+// Most files end their lines with CR LF, some with LF or CR alone, some with all three mixed.
 std::string RandomFile(std::mt19937& random, int count, std::vector<std::string>& earlier) {
+    const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    const int form = static_cast<int>(random() % 100);
+    const int file_end = form < 60 ? 0 : form < 75 ? 1 : form < 85 ? 2 : -1;
     std::string bytes;
     for (int n = 0; n < count; ++n) {
         bytes += RandomLine(random, earlier);
         bool last = n + 1 == count;
         int ending = static_cast<int>(random() % 100);
         if (last && ending < 30) break;
-        bytes += ending < 3 ? "\r" : "\r\n";
+        bytes += kEnds[file_end >= 0 ? file_end : ending % 3];
     }
     if (random() % 8 == 0) bytes += "\x1A" "after the end\r\n";
     return bytes;
+}
+
+// The file as an existing output file may be: its lines at most 255 characters, nothing after
+// an end-of-file mark (a longer line or text after the mark is refused).
+std::string AsOutputFile(const std::string& bytes) {
+    std::string kept;
+    std::size_t length = 0;
+    for (char c : bytes.substr(0, bytes.find('\x1A'))) {
+        length = (c == '\r' || c == '\n') ? 0 : length + 1;
+        if (length <= 255) kept += c;
+    }
+    return kept;
 }
 
 // Where two texts part, with some bytes of each around it, to read in a failure.
@@ -146,7 +161,7 @@ TEST(VelmorModel, RandomCollectionsSortAndMergeAsWritten) {
             if (seed % 3 == 1) {
                 collection = ModelVelmor({{"OLD.TAG", collection}}, std::nullopt, "X").output_file;
             }
-            scenario.existing_output = collection;
+            scenario.existing_output = AsOutputFile(collection);
         }
         std::string label =
             "seed " + std::to_string(seed) + ", " + std::to_string(files) + " files";
@@ -200,7 +215,7 @@ TEST(VelmorModel, ManyRunsMergeAsOneMergeOfAllRuns) {
             scenario.inputs.push_back({name, RandomFile(random, 1 + f % 7, earlier)});
         }
         std::vector<std::string> own;
-        scenario.existing_output = RandomFile(random, 200, own);
+        scenario.existing_output = AsOutputFile(RandomFile(random, 200, own));
         ExpectProgramAsModel(scenario, std::to_string(files) + " input files");
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/sorter/velmor_fixture.h"
+#include "tests/sorter/velmor_model.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string RightAligned(int value, std::size_t width) {
 // line before each pass (passes so far, inversions) rewritten in place, the lines written.
 std::string ChunkLine(std::string name, int run, int count,
                       const std::vector<std::pair<int, int>>& passes, int written) {
-    name.resize(12, ' ');
+    if (name.size() < 12) name.resize(12, ' ');
     std::string number = std::to_string(run);
     number.insert(0, 3 - std::min<std::size_t>(3, number.size()), '0');
     const std::string prefix = name + ":" + number + "  " + RightAligned(count, 5) + " lines";
@@ -60,7 +61,7 @@ TEST_F(VelmorRun, FewerThanTwoParametersShowTheUsage) {
 }
 
 // Blank lines go, trailing blanks go and leading ones stay, a TAB is a blank, a long line is
-// cut at 255, only ASCII letters compare without regard to case, and of apple and APPLE the
+// cut at 255 (and the cut is told), only ASCII letters compare without regard to case, and of apple and APPLE the
 // one that the exact sort leaves first survives.
 TEST_F(VelmorRun, OneChunkCleanedSortedAndWithoutDuplicates) {
     const std::string long_line(300, 'a');
@@ -71,6 +72,8 @@ TEST_F(VelmorRun, OneChunkCleanedSortedAndWithoutDuplicates) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner +
                               ChunkLine("EDGE.TAG", 1, 16, {{0, 6}, {1, 2}, {2, 0}}, 11) +
+                              "\u25A0 EDGE.TAG: 1 line longer than 255 characters, cut to its "
+                              "first 255\n"
                               "\u25A0 Total: input 16, sorted 11, deleted 5 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "  x\r\n" + std::string(255, 'a') +
                                    "\r\nABC\r\nABCD\r\napple\r\ncaf\x82\r\nCAF\x90\r\ntab here\r\n"
@@ -173,10 +176,11 @@ TEST_F(VelmorRun, AnUnsortedOutputFileIsMergedInItsOwnOrder) {
     EXPECT_EQ(Read("OUT.TAG"), "mango\r\nzebra\r\napple\r\nzebra\r\n");
 }
 
-// Patterns are cut to 12 characters; hidden and read-only files are inputs; a match is opened
-// by its bare name in the current directory, whatever directory the pattern named.
+// Patterns are used whole; hidden and read-only files are inputs; a match is opened by its
+// bare name in the current directory, whatever directory the pattern named.
 TEST_F(VelmorRun, InputPatterns) {
     Write("LONGNAME.TAG", "long\r\n");
+    Write("LONGNAME.TAGS", "longer\r\n");
     Write(".HIDDEN.TAG", "hidden\r\n");
     Write("RO.TAG", "read only\r\n");
     chmod((dir / "RO.TAG").c_str(), 0444);
@@ -188,7 +192,7 @@ TEST_F(VelmorRun, InputPatterns) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out,
               kBanner +
-                  ChunkLine("LONGNAME.TAG", 1, 1, {{0, 0}}, 1) +
+                  ChunkLine("LONGNAME.TAGS", 1, 1, {{0, 0}}, 1) +
                   ChunkLine(".HIDDEN.TAG", 2, 1, {{0, 0}}, 1) +
                   ChunkLine("HERE.TAG", 3, 1, {{0, 0}}, 1) +
                   ChunkLine("LONGNAME.TAG", 4, 1, {{0, 0}}, 1) +
@@ -196,8 +200,92 @@ TEST_F(VelmorRun, InputPatterns) {
                   ChunkLine("HERE.TAG", 6, 1, {{0, 0}}, 1) +
                   " error opening file ONLYSUB.TAG\n"
                   "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
-                  "\rMerged       4 lines\n");
-    EXPECT_EQ(Read("OUT.TAG"), "from the current directory\r\nhidden\r\nlong\r\nread only\r\n");
+                  "\rMerged       5 lines\n");
+    EXPECT_EQ(Read("OUT.TAG"),
+              "from the current directory\r\nhidden\r\nlong\r\nlonger\r\nread only\r\n");
+}
+
+// Linux names are used whole, up to the 255 characters a text holds, and shown whole; a
+// longer one is refused before anything is made.
+TEST_F(VelmorRun, LinuxNamesAreUsedAndShownWhole) {
+    struct Case {
+        std::string label;
+        std::string input;
+        std::string output;
+    };
+    const std::string longest = std::string(251, 'n') + ".tag";
+    const Case cases[] = {
+        {"long names", "taglines-2024.txt", "sorted-output.tag"},
+        {"several dots", "my.tag.lines.txt", "out.sorted.tag"},
+        {"UTF-8", "\xC3\xBC" "ber.txt", "gr\xC3\xBC\xC3\x9F" "e.tag"},
+        {"255 characters", longest, "OUT.TAG"},
+    };
+    for (const Case& c : cases) {
+        TempDir scene;
+        WriteFileBytes(scene / c.input, "b\r\na\r\n");
+        ProgramRun run;
+        run.cwd = scene.path;
+        run.args = {c.input, c.output};
+        RunResult result = RunProgram(BuiltProgram("velmor"), run);
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        // Padded to 12 characters of code page 437, as the console shows them.
+        std::string padded = c.input;
+        if (padded.size() < 12) padded.resize(12, ' ');
+        const std::string shown = ConsoleUtf8(padded);
+        EXPECT_EQ(result.out, kBanner + ChunkLine(shown, 1, 2, {{0, 1}, {1, 0}}, 2) +
+                                  "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n")
+            << c.label;
+        EXPECT_EQ(ReadFileBytes(scene / c.output), "a\r\nb\r\n") << c.label;
+        EXPECT_EQ(ListDirectory(scene.path).size(), 2u) << c.label;
+    }
+    const std::string too_long = longest + "x";
+    Write("A.TAG", "b\r\na\r\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{too_long, "OUT.TAG"}, std::vector<std::string>{"A.TAG", too_long}}) {
+        RunResult result = Run(args);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out,
+                  kBanner + "\u25A0 Error: name longer than 255 characters: " + too_long + "\n");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"});
+    }
+}
+
+// Lines end at CR LF, CR or LF alone; 1Ah ends a file. A new output takes the line ends of its
+// first input (CR LF when they are mixed or there are none); an existing output keeps its own.
+TEST_F(VelmorRun, LineEndsAreReadInEachFormAndKept) {
+    struct Case {
+        const char* label;
+        std::string first;
+        std::string existing;  // empty: no output file
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"CR LF", "b\r\na\r\n", "", "a\r\nb\r\nc\r\nd\r\n"},
+        {"LF", "b\na\n", "", "a\nb\nc\nd\n"},
+        {"CR", "b\ra\r", "", "a\rb\rc\rd\r"},
+        {"mixed", "b\na\r", "", "a\r\nb\r\nc\r\nd\r\n"},
+        {"no final line end", "b\na", "", "a\nb\nc\nd\n"},
+        {"a single line without end", "a", "", "a\r\nc\r\nd\r\n"},
+        {"1Ah inside", "b\na\n\x1A" "e\r\nf\r\n", "", "a\nb\nc\nd\n"},
+        {"an LF output merged into", "b\r\n", "e\na\n", "b\nc\nd\ne\na\n"},
+        {"a CR output merged into", "b\n", "a\re", "a\rb\rc\rd\re\r"},
+    };
+    for (const Case& c : cases) {
+        TempDir scene;
+        WriteFileBytes(scene / "FIRST.TAG", c.first);
+        WriteFileBytes(scene / "SECOND.TAG", "d\r\nc\r\n");
+        if (!c.existing.empty()) WriteFileBytes(scene / "OUT.TAG", c.existing);
+        ProgramRun run;
+        run.cwd = scene.path;
+        run.args = {"FIRST.TAG", "SECOND.TAG", "OUT.TAG"};
+        RunResult result = RunProgram(BuiltProgram("velmor"), run);
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(ReadFileBytes(scene / "OUT.TAG"), c.expected) << c.label;
+    }
+    // A single run takes the output name with its first input's line ends.
+    Write("A.TAG", "b\na\n");
+    EXPECT_EQ(Run({"A.TAG", "OUT.TAG"}).exit_code, 0);
+    EXPECT_EQ(Read("OUT.TAG"), "a\nb\n");
 }
 
 // With no input and no output file there is no run 001 to merge: the run stops, and the
