@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/line_conversion.h"
+#include "converter/input_segments.h"
+#include "converter/segment_conversion.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -13,8 +14,24 @@
 
 namespace {
 
-// Tagline files are read and written in large blocks; the lines themselves are short.
-constexpr std::size_t kFileBufferSize = 1 << 16;
+constexpr int kConversionThreads = 1;
+
+// What the console tells of a file after its conversion.
+struct FileTotals {
+    long lines = 0;
+    long cut_lines = 0;
+    long stopped_lines = 0;
+    long first_stopped = 0;
+};
+
+std::uint8_t BitOf(LineEnds ends) {
+    switch (ends) {
+        case LineEnds::kLf: return kLfBit;
+        case LineEnds::kCr: return kCrBit;
+        case LineEnds::kCrLf: break;
+    }
+    return kCrLfBit;
+}
 
 // A NEW file this run has written, and the match it was made from.
 struct WrittenNew {
@@ -52,36 +69,63 @@ bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, Text
     return true;
 }
 
+// The lines of the input converted into the output, with line_end after each. False when
+// a line of the input ends otherwise and line_end is no CR LF: a file of mixed line ends
+// is written with CR LF, so the caller begins again with those.
+bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool ends_known, FileTotals& totals) {
+    std::string_view line_end = LineEndText(ends);
+    SegmentResult segment;
+    std::string_view lines;
+    for (CheckIo(NextSegment(input, lines)); !lines.empty(); CheckIo(NextSegment(input, lines))) {
+        if (!ends_known) {
+            ends = FirstLineEnds(lines);
+            line_end = LineEndText(ends);
+            ends_known = true;
+        }
+        ConvertSegment(lines, line_end, kConversionThreads, segment);
+        if (ends != LineEnds::kCrLf && (segment.ends_met & ~BitOf(ends)) != 0) return false;
+        if (segment.stopped_lines > 0 && totals.stopped_lines == 0)
+            totals.first_stopped = totals.lines + segment.first_stopped;
+        totals.stopped_lines += segment.stopped_lines;
+        totals.cut_lines += segment.cut_lines;
+        totals.lines += segment.lines;
+        for (const std::string& converted : segment.converted)
+            CheckIo(DosWrite(output, converted.data(), static_cast<std::uint32_t>(converted.size())));
+    }
+    return true;
+}
+
 void ConvertFile(const Text& name, const Text& output) {
     ReportLine({"\xFE Processing: ", name, " to ", output});
 
-    TextFile input;
-    TextFile converted;
-    CheckIo(TextOpenRead(name.View(), input, kFileBufferSize));
-    CheckIo(TextCreate(output.View(), converted, kFileBufferSize));
+    InputSegments input;
+    DosFile converted;
+    CheckIo(OpenSegments(name.View(), input));
+    CheckIo(DosCreate(output.View(), converted));
 
-    Text line;
-    long line_number = 0;
-    long stopped_lines = 0;
-    long first_stopped = 0;
-    while (!TextEof(input)) {
-        CheckIo(TextReadLine(input, line));
-        ++line_number;
-        LineOutcome outcome;
-        Text result = ConvertLine(line, outcome);
-        if (outcome == LineOutcome::kStopped) {
-            if (stopped_lines == 0) first_stopped = line_number;
-            ++stopped_lines;
-        }
-        CheckIo(TextWriteLine(converted, result.View()));
+    // The NEW file takes the line ends of its input, known from its first line end on.
+    LineEnds ends = LineEnds::kCrLf;
+    FileTotals totals;
+    if (!ConvertLines(input, converted, ends, false, totals)) {
+        ends = LineEnds::kCrLf;
+        totals = FileTotals();
+        CheckIo(RewindSegments(input));
+        CheckIo(DosSeek(converted, 0));
+        CheckIo(DosTruncate(converted));
+        ConvertLines(input, converted, ends, true, totals);
     }
-    CheckIo(TextClose(input));
-    CheckIo(TextClose(converted));
+    CheckIo(CloseSegments(input));
+    CheckIo(DosClose(converted));
 
-    if (stopped_lines > 0) {
-        ConsoleWriteLine(("\xFE Warning: the keywords bring each other back in " + IntToStr(stopped_lines) +
-                          " line(s), the first is line " + IntToStr(first_stopped) +
+    if (totals.stopped_lines > 0) {
+        ConsoleWriteLine(("\xFE Warning: the keywords bring each other back in " + IntToStr(totals.stopped_lines) +
+                          " line(s), the first is line " + IntToStr(totals.first_stopped) +
                           "; they were written as they stood when the conversion was stopped")
+                             .View());
+    }
+    if (totals.cut_lines > 0) {
+        ConsoleWriteLine(("\xFE Warning: " + IntToStr(totals.cut_lines) +
+                          " line(s) longer than 255 characters, of which the first 255 were converted")
                              .View());
     }
 }

@@ -42,17 +42,45 @@ int DefinitionCount(const std::string& bytes) {
     return count;
 }
 
+// The line end of a NEW file: the one form of line end that the input's lines have (up to
+// its 1Ah), CR LF for a mix or for none.
+std::string LineEndOf(const std::string& bytes) {
+    bool crlf = false, lf = false, cr = false;
+    for (std::size_t at = 0; at < bytes.size() && bytes[at] != '\x1A'; ++at) {
+        if (bytes[at] == '\n') {
+            lf = true;
+        } else if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+            crlf = true;
+            ++at;
+        } else if (bytes[at] == '\r') {
+            cr = true;
+        }
+    }
+    if (lf && !crlf && !cr) return "\n";
+    if (cr && !crlf && !lf) return "\r";
+    return "\r\n";
+}
+
 // The conversion by the one definition "teh the": every line by the tagline rule, TEH in any
-// case replaced by THE, each line ended by CR LF.
+// case replaced by THE, each line ended like the input's.
 std::string ConvertedByTeh(const std::string& bytes) {
     std::string result;
     for (std::string line : TaglineRuleLines(bytes)) {
         for (std::size_t at = UpperAscii(line).find("TEH"); at != std::string::npos;
              at = UpperAscii(line).find("TEH"))
             line.replace(at, 3, "THE");
-        result += line + "\r\n";
+        result += line + LineEndOf(bytes);
     }
     return result;
+}
+
+// The line after a file's conversion that tells how many of its lines were cut.
+std::string CutNotice(const std::string& bytes) {
+    long cut = 0;
+    for (const std::string& line : TaglineRuleLines(bytes, std::string::npos)) cut += line.size() > 255;
+    if (cut == 0) return "";
+    return kBox + " Warning: " + std::to_string(cut) +
+           " line(s) longer than 255 characters, of which the first 255 were converted\n";
 }
 
 struct DraskoScene {
@@ -123,7 +151,7 @@ TEST(DraskoBadInput, InputContents) {
         scene.Write("A.TAG", c.bytes);
         RunResult result = scene.Run({"K", "A.TAG"});
         EXPECT_EQ(result.exit_code, 0) << c.label;
-        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW")) << c.label;
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + CutNotice(c.bytes)) << c.label;
         EXPECT_EQ(scene.Read("A.NEW"), ConvertedByTeh(c.bytes)) << c.label;
         EXPECT_EQ(scene.Read("A.TAG"), c.bytes) << c.label;
     }

@@ -19,6 +19,11 @@ std::string Processing(const std::string& name, const std::string& output) {
     return "■ Processing: " + name + " to " + output + "\n";
 }
 
+std::string Cut(int lines) {
+    return "■ Warning: " + std::to_string(lines) +
+           " line(s) longer than 255 characters, of which the first 255 were converted\n";
+}
+
 // A program directory with drasko in it, and a separate current directory for the files.
 struct Drasko {
     TempDir program;
@@ -184,8 +189,62 @@ TEST(DraskoRun, CopiesLinesAsReadWithoutDefinitions) {
     drasko.Write("IN.TAG", long_line + "\r\nnext\r\nan LF\ninside\r\n\x82\x94 code page\r\n\r\nend\x1A" + "after end\r\n");
     RunResult result = drasko.Run({"KEYS", "IN.TAG"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW"));
+    EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW") + Cut(1));
     EXPECT_EQ(drasko.Read("IN.NEW"), std::string(250, 'x') + "12345\r\nnext\r\nan LF\r\ninside\r\n\x82\x94 code page\r\n\r\nend\r\n");
+}
+
+// The NEW file takes its input's line ends: CR LF, LF or CR, whichever all its lines end
+// with; CR LF for a mix, and for an input of one line without end.
+TEST(DraskoRun, TheNewFileTakesTheLineEndsOfItsInput) {
+    struct Case {
+        std::string label;
+        std::string input;
+        std::string output;
+    };
+    const std::string long_x(300, 'x');
+    const std::string cut_x(255, 'x');
+    const Case cases[] = {
+        {"CR LF", "teh cat\r\n\r\nlast\r\n", "THE cat\r\n\r\nlast\r\n"},
+        {"LF", "teh cat\n\nlast\n", "THE cat\n\nlast\n"},
+        {"CR", "teh cat\r\rlast\r", "THE cat\r\rlast\r"},
+        {"LF, no final end", "teh cat\nlast", "THE cat\nlast\n"},
+        {"CR, no final end", "teh\rlast", "THE\rlast\r"},
+        {"one line, no end", "teh cat", "THE cat\r\n"},
+        {"LF then CR", "teh\n\rlast\n", "THE\r\n\r\nlast\r\n"},
+        {"CR LF then LF", "teh\r\nlast\n", "THE\r\nlast\r\n"},
+        {"LF, a CR LF at the end", "teh\nb\nlast\r\n", "THE\r\nB\r\nlast\r\n"},
+        {"LF, 1Ah inside", "teh\nlast\n\x1A" "after\r\n", "THE\nlast\n"},
+        {"LF, mixed after 1Ah", "teh\nlast\x1A\r\r\n", "THE\nlast\n"},
+        {"LF, a long line", "teh " + long_x + "\nlast\n", "THE " + cut_x.substr(4) + "\nlast\n"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        Drasko drasko;
+        drasko.Write("KEYS.CFG", "teh THE\nb B\n");
+        drasko.Write("IN.TAG", c.input);
+        RunResult result = drasko.Run({"KEYS", "IN.TAG"});
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(drasko.Read("IN.NEW"), c.output) << c.label;
+        EXPECT_EQ(drasko.Read("IN.TAG"), c.input) << c.label;
+    }
+}
+
+// A line longer than the part of the input held at a time: its first 255 characters are
+// converted and its rest skipped, whatever its length. A CR LF far behind it makes the file
+// one of mixed line ends, written with CR LF throughout.
+TEST(DraskoRun, ConvertsTheStartOfALineOfManyMegabytes) {
+    Drasko drasko;
+    drasko.Write("KEYS.CFG", "teh THE\r\n");
+    const std::string huge = "teh " + std::string(20 << 20, 'x');
+    drasko.Write("LF.TAG", "teh\n" + huge + "\nteh end\n" + huge);
+    drasko.Write("MIXED.TAG", "teh\n" + huge + "\nteh end\n" + huge + "\r\n");
+    RunResult result = drasko.Run({"KEYS", "*.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("LF.TAG", "LF.NEW") + Cut(2) +
+                              Processing("MIXED.TAG", "MIXED.NEW") + Cut(2));
+    const std::string start = "THE " + std::string(251, 'x');
+    EXPECT_EQ(drasko.Read("LF.NEW"), "THE\n" + start + "\nTHE end\n" + start + "\n");
+    EXPECT_EQ(drasko.Read("MIXED.NEW"), "THE\r\n" + start + "\r\nTHE end\r\n" + start + "\r\n");
 }
 
 TEST(DraskoRun, ReplacesANewFileOfTheSameName) {
