@@ -22,6 +22,7 @@
 #include "screen/cursor.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
+#include "settings/unsaved_warning.h"
 #include "util/calendar.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -101,5 +102,7 @@ int main(int argc, char** argv) {
     ReleaseTaglineStore();
     ConsoleWriteLine(Text("\xFE ") + kVersionText);
     SaveSettings();
+    // The settings of this run are written as it ends: a failure is said below the banner.
+    SetIniCommitWarning(WarnSettingsNotSaved);
     return 0;
 }

@@ -24,6 +24,14 @@ struct IniStore {
 };
 
 IniStore Store;
+IniCommitFailure CommitFailure;
+void (*WarnCommitFailure)() = nullptr;
+
+int CommitFailed(const IniFileName& path, int error) {
+    CommitFailure.path = path;
+    CommitFailure.error = error;
+    return -1;
+}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
@@ -114,8 +122,9 @@ bool FileThere(const IniFileName& name) {
 
 void CommitAtProgramEnd() {
     if (!Store.held) return;
-    CommitIni();
+    const bool committed = CommitIni() == 0;
     ReleaseIniCache();
+    if (!committed && WarnCommitFailure != nullptr) WarnCommitFailure();
 }
 
 }  // namespace
@@ -161,17 +170,25 @@ int WriteIniString(const Text& file, const Text& section, const Text& key, const
 }
 
 int CommitIni() {
-    if (!Store.held || Store.load_failed) return -1;
-    if (WriteTemporaryFile() != kDosOk) return -1;
-    if (FileThere(Store.bak_name) && DosErase(Store.bak_name.View()) != kDosOk) return -1;
+    CommitFailure = {};
+    if (!Store.held) return -1;
+    if (Store.load_failed) return CommitFailed(Store.ini_name, Store.load_error);
+    if (int error = WriteTemporaryFile(); error != kDosOk) return CommitFailed(Store.tmp_name, error);
+    if (FileThere(Store.bak_name))
+        if (int error = DosErase(Store.bak_name.View()); error != kDosOk) return CommitFailed(Store.bak_name, error);
     // The old file takes the backup name as a second name, and the new one is renamed over
     // the old name in one step: at no moment is the settings file missing.
-    if (FileThere(Store.ini_name) && DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()) != kDosOk)
-        return -1;
-    if (DosRenameReplacing(Store.tmp_name.View(), Store.ini_name.View()) != kDosOk) return -1;
-    if (DosSyncDirectoryOf(Store.ini_name.View()) != kDosOk) return -1;
+    if (FileThere(Store.ini_name))
+        if (int error = DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()); error != kDosOk)
+            return CommitFailed(Store.bak_name, error);
+    if (int error = DosRenameReplacing(Store.tmp_name.View(), Store.ini_name.View()); error != kDosOk)
+        return CommitFailed(Store.ini_name, error);
+    if (int error = DosSyncDirectoryOf(Store.ini_name.View()); error != kDosOk)
+        return CommitFailed(Store.ini_name, error);
     return 0;
 }
+
+IniCommitFailure LastIniCommitFailure() { return CommitFailure; }
 
 int IniLoadError() { return Store.held && Store.load_failed ? Store.load_error : 0; }
 
@@ -184,3 +201,5 @@ void ReleaseIniCache() {
 }
 
 void InstallIniExitHook() { AddExitHook(CommitAtProgramEnd); }
+
+void SetIniCommitWarning(void (*warn)()) { WarnCommitFailure = warn; }

@@ -48,6 +48,14 @@ int WriteIniInteger(const Text& file, const Text& section, const Text& key, std:
 // could not be read at load (it is never overwritten then) or when a step failed.
 int CommitIni();
 
+// Where the last failed CommitIni stopped: the file of the failing step (the settings file
+// itself when it could not be read at load) and the DOS error. Empty after a good commit.
+struct IniCommitFailure {
+    Text path;
+    int error = 0;
+};
+IniCommitFailure LastIniCommitFailure();
+
 // The DOS error with which the selected file, though it is there, could not be read when it
 // was loaded, or 0. Such a file is never written, and its entries read as their defaults.
 int IniLoadError();
@@ -57,3 +65,6 @@ void ReleaseIniCache();
 
 // Arranges that the cache is committed and released at every end of the program.
 void InstallIniExitHook();
+
+// From now on, when the end-of-program commit fails, warn is called after it.
+void SetIniCommitWarning(void (*warn)());

@@ -380,8 +380,8 @@ TEST(PopupBadInput, UnreadableFiles) {
 
 TEST(PopupBadInput, ReadOnlyDirectories) {
     if (RunningAsRoot()) GTEST_SKIP() << "runs as root: permissions do not bite";
-    // The program directory: no work file, so no rewrite; the settings cannot be written and
-    // stay as they were.
+    // The program directory (an installed one a user cannot write to): no work file, so no
+    // rewrite; the settings cannot be written, stay as they were, and the run says so.
     {
         PopupScene scene;
         FileRecord record;
@@ -391,7 +391,8 @@ TEST(PopupBadInput, ReadOnlyDirectories) {
         RunResult result = scene.Run(kEnter);
         ChangeMode(scene.program, 0755);
         EXPECT_EQ(result.exit_code, 0);
-        EXPECT_EQ(result.out, kQuiloBanner);
+        EXPECT_EQ(result.out, kQuiloBanner + "\xE2\x96\xA0 Warning: settings not saved: " + scene.program +
+                                  "QUILO.TMP: access denied\n");
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
         EXPECT_EQ(ListDirectory(scene.program),

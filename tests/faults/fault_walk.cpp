@@ -257,7 +257,7 @@ ErrorsByOp StandardErrors() {
 }
 
 bool NamesFailure(const std::string& output) {
-    for (const char* words : {"Runtime error", "Error", "error", "Can not", "Could not", "Cannot"})
+    for (const char* words : {"Runtime error", "Error", "error", "Can not", "Could not", "Cannot", "Warning:"})
         if (output.find(words) != std::string::npos) return true;
     return false;
 }

@@ -1,4 +1,6 @@
 // The pop-up's run from start to end: every way it ends, with its exit code and its text.
+#include <filesystem>
+
 #include "tests/popup/popup_fixture.h"
 
 namespace {
@@ -33,6 +35,38 @@ TEST_F(PopupTest, EscLeavesTheMessageUntouchedButSavesTheSettings) {
     std::string ini = ReadFileBytes(program + "QUILO.INI");
     EXPECT_NE(ini.find("MaxTagLines=2000\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("TerMailCRC="), std::string::npos) << ini;
+}
+
+// A directory in the way of the temporary file makes the commit fail for any user. Only a
+// run that saves its settings says so, on the line after the banner; an early end, with
+// nothing of its own to save, stays as silent as ever. Nothing else changes.
+TEST_F(PopupTest, SettingsThatCannotBeWrittenAreSaidBelowTheBanner) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> message_lines;
+        std::string expected_out;  // {TMP} for the temporary file's path
+    };
+    const std::vector<Case> cases = {
+        {"a run to its end", {"Text"},
+         kBanner + "\xE2\x96\xA0 Warning: settings not saved: {TMP}: access denied\n"},
+        {"an early end", {"Text", " * Origin: The Point (2:280/1234)"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMessage(CrLfLines(c.message_lines));
+        WriteIni({"AddToTearline=tear", "LearnMode=FALSE"});
+        const std::string ini = ReadFileBytes(program + "QUILO.INI");
+        MakeDirectory(program + "QUILO.TMP");
+        RunResult result = Run(Keys::kEsc);
+        EXPECT_EQ(result.exit_code, 0);
+        std::string expected = c.expected_out;
+        if (std::size_t at = expected.find("{TMP}"); at != std::string::npos)
+            expected.replace(at, 5, program + "QUILO.TMP");
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(ReadFileBytes(program + "QUILO.INI"), ini);
+        EXPECT_FALSE(PathExists(program + "QUILO.BAK"));
+        std::filesystem::remove(program + "QUILO.TMP");
+    }
 }
 
 struct EarlyEnd {

@@ -1,0 +1,6 @@
+// The line that says the settings file could not be written at the end of a run, so that a
+// user whose program directory is not writable learns why toggles and learnt areas are gone.
+#pragma once
+
+// "■ Warning: settings not saved: PATH: REASON", from the last failed commit.
+void WarnSettingsNotSaved();
