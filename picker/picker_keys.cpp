@@ -9,6 +9,7 @@
 #include "picker/tagline_path.h"
 #include "picker/tagline_shuffle.h"
 #include "picker/tagline_store.h"
+#include "picker/take_tagline.h"
 #include "platform/keyboard.h"
 #include "screen/attributes.h"
 #include "screen/boxes.h"
@@ -184,6 +185,7 @@ void CharacterKey(std::uint8_t character) {
         case '/': SearchTaglines(); break;
         case 'N': SearchAgain(); break;
         case '|': FilterTaglines(); break;
+        case 'G': TakeFromMessage(); break;
         default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "picker/picker.h"
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
+#include "picker/take_tagline.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/info_argument.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         ShowIniSettings();
     }
     if (Settings.TermailChanged) RunSetup();
+    TakeFromMessageFile = Text(MessageInfo.MessageFile);
     Tagline = RunPicker(Settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
                         static_cast<std::uint8_t>(Settings.RevBar), Text(MessageInfo.Area));
     if (!Tagline.empty()) {

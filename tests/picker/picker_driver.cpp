@@ -12,6 +12,7 @@
 #include "picker/picker.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
+#include "picker/take_tagline.h"
 #include "platform/console.h"
 #include "platform/crt_window.h"
 #include "platform/host.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
 
     Text mode = Argument(1);
     if (mode == "picker") {
-        // picker <tagline file> <area>
+        // picker <tagline file> <area> [<message file>]
+        TakeFromMessageFile = Argument(4);
         Text chosen = RunPicker(Argument(2), 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
                                 static_cast<std::uint8_t>(Settings.RevBar), Argument(3));
         ConsoleWriteLine("result=" + Quoted(chosen));

@@ -1,0 +1,130 @@
+#include "picker/take_tagline.h"
+
+#include <span>
+
+#include "picker/line_editor.h"
+#include "picker/list_choice.h"
+#include "picker/picker.h"
+#include "picker/picker_commands.h"
+#include "picker/picker_state.h"
+#include "picker/tagline_filter.h"
+#include "picker/tagline_history.h"
+#include "picker/tagline_store.h"
+#include "platform/files.h"
+#include "screen/cells.h"
+#include "screen/frames.h"
+#include "screen/keys.h"
+#include "screen/regions.h"
+#include "settings/settings.h"
+#include "util/strings.h"
+
+Text TakeFromMessageFile;
+
+namespace {
+
+constexpr int kLongestQuotePrefix = 5;
+
+// The text after start at the beginning of s, when s begins with it.
+bool After(const Text& s, std::string_view start, Text& rest) {
+    if (start.empty() || s.View().substr(0, start.size()) != start) return false;
+    rest = Copy(s, static_cast<int>(start.size()) + 1, Text::kMax);
+    return true;
+}
+
+// The entry of the store that holds tagline, 0 when none does.
+std::int32_t EntryHolding(const Text& tagline) {
+    Text entry;
+    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+        entry.Clear();
+        ReadTagline(i, entry);
+        if (SameTagline(entry, tagline)) return i;
+    }
+    return 0;
+}
+
+void GoToEntry(std::int32_t entry) {
+    if (ListedPositionOf(entry) == 0) {
+        // The filter hides it: the whole list again.
+        ClearTaglineFilter();
+        ShowListedFileName();
+        ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
+    }
+    ShowListEntry(Picker.list, ListedPositionOf(entry), PickerListBounds());
+    DrawPickerPage();
+}
+
+void AddAtTheEnd(const Text& tagline) {
+    // The store has no slot beyond its capacity, and TaglineCount counts no further.
+    if (TaglineCount >= TaglineStoreCapacity()) {
+        Beep();
+        return;
+    }
+    ++TaglineCount;
+    WriteTagline(TaglineCount, tagline);
+    ListAddedEntry(TaglineCount);
+    // A tagline with text, unlike an empty one added by Ins, is a change the save question
+    // must not let go unasked.
+    TaglinesModified = true;
+    MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
+    DrawPickerPage();
+}
+
+Text TaglineRowText(const Text& tagline, int width) { return FitWidth(tagline, width); }
+
+}  // namespace
+
+namespace {
+
+bool TaglineStart(const Text& rest, const Text& marker, Text& after) {
+    return After(rest, "... ", after) || (!marker.empty() && After(rest, marker.Str() + " ", after));
+}
+
+}  // namespace
+
+bool TaglineOfMessageLine(const Text& line, const Text& marker, Text& tagline) {
+    Text after;
+    if (!TaglineStart(line, marker, after)) {
+        int quote = Pos("> ", Copy(line, 1, kLongestQuotePrefix + 2));
+        if (quote == 0 || !TaglineStart(Copy(line, quote + 2, Text::kMax), marker, after))
+            return false;
+    }
+    tagline = Trim(after);
+    return !tagline.empty();
+}
+
+std::vector<Text> TaglinesInMessage(const Text& path, const Text& marker) {
+    std::vector<Text> taglines;
+    TextFile file;
+    if (path.empty() || TextOpenRead(path.View(), file) != kDosOk) return taglines;
+    Text line, tagline;
+    while (!TextEof(file)) {
+        if (TextReadLine(file, line) != kDosOk) break;
+        if (!TaglineOfMessageLine(line, marker, tagline)) continue;
+        bool known = false;
+        for (const Text& taken : taglines) known = known || SameTagline(taken, tagline);
+        if (!known) taglines.push_back(tagline);
+    }
+    TextClose(file);
+    return taglines;
+}
+
+void TakeFromMessage() {
+    std::vector<Text> taglines = TaglinesInMessage(TakeFromMessageFile, Text(Settings.Marker));
+    if (taglines.empty()) {
+        Beep();
+        return;
+    }
+    // Like the file chooser's window, as wide as the list.
+    const int x1 = Picker.x1 + 2, y1 = Picker.y1, x2 = Picker.x2 - 2, y2 = Picker.y2;
+    SavedRegion saved = SaveRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2);
+    DrawFramedWindow("Taglines in the message", 15, kCaptionTop, x1, y1, x2, y2, Picker.attr, 1);
+    DrawShadow(x1, y1, x2, y2, ShadowWidth::kNarrow);
+    int index = ChooseFromList(std::span<const Text>(taglines), TaglineRowText, x1 + 1, y1 + 1,
+                               x2 - 1, y2 - 1, Picker.attr, Picker.bar_attr);
+    RestoreRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2, saved);
+    if (index == -1) return;
+    const Text& chosen = taglines[static_cast<std::size_t>(index - 1)];
+    std::int32_t entry = EntryHolding(chosen);
+    if (entry > 0) GoToEntry(entry);
+    else AddAtTheEnd(chosen);
+}

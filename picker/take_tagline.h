@@ -1,0 +1,23 @@
+// G: a tagline taken from the message being edited. The lines that look like taglines of the
+// quoted original are offered in a list; the chosen one is added at the end of the file,
+// unless the file holds it already, in which case the bar goes to it.
+#pragma once
+
+#include <vector>
+
+#include "platform/text.h"
+
+// The message file the pop-up was started for; empty when there is none.
+extern Text TakeFromMessageFile;
+
+// The tagline a message line holds: after an optional quote prefix (up to 5 characters, then
+// "> "), a line that begins with "... " or with marker and a blank; the text after that,
+// trimmed. False for any other line, and for one with nothing after its start.
+bool TaglineOfMessageLine(const Text& line, const Text& marker, Text& tagline);
+
+// The taglines of the message, in its order, each once. A message that cannot be read has
+// none.
+std::vector<Text> TaglinesInMessage(const Text& path, const Text& marker);
+
+// The command: the list of the message's taglines, or a beep when it has none.
+void TakeFromMessage();
