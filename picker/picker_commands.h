@@ -2,6 +2,8 @@
 // from the message, and the random pick that does not repeat.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/text.h"
 
 // "/": the search prompt; the bar goes to the next tagline at or after it that holds the text,
@@ -14,6 +16,9 @@ void SearchAgain();
 void FilterTaglines();
 // The file name in the frame, marked while a filter is on.
 void ShowListedFileName();
+
+// The help window's rows for these keys, below the others (x1, y1: the help window's corner).
+void ShowMoreKeysHelp(int x1, int y1, std::uint8_t attr);
 
 // True for the keys that act on the tagline under the bar, which a filtered list without a
 // match does not have.

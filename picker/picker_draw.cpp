@@ -1,6 +1,7 @@
 // Drawing the picker: the list rows, the counter and flags in the frame, the help window and
 // the file name.
 #include "picker/picker.h"
+#include "picker/picker_commands.h"
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
 #include "picker/tagline_path.h"
@@ -89,6 +90,7 @@ void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr) {
         WriteHighlighted(kLeftColumn[i], x1 + 1, y1 + 1 + i, attr);
         WriteHighlighted(kRightColumn[i], x1 + 38, y1 + 1 + i, attr);
     }
+    ShowMoreKeysHelp(x1, y1, attr);
     WaitKey();
     RestoreRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2, saved);
 }

@@ -348,6 +348,8 @@ TEST_F(PickerTest, F1ShowsTheHelpUntilAKey) {
         {3, 6, " Enter     Select tagline"}, {3, 15, " Ctrl-HOME Begin tagline"},
         {40, 6, " E  Edit tagline"},          {40, 10, " H  Higher ascii tagline"},
         {40, 11, "                          "}, {40, 15, " S  Message scan on/off"},
+        {3, 16, " /         Search tagline"},   {3, 17, " N         Search again"},
+        {40, 16, " |  Filter taglines"},        {40, 17, " G  Get tagline from msg"},
     };
     for (const Line& line : lines)
         EXPECT_EQ(screen.Cells(line.column, line.row, static_cast<int>(line.text.size())), line.text)
@@ -355,6 +357,9 @@ TEST_F(PickerTest, F1ShowsTheHelpUntilAKey) {
     EXPECT_EQ(screen.Attr(4, 6), 0x1E);
     EXPECT_EQ(screen.Attr(8, 6), 0x1E);
     EXPECT_EQ(screen.Attr(9, 6), kWindowAttr);
+    EXPECT_EQ(screen.Attr(4, 16), 0x1E);
+    EXPECT_EQ(screen.Attr(41, 17), 0x1E);
+    EXPECT_EQ(screen.Attr(42, 17), kWindowAttr);
     EXPECT_NE(screen.Row(18).find("Press any key"), std::string::npos);
     DriverOutcome closed = Picker(Key::kF1 + "x");
     DriverOutcome plain = Picker("");
