@@ -1,13 +1,16 @@
 #include "converter/file_conversion.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "converter/input_segments.h"
 #include "converter/segment_conversion.h"
 #include "platform/console.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/runtime.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -39,6 +42,21 @@ struct WrittenNew {
     Text input;
 };
 
+// A file that no NEW file of the run may replace: the keyword file and every match.
+struct KeptFile {
+    Text name;
+    FileIdentity identity;
+};
+
+// The NEW file being written, under its temporary name beside its place until it is whole:
+// an end of the program before that erases it, and the previous NEW file stays.
+std::string UnfinishedNew;
+
+void EraseUnfinishedNew() {
+    if (!UnfinishedNew.empty()) DosErase(UnfinishedNew);
+    UnfinishedNew.clear();
+}
+
 // One console line from its parts: host names may be long enough for the joined line to
 // pass 255 characters, and every name is shown whole.
 void ReportLine(std::initializer_list<std::string_view> parts) {
@@ -48,7 +66,8 @@ void ReportLine(std::initializer_list<std::string_view> parts) {
 
 // The NEW file a match would be converted to, or false after the line that tells why the
 // match is skipped.
-bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, Text& output) {
+bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, const std::vector<KeptFile>& kept,
+                  Text& output) {
     if (!ChangeExtWhole(name, "NEW", output)) {
         ReportLine({"\xFE Skipping: ", name, " (its NEW name would be longer than 255 characters)"});
         return false;
@@ -63,6 +82,16 @@ bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, Text
         if (UpperCase(earlier.output) == output_upper) {
             ReportLine({"\xFE Skipping: ", name, " (", earlier.input, " was converted to ", earlier.output,
                         " in this run)"});
+            return false;
+        }
+    }
+    // An existing NEW file that is the input or the keyword file under another name or
+    // through a link: replacing it would replace them.
+    FileIdentity identity;
+    if (DosFileIdentity(output.View(), identity) != kDosOk) return true;
+    for (const KeptFile& file : kept) {
+        if (file.identity == identity) {
+            ReportLine({"\xFE Skipping: ", name, " (", output, " is the same file as ", file.name, ")"});
             return false;
         }
     }
@@ -101,7 +130,10 @@ void ConvertFile(const Text& name, const Text& output) {
     InputSegments input;
     DosFile converted;
     CheckIo(OpenSegments(name.View(), input));
-    CheckIo(DosCreate(output.View(), converted));
+    std::string temporary;
+    CheckIo(CreateFileBeside(output.View(), temporary));
+    UnfinishedNew = temporary;
+    CheckIo(DosOpen(temporary, FileMode::kWrite, converted));
 
     // The NEW file takes the line ends of its input, known from its first line end on.
     LineEnds ends = LineEnds::kCrLf;
@@ -116,6 +148,9 @@ void ConvertFile(const Text& name, const Text& output) {
     }
     CheckIo(CloseSegments(input));
     CheckIo(DosClose(converted));
+    // The whole NEW file takes its name in one step (ReplaceFile erases it when it cannot).
+    UnfinishedNew.clear();
+    CheckIo(ReplaceFile(temporary, output.View()));
 
     if (totals.stopped_lines > 0) {
         ConsoleWriteLine(("\xFE Warning: the keywords bring each other back in " + IntToStr(totals.stopped_lines) +
@@ -123,26 +158,37 @@ void ConvertFile(const Text& name, const Text& output) {
                           "; they were written as they stood when the conversion was stopped")
                              .View());
     }
+    // Told in the words of the sorter, which cuts such lines alike.
     if (totals.cut_lines > 0) {
-        ConsoleWriteLine(("\xFE Warning: " + IntToStr(totals.cut_lines) +
-                          " line(s) longer than 255 characters, of which the first 255 were converted")
-                             .View());
+        ReportLine({"\xFE ", name, ": ", IntToStr(totals.cut_lines),
+                    totals.cut_lines == 1 ? " line longer than 255 characters, cut to its first 255"
+                                          : " lines longer than 255 characters, cut to their first 255"});
     }
 }
 
 }  // namespace
 
-void ConvertMatches(const Text& pattern) {
+void ConvertMatches(const Text& pattern, const Text& keyword_file) {
+    AddExitHook(EraseUnfinishedNew);
     std::vector<Text> matches;
     SearchRec search;
     for (int result = FindFirst(pattern.View(), kAttrArchive, search); result == 0;
          result = FindNext(search)) {
         matches.push_back(search.name);
     }
+    std::vector<KeptFile> kept;
+    std::vector<Text> names = matches;
+    names.push_back(keyword_file);
+    for (const Text& name : names) {
+        KeptFile file{name, {}};
+        // A file gone since the search has nothing to keep; its conversion tells.
+        if (DosFileIdentity(name.View(), file.identity) == kDosOk) kept.push_back(file);
+    }
+
     std::vector<WrittenNew> written;
     for (const Text& name : matches) {
         Text output;
-        if (!ChooseOutput(name, written, output)) continue;
+        if (!ChooseOutput(name, written, kept, output)) continue;
         ConvertFile(name, output);
         written.push_back({output, name});
     }

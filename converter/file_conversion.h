@@ -10,6 +10,10 @@
 //
 // A match is skipped, with a line that says why, and stays as it is when its NEW file would
 // be itself (its extension is NEW already), when its NEW name does not fit 255 characters,
-// or when an earlier match of the run was converted to the same NEW file (names compared
-// without regard to case): that NEW file is kept as the earlier match made it.
-void ConvertMatches(const Text& pattern);
+// when an earlier match of the run was converted to the same NEW file (names compared
+// without regard to case): that NEW file is kept as the earlier match made it; or when its
+// NEW file exists and is a match or the keyword file under another name or link.
+//
+// A NEW file is written beside its place and takes its name whole in one step: until then
+// the previous NEW file stays as it was, however the program ends.
+void ConvertMatches(const Text& pattern, const Text& keyword_file);

@@ -55,6 +55,6 @@ int main(int argc, char** argv) {
     PrepareKeywordSearch();
     ConsoleWriteLine(("\xFE Total keyWords defined: " + IntToStr(KeywordCount)).View());
 
-    ConvertMatches(Argument(2));
+    ConvertMatches(Argument(2), keyword_file);
     ProgramExit(0);
 }

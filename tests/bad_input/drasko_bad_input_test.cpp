@@ -75,12 +75,13 @@ std::string ConvertedByTeh(const std::string& bytes) {
 }
 
 // The line after a file's conversion that tells how many of its lines were cut.
-std::string CutNotice(const std::string& bytes) {
+std::string CutNotice(const std::string& name, const std::string& bytes) {
     long cut = 0;
     for (const std::string& line : TaglineRuleLines(bytes, std::string::npos)) cut += line.size() > 255;
     if (cut == 0) return "";
-    return kBox + " Warning: " + std::to_string(cut) +
-           " line(s) longer than 255 characters, of which the first 255 were converted\n";
+    return kBox + " " + name + ": " + std::to_string(cut) +
+           (cut == 1 ? " line longer than 255 characters, cut to its first 255\n"
+                     : " lines longer than 255 characters, cut to their first 255\n");
 }
 
 struct DraskoScene {
@@ -151,7 +152,7 @@ TEST(DraskoBadInput, InputContents) {
         scene.Write("A.TAG", c.bytes);
         RunResult result = scene.Run({"K", "A.TAG"});
         EXPECT_EQ(result.exit_code, 0) << c.label;
-        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + CutNotice(c.bytes)) << c.label;
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + CutNotice("A.TAG", c.bytes)) << c.label;
         EXPECT_EQ(scene.Read("A.NEW"), ConvertedByTeh(c.bytes)) << c.label;
         EXPECT_EQ(scene.Read("A.TAG"), c.bytes) << c.label;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ std::string Processing(const std::string& name, const std::string& output) {
     return "■ Processing: " + name + " to " + output + "\n";
 }
 
-std::string Cut(int lines) {
-    return "■ Warning: " + std::to_string(lines) +
-           " line(s) longer than 255 characters, of which the first 255 were converted\n";
+std::string Cut(const std::string& name, int lines) {
+    return "■ " + name + ": " + std::to_string(lines) +
+           (lines == 1 ? " line longer than 255 characters, cut to its first 255\n"
+                       : " lines longer than 255 characters, cut to their first 255\n");
 }
 
 // A program directory with drasko in it, and a separate current directory for the files.
@@ -189,7 +191,7 @@ TEST(DraskoRun, CopiesLinesAsReadWithoutDefinitions) {
     drasko.Write("IN.TAG", long_line + "\r\nnext\r\nan LF\ninside\r\n\x82\x94 code page\r\n\r\nend\x1A" + "after end\r\n");
     RunResult result = drasko.Run({"KEYS", "IN.TAG"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW") + Cut(1));
+    EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW") + Cut("IN.TAG", 1));
     EXPECT_EQ(drasko.Read("IN.NEW"), std::string(250, 'x') + "12345\r\nnext\r\nan LF\r\ninside\r\n\x82\x94 code page\r\n\r\nend\r\n");
 }
 
@@ -240,8 +242,8 @@ TEST(DraskoRun, ConvertsTheStartOfALineOfManyMegabytes) {
     drasko.Write("MIXED.TAG", "teh\n" + huge + "\nteh end\n" + huge + "\r\n");
     RunResult result = drasko.Run({"KEYS", "*.TAG"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("LF.TAG", "LF.NEW") + Cut(2) +
-                              Processing("MIXED.TAG", "MIXED.NEW") + Cut(2));
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("LF.TAG", "LF.NEW") + Cut("LF.TAG", 2) +
+                              Processing("MIXED.TAG", "MIXED.NEW") + Cut("MIXED.TAG", 2));
     const std::string start = "THE " + std::string(251, 'x');
     EXPECT_EQ(drasko.Read("LF.NEW"), "THE\n" + start + "\nTHE end\n" + start + "\n");
     EXPECT_EQ(drasko.Read("MIXED.NEW"), "THE\r\n" + start + "\r\nTHE end\r\n" + start + "\r\n");
@@ -255,6 +257,69 @@ TEST(DraskoRun, ReplacesANewFileOfTheSameName) {
     RunResult result = drasko.Run({"KEYS", "A.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(drasko.Read("A.NEW"), "DOG\r\n");
+}
+
+// An existing NEW file that is an input of the run or the keyword file, through a symbolic
+// or a hard link, is never written: that input is skipped with a line, and every file and
+// link stays as it was.
+TEST(DraskoRun, SkipsAnInputWhoseNewFileIsAnInputOrTheKeywordFile) {
+    struct Case {
+        std::string label;
+        std::string link;    // the NEW file, a link
+        std::string target;  // what it links to
+        bool hard;
+    };
+    const Case cases[] = {
+        {"symbolic link to the input", "A.NEW", "A.TAG", false},
+        {"hard link of the input", "A.NEW", "A.TAG", true},
+        {"symbolic link to another input", "A.NEW", "B.TAG", false},
+        {"hard link of the keyword file", "A.NEW", "KEYS.CFG", true},
+        {"symbolic link to the keyword file by another path", "A.NEW", "./KEYS.CFG", false},
+    };
+    for (const Case& c : cases) {
+        Drasko drasko;
+        drasko.Write("KEYS.CFG", "cat DOG\r\n");
+        drasko.Write("A.TAG", "a cat\r\n");
+        drasko.Write("B.TAG", "b cat\r\n");
+        if (c.hard) {
+            ASSERT_EQ(link((drasko.work / c.target).c_str(), (drasko.work / c.link).c_str()), 0) << c.label;
+        } else {
+            ASSERT_EQ(symlink(c.target.c_str(), (drasko.work / c.link).c_str()), 0) << c.label;
+        }
+        RunResult result = drasko.Run({"KEYS", "*.TAG"});
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        const std::string shown_target = c.target.substr(c.target.rfind('/') + 1);
+        EXPECT_EQ(result.out, kBanner + Total(1) + "■ Skipping: A.TAG (A.NEW is the same file as " + shown_target +
+                                  ")\n" + Processing("B.TAG", "B.NEW"))
+            << c.label;
+        EXPECT_EQ(drasko.Read("A.TAG"), "a cat\r\n") << c.label;
+        EXPECT_EQ(drasko.Read("B.TAG"), "b cat\r\n") << c.label;
+        EXPECT_EQ(drasko.Read("KEYS.CFG"), "cat DOG\r\n") << c.label;
+        EXPECT_EQ(drasko.Read("B.NEW"), "b DOG\r\n") << c.label;
+        struct stat info {};
+        ASSERT_EQ(lstat((drasko.work / c.link).c_str(), &info), 0) << c.label;
+        EXPECT_EQ(S_ISLNK(info.st_mode), !c.hard) << c.label;
+        EXPECT_EQ(ListDirectory(drasko.work.path).size(), 5u) << c.label;
+    }
+}
+
+// A NEW file that is a symbolic link to a file of no input is written through it: the file
+// it names takes the conversion, and the link stays.
+TEST(DraskoRun, WritesANewFileThroughItsLink) {
+    Drasko drasko;
+    MakeDirectory(drasko.work / "kept");
+    drasko.Write("KEYS.CFG", "cat DOG\r\n");
+    drasko.Write("A.TAG", "a cat\r\n");
+    drasko.Write("kept/A.OUT", "an older conversion\r\n");
+    ASSERT_EQ(symlink("kept/A.OUT", (drasko.work / "A.NEW").c_str()), 0);
+    RunResult result = drasko.Run({"KEYS", "A.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW"));
+    EXPECT_EQ(drasko.Read("kept/A.OUT"), "a DOG\r\n");
+    struct stat info {};
+    ASSERT_EQ(lstat((drasko.work / "A.NEW").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ListDirectory(drasko.work / "kept"), (std::vector<std::string>{"A.OUT"}));
 }
 
 // Plain files only (mask 20h), in the order of the directory search; an input without

@@ -1,6 +1,7 @@
 // The keyword converter under injected faults and crashes, over several files of a pattern.
-// Whatever fails, the keyword file and every input stay as they were; a run that ends with
-// exit code 0 has written every NEW file whole.
+// Whatever fails, the keyword file and every input stay as they were; every NEW file is the
+// previous one or the whole new one, and a run that ends with exit code 0 has written every
+// NEW file whole. Only a killed run may leave its temporary file behind.
 #include <gtest/gtest.h>
 
 #include "tests/faults/fault_walk.h"
@@ -21,21 +22,31 @@ Scenario DraskoScenario() {
         {"work/KEYS.CFG", CrLfLines({"% keywords", "teh the", "recieve receive", "; more", "dont don't"})},
         {"work/ONE.TAG", CrLfLines({"teh cat", "", "I dont recieve"})},
         {"work/TWO.TAG", CrLfLines(many)},
-        {"work/THREE.TAG", CrLfLines({"nothing to change"})},
+        // Mixed line ends: begun with LF, written again with CR LF.
+        {"work/THREE.TAG", "nothing\nto change\r\n"},
+        // Conversions of an earlier run, replaced by this one.
+        {"work/ONE.NEW", "an older conversion\r\n"},
+        {"work/TWO.NEW", CrLfLines(many)},
     };
     return scenario;
 }
 
+bool IsNewFile(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".NEW") == 0; }
+
 void DraskoCheck(const Tree& before, const Tree& clean, const RunRecord& run, Verdict& verdict) {
     const Tree& after = run.after;
     for (const auto& [path, bytes] : before)
-        if (path.back() != '/') CheckUnchanged(before, after, path, verdict);
-    // Only a finished run vouches for its NEW files; after a stop, a NEW file is as far as it
-    // got.
-    if (run.outcome.exit_code != 0) return;
+        if (path.back() != '/' && !IsNewFile(path)) CheckUnchanged(before, after, path, verdict);
     for (const auto& [path, bytes] : clean) {
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".NEW") == 0 && Get(after, path) != bytes)
+        if (!IsNewFile(path)) continue;
+        CheckOldOrNew(before, clean, after, path, verdict);
+        if (run.outcome.exit_code == 0 && Get(after, path) != bytes)
             verdict.lost.push_back(path + " is not whole after a run that ended well");
+    }
+    const bool killed = run.outcome.exit_code == 128 + 9;
+    for (const auto& [path, bytes] : after) {
+        if (!killed && path.find("/.quilo-") != std::string::npos)
+            verdict.lost.push_back(path + " is left behind by a run that was not killed");
     }
 }
 
