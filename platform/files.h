@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,9 +56,15 @@ int DosRemoveDir(std::string_view path);  // fails while the directory holds ent
 
 // ---- Find first / find next ----------------------------------------------------------------
 
+// The matches of one search, kept by the host layer between find-first and its end.
+struct SearchState;
+struct SearchStateRelease {
+    void operator()(SearchState* state) const;
+};
+
 // One directory's matches, fixed at find-first time, in sorted order (without regard to case).
-// Names longer than a DOS name are kept whole. The record owns its search: do not copy it
-// while a search runs.
+// Names longer than a DOS name are kept whole. The record owns its search, so it moves but
+// is not copied, and a search left before its end is released with the record.
 struct SearchRec {
     Text name;
     std::uint8_t attributes = 0;
@@ -65,7 +72,7 @@ struct SearchRec {
     std::uint32_t packed_time = 0;
     // Host state of the search; callers do not touch it.
     std::uint32_t next_index = 0;
-    void* state = nullptr;
+    std::unique_ptr<SearchState, SearchStateRelease> state;
 };
 
 // The pattern's directory part is searched; its name part matches with DOS wildcards (name and

@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
 
-namespace {
-
+// One match of a search.
 struct FoundEntry {
     std::string name;
     std::uint8_t attributes;
@@ -24,7 +25,9 @@ struct SearchState {
     std::vector<FoundEntry> entries;
 };
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+void SearchStateRelease::operator()(SearchState* state) const { delete state; }
+
+namespace {
 
 // One part (name or extension) against its pattern, as DOS matches the fields of a name:
 // "?" matches any character or the end of the part, "*" matches the rest of the part, and
@@ -75,8 +78,7 @@ bool ListedBefore(const FoundEntry& a, const FoundEntry& b) {
 }
 
 void Deliver(SearchRec& rec) {
-    auto* state = static_cast<SearchState*>(rec.state);
-    const FoundEntry& entry = state->entries[rec.next_index];
+    const FoundEntry& entry = rec.state->entries[rec.next_index];
     rec.name = entry.name;
     rec.attributes = entry.attributes;
     rec.size = entry.size;
@@ -112,7 +114,7 @@ int FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec) {
     if (listing == nullptr) {
         return errno == EMFILE || errno == ENFILE ? kDosTooManyOpenFiles : kDosPathNotFound;
     }
-    auto state = new SearchState;
+    std::unique_ptr<SearchState, SearchStateRelease> state(new SearchState);
     while (dirent* entry = readdir(listing)) {
         std::string_view name(entry->d_name);
         // The directory itself and its parent are not entries of a search.
@@ -127,20 +129,16 @@ int FindFirst(std::string_view pattern, std::uint8_t mask, SearchRec& rec) {
         state->entries.push_back({std::string(name), attributes, size, DosPackedTime(status.st_mtime)});
     }
     closedir(listing);
-    if (state->entries.empty()) {
-        delete state;
-        return kDosNoMoreFiles;
-    }
+    if (state->entries.empty()) return kDosNoMoreFiles;
     std::sort(state->entries.begin(), state->entries.end(), ListedBefore);
-    rec.state = state;
+    rec.state = std::move(state);
     rec.next_index = 0;
     Deliver(rec);
     return kDosOk;
 }
 
 int FindNext(SearchRec& rec) {
-    auto* state = static_cast<SearchState*>(rec.state);
-    if (state == nullptr || rec.next_index >= state->entries.size()) {
+    if (rec.state == nullptr || rec.next_index >= rec.state->entries.size()) {
         FindClose(rec);
         return kDosNoMoreFiles;
     }
@@ -149,7 +147,6 @@ int FindNext(SearchRec& rec) {
 }
 
 void FindClose(SearchRec& rec) {
-    delete static_cast<SearchState*>(rec.state);
-    rec.state = nullptr;
+    rec.state.reset();
     rec.next_index = 0;
 }

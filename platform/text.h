@@ -201,3 +201,7 @@ template <std::size_t A, std::size_t B>
 constexpr void Insert(const FixedText<B>& sub, FixedText<A>& s, int index) {
     Insert(sub.View(), s, index);
 }
+
+// The upper case of one character: a..z become A..Z and every other byte stays, the one
+// folding that names, keys and the texts' upper-casing share.
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -1,14 +1,12 @@
 #include "settings/ini_store.h"
 
 char IniUpperCase(char c) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
-    // The Scandinavian letters of code page 865: ae, o with stroke, a with ring.
-    switch (byte) {
+    // Besides a..z, the Scandinavian letters of code page 865: ae, o with stroke, a with ring.
+    switch (static_cast<unsigned char>(c)) {
         case 0x91: return static_cast<char>(0x92);
         case 0x9B: return static_cast<char>(0x9D);
         case 0x86: return static_cast<char>(0x8F);
-        default: return c;
+        default: return UpperAscii(c);
     }
 }
 

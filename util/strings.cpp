@@ -14,7 +14,6 @@ bool IsInSet(char c, const Text& set) {
     return false;
 }
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int ClampWidth(int width) { return width < 0 ? 0 : (width > 255 ? 255 : width); }
@@ -24,7 +23,7 @@ int ClampWidth(int width) { return width < 0 ? 0 : (width > 255 ? 255 : width); 
 Text UpperCase(const Text& s) {
     Text result(s);
     for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = UpperChar(result[i]);
+        result[i] = UpperAscii(result[i]);
     }
     return result;
 }
@@ -135,8 +134,8 @@ Text Initials(const Text& s) {
     for (int i = 1; i <= words; ++i) result += FirstChar(WordAt(s, i));
     result = LowerCase(result);
     if (!result.empty()) {
-        result[0] = UpperChar(result[0]);
-        result[result.size() - 1] = UpperChar(result[result.size() - 1]);
+        result[0] = UpperAscii(result[0]);
+        result[result.size() - 1] = UpperAscii(result[result.size() - 1]);
     }
     return result;
 }

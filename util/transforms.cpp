@@ -15,7 +15,7 @@ Text RemoveSpaces(const Text& s) {
 Text Rot13(const Text& s) {
     Text result(s);
     for (std::size_t i = 0; i < result.size(); ++i) {
-        char upper = result[i] >= 'a' && result[i] <= 'z' ? static_cast<char>(result[i] - 'a' + 'A') : result[i];
+        char upper = UpperAscii(result[i]);
         if (upper >= 'A' && upper <= 'M') {
             result[i] = static_cast<char>(result[i] + 13);
         } else if (upper >= 'N' && upper <= 'Z') {
