@@ -4,7 +4,8 @@
 
 namespace {
 
-// What the rules see of a line: a text holds 255 characters, the rest is only kept.
+// Where the rules look for a header's name and an entry's key and "=": a text holds 255
+// characters, the rest is only kept.
 std::string_view MeaningOf(const std::string& line) {
     return std::string_view(line).substr(0, Text::kMax);
 }
@@ -85,10 +86,9 @@ bool FindIniKey(IniBlock& block, const Text& key, IniLines::iterator& line) {
 }
 
 Text IniValueOf(const std::string& line) {
-    std::string_view meaning = MeaningOf(line);
-    std::size_t equals = meaning.find('=');
+    std::size_t equals = MeaningOf(line).find('=');
     if (equals == std::string_view::npos) return Text();
-    return Text(meaning.substr(equals + 1));
+    return Text(std::string_view(line).substr(equals + 1));
 }
 
 void InsertIniLine(IniCache& cache, IniBlocks::iterator block, std::string line) {

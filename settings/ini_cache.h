@@ -4,8 +4,9 @@
 // one wins.
 //
 // Lines are kept whole, also beyond 255 characters, so that a commit writes back what was
-// read. Only the first 255 characters of a line count for its meaning (header name, key,
-// value), as they are all a text of the system can hold.
+// read. A header's name and an entry's key are found in the first 255 characters of a line,
+// as they are all a text of the system can hold; the value is the text after that "=", up
+// to 255 characters, so that an entry holds a whole text behind its key.
 #pragma once
 
 #include <list>
@@ -49,7 +50,8 @@ bool FindIniSection(IniCache& cache, const Text& section, IniBlocks::iterator& b
 // that key. False when the section has none.
 bool FindIniKey(IniBlock& block, const Text& key, IniLines::iterator& line);
 
-// The value part of an entry line: everything after its first "=", empty without one.
+// The value part of an entry line: up to 255 characters after its first "=", empty without
+// one.
 Text IniValueOf(const std::string& line);
 
 // Puts the line last in the block's section, just before the next header.

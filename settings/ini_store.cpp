@@ -9,8 +9,6 @@
 
 namespace {
 
-using IniFileName = FixedText<79>;
-
 // The store's state for the one file it holds.
 struct IniStore {
     bool held = false;
@@ -19,7 +17,7 @@ struct IniStore {
     bool load_failed = false;
     int load_error = 0;  // the DOS error of the failed load
     Text name_part;  // folded name of the cached file, without directory and extension
-    IniFileName ini_name, bak_name, tmp_name;
+    Text ini_name, bak_name, tmp_name;
     IniCache cache;
 };
 
@@ -27,7 +25,7 @@ IniStore Store;
 IniCommitFailure CommitFailure;
 void (*WarnCommitFailure)() = nullptr;
 
-int CommitFailed(const IniFileName& path, int error) {
+int CommitFailed(const Text& path, int error) {
     CommitFailure.path = path;
     CommitFailure.error = error;
     return -1;
@@ -35,9 +33,8 @@ int CommitFailed(const IniFileName& path, int error) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
-// Splits File into its directory (with its separator) and its name without extension,
-// cut to 8 characters.
-void SplitIniFile(const IniFileName& file, Text& directory, Text& name) {
+// Splits File into its directory (with its separator) and its name without extension.
+void SplitIniFile(const Text& file, Text& directory, Text& name) {
     std::string_view path = file.View();
     std::size_t start = path.size();
     while (start > 0 && !IsSeparator(path[start - 1])) --start;
@@ -45,7 +42,7 @@ void SplitIniFile(const IniFileName& file, Text& directory, Text& name) {
     std::size_t dot = rest.rfind('.');
     if (dot != std::string_view::npos) rest = rest.substr(0, dot);
     directory = path.substr(0, start);
-    name = rest.substr(0, 8);
+    name = rest;
 }
 
 // Reads every non-empty line of the file into the cache, in file order.
@@ -74,22 +71,26 @@ void LoadIniFile() {
     }
 }
 
-// The first step of every operation: the file named, its three names, and its cache.
-void SelectIniFile(const Text& file) {
-    IniFileName name_given(file);
+// The first step of every operation: the file named, its three names, and its cache. False,
+// with the store left as it was, for a name whose three names do not fit a text: cut, they
+// would name other files, so the operation reads its default and writes nothing.
+bool SelectIniFile(const Text& file) {
     Text directory, name;
-    SplitIniFile(name_given, directory, name);
+    SplitIniFile(file, directory, name);
     name = IniUpperCase(name);
+    std::string base = directory.Str() + name.Str();
+    if (base.size() + std::string_view(".INI").size() > Text::kMax) return false;
     // Only the name parts decide: another directory with the same name keeps the cache.
     if (Store.held && !(name == Store.name_part)) ReleaseIniCache();
-    Store.ini_name = directory + name + ".INI";
-    Store.bak_name = directory + name + ".BAK";
-    Store.tmp_name = directory + name + ".TMP";
+    Store.ini_name = base + ".INI";
+    Store.bak_name = base + ".BAK";
+    Store.tmp_name = base + ".TMP";
     if (!Store.held) {
         Store.name_part = name;
         LoadIniFile();
         Store.held = true;
     }
+    return true;
 }
 
 bool IsNill(const Text& text) { return text == "NILL"; }
@@ -115,7 +116,7 @@ int WriteTemporaryFile() {
     return status;
 }
 
-bool FileThere(const IniFileName& name) {
+bool FileThere(const Text& name) {
     std::uint8_t attributes = 0;
     return DosGetAttributes(name.View(), attributes) == kDosOk;
 }
@@ -131,8 +132,8 @@ void CommitAtProgramEnd() {
 
 int ReadIniString(const Text& file, const Text& section, const Text& key, Text& value,
                   const Text& default_value) {
-    SelectIniFile(file);
     value = default_value;
+    if (!SelectIniFile(file)) return static_cast<int>(value.size());
     IniBlocks::iterator block;
     IniLines::iterator line;
     if (FindIniSection(Store.cache, section, block) && FindIniKey(*block, key, line))
@@ -141,7 +142,7 @@ int ReadIniString(const Text& file, const Text& section, const Text& key, Text& 
 }
 
 int WriteIniString(const Text& file, const Text& section, const Text& key, const Text& value) {
-    SelectIniFile(file);
+    if (!SelectIniFile(file)) return -1;
     if (IsNillAnyCase(section) && IsNillAnyCase(key) && IsNillAnyCase(value))
         return CommitIni() == 0 ? 0 : -1;
     // Nothing the file holds can match such a text either, so no change is lost by this.
@@ -156,14 +157,15 @@ int WriteIniString(const Text& file, const Text& section, const Text& key, const
     } else if (IsNill(value)) {
         if (entry_found) RemoveIniLine(*block, line);
     } else {
-        Text entry = key + "=" + value;
+        // Built whole: a key and a value of a text each make a line longer than a text.
+        std::string entry = key.Str() + "=" + value.Str();
         if (entry_found) {
-            ReplaceIniLine(line, entry.Str());
+            ReplaceIniLine(line, std::move(entry));
         } else if (section_found) {
-            InsertIniLine(Store.cache, block, entry.Str());
+            InsertIniLine(Store.cache, block, std::move(entry));
         } else {
             AppendIniLine(Store.cache, Text("[" + section + "]").Str());
-            AppendIniLine(Store.cache, entry.Str());
+            AppendIniLine(Store.cache, std::move(entry));
         }
     }
     return -1;

@@ -2,6 +2,8 @@
 // there, and written back whole through a temporary file, keeping the previous version as
 // the .BAK file. Every operation first selects the file by the name part of File (directory
 // and extension do not count); another name part drops the cache unwritten and loads anew.
+// Names are kept whole; a File whose .INI, .BAK and .TMP names would not fit a text names no
+// file: reads give their defaults and writes return -1, with the store left as it was.
 //
 // Syntax: a line starting with "[" is a section header (its name runs to the first "]"), a
 // line starting with ";" is a comment, every other line is Key=Value with nothing trimmed.

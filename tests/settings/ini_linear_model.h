@@ -74,9 +74,9 @@ struct LinearIni {
     Text Read(const Text& section, const Text& key, const Text& default_value) const {
         long found = FindKey(section, key);
         if (found < 0) return default_value;
-        std::string_view meaning = Meaning(lines[static_cast<std::size_t>(found)]);
-        std::size_t equals = meaning.find('=');
-        return equals == std::string_view::npos ? Text() : Text(meaning.substr(equals + 1));
+        const std::string& line = lines[static_cast<std::size_t>(found)];
+        std::size_t equals = Meaning(line).find('=');
+        return equals == std::string_view::npos ? Text() : Text(std::string_view(line).substr(equals + 1));
     }
 
     // The three rows of WriteIniString after the commit row.
@@ -93,7 +93,7 @@ struct LinearIni {
             if (found >= 0) lines.erase(lines.begin() + found);
             return;
         }
-        std::string entry = (key + "=" + value).Str();
+        std::string entry = key.Str() + "=" + value.Str();
         if (found >= 0) {
             lines[static_cast<std::size_t>(found)] = entry;
         } else if (found == -1) {

@@ -1,5 +1,6 @@
 // What a lookup finds: the INI syntax, the letter case of names, first-wins, the line ends.
 #include <string>
+#include <vector>
 
 #include "tests/settings/ini_fixture.h"
 
@@ -18,6 +19,7 @@ using IniReadTest = IniFileTest;
 TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
     const std::string long_value(300, 'v');
     const std::string long_key_line = std::string(260, 'k') + "=late";
+    const std::string long_key(200, 'k');
     // "[" + 254 characters + "]" is cut to 255 characters and so loses its "]".
     const std::string long_section(254, 's');
     const ReadCase cases[] = {
@@ -56,7 +58,9 @@ TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
         {"a-ring folds", "[S]\r\n\x86=1\r\n", "S", "\x8f", "1"},
         {"capital does not fold down", "[S]\r\n\x92=1\r\n", "S", "\x91", "1"},
         {"other high letters do not fold", "[S]\r\n\x84=1\r\n", "S", "\x8e", "<none>"},
-        {"long value cut to a text", "[S]\r\nA=" + long_value + "\r\n", "S", "A", std::string(253, 'v')},
+        {"long value cut to a text", "[S]\r\nA=" + long_value + "\r\n", "S", "A", std::string(255, 'v')},
+        {"a whole text behind a long key", "[S]\r\n" + std::string(200, 'k') + "=" + long_value + "\r\n", "S",
+         long_key.c_str(), std::string(255, 'v')},
         {"= beyond 255 characters is not seen", "[S]\r\n" + long_key_line + "\r\n", "S", "", std::string()},
     };
     for (const ReadCase& test : cases) {
@@ -108,6 +112,40 @@ TEST_F(IniReadTest, FileSelectionByNamePart) {
     EXPECT_EQ(value.Str(), "other");
     EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n") << "the dropped cache is not written";
     EXPECT_EQ(Read("S", "A").Str(), "2") << "coming back reads the file again";
+}
+
+// Host names are longer than DOS's: the whole name part selects the file, so two names that
+// share their first eight characters are two files. A name whose files would not fit a text
+// is no file: reads give their defaults and writes change nothing.
+TEST_F(IniReadTest, LongNamesSelectTheirOwnFileAndTooLongOnesNone) {
+    WriteFileBytes(directory / "SETTINGS-ONE.INI", "[S]\r\nA=one\r\n");
+    WriteFileBytes(directory / "SETTINGS-TWO.INI", "[S]\r\nA=two\r\n");
+    const std::string base = directory.path + "/";
+    const std::string fits = base + std::string(255 - base.size() - 4, 'n');  // + ".INI": 255
+    const std::string too_long = fits + "n";
+    WriteFileBytes(fits + ".INI", "[S]\r\nA=longest\r\n");
+    struct Case {
+        std::string file, expected;
+    } cases[] = {
+        {base + "settings-one", "one"},
+        {base + "settings-two.cfg", "two"},
+        {base + "Settings-One", "one"},
+        {fits, "longest"},
+        {too_long, "dflt"},
+    };
+    for (const Case& c : cases) {
+        Text value;
+        ReadIniString(Text(c.file), "S", "A", value, "dflt");
+        EXPECT_EQ(value.Str(), c.expected) << c.file;
+    }
+    const std::vector<std::string> before = ListDirectory(directory.path);
+    EXPECT_EQ(WriteIniString(Text(too_long), "S", "A", "x"), -1);
+    EXPECT_EQ(WriteIniString(Text(too_long), "NILL", "NILL", "NILL"), -1);
+    EXPECT_EQ(ListDirectory(directory.path), before);
+    // The store keeps the file it held: the refused name took nothing from it.
+    Text value;
+    ReadIniString(Text(fits), "S", "A", value, "dflt");
+    EXPECT_EQ(value.Str(), "longest");
 }
 
 TEST(IniUpperCaseTest, OnlyLettersAndThreeCodePageLetters) {

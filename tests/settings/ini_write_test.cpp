@@ -85,11 +85,15 @@ TEST_F(IniWriteTest, CommitRowInAnyCaseAndItsResult) {
     EXPECT_EQ(Read("S", "k").Str(), "v") << "the cache stays after a commit";
 }
 
-TEST_F(IniWriteTest, LongEntryIsCutToAText) {
-    const std::string value(300, 'x');
-    Write("S", "key", Text(value));
+// A value is a text of 255 characters; behind its key it is stored and read back whole.
+TEST_F(IniWriteTest, AValueOfAWholeTextIsStoredWholeBehindItsKey) {
+    const std::string key = "RandomFile";
+    const std::string value(255, 'x');
+    Write("S", Text(key), Text(value + "cut"));
     EXPECT_EQ(Commit(), 0);
-    EXPECT_EQ(ReadIni(), "[S]\r\nkey=" + std::string(251, 'x') + "\r\n");
+    EXPECT_EQ(ReadIni(), "[S]\r\n" + key + "=" + value + "\r\n");
+    ReleaseIniCache();
+    EXPECT_EQ(Read("S", Text(key)).Str(), value);
 }
 
 TEST_F(IniWriteTest, IntegersAsDecimalText) {
