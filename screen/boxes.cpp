@@ -14,6 +14,10 @@ constexpr int kBoxStyle = 1;
 // Windows save their corners moved outwards by 2: the window, its frame and its shadow.
 constexpr int kWindowMargin = 2;
 
+// A row of the box: centred, and cut to the width when it is wider (a long file name), so
+// that it never runs over the frame and out of the region the box restores.
+Text BoxRow(const Text& text, int width) { return Copy(Center(text, ' ', width), 1, width); }
+
 }  // namespace
 
 void MessageBox(const Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr) {
@@ -27,10 +31,10 @@ void MessageBox(const Text& text, int x1, int y1, int x2, int y2, std::uint8_t a
     int bar = Pos('|', text);
     if (bar > 0) {
         // Only the first "|" splits; further ones show in the second part.
-        WriteAt(Center(Copy(text, 1, bar - 1), ' ', width), x1 + 1, y1 + 1, attr);
-        WriteAt(Center(Copy(text, bar + 1, Text::kMax), ' ', width), x1 + 1, y1 + 2, attr);
+        WriteAt(BoxRow(Copy(text, 1, bar - 1), width), x1 + 1, y1 + 1, attr);
+        WriteAt(BoxRow(Copy(text, bar + 1, Text::kMax), width), x1 + 1, y1 + 2, attr);
     } else {
-        WriteAt(Center(text, ' ', width), x1 + 1, y1 + 1, attr);
+        WriteAt(BoxRow(text, width), x1 + 1, y1 + 1, attr);
     }
     WaitKey();
     RestoreRegion(x1 - kWindowMargin, y1 - kWindowMargin, x2 + kWindowMargin, y2 + kWindowMargin,

@@ -107,6 +107,30 @@ TEST_F(BoxesTest, MessageBoxWithoutABarShowsOneRowAndKeepsFurtherBarsInTheSecond
     EXPECT_EQ(LoggedRow(picture, 12).substr(20, 39), Padded("b|c", 18));
 }
 
+// A text wider than the box (a long file name) shows what fits and never runs over the frame
+// into cells the box does not restore.
+TEST_F(BoxesTest, MessageBoxCutsRowsWiderThanTheBoxAtItsFrame) {
+    const std::string name = "taglines-for-the-whole-year-" + std::string(40, 'x') + ".tag";
+    struct Case {
+        std::string text;
+        int row;  // where the name's row is
+    } cases[] = {{"Can not open " + name, 11}, {"Can not open " + name + "|so the file is not saved.", 11},
+                 {"Path too long for the tagline file|" + name, 12}};
+    for (const Case& c : cases) {
+        for (int row = 1; row <= 25; ++row) WriteAt(Text(std::string(80, '.')), 1, row, 0x07);
+        TypeKeys("x");
+        MessageBox(Text(c.text), 20, 10, 60, 13, 0x4F);
+        std::string picture = LastLoggedScreen();
+        std::string row = LoggedRow(picture, c.row);
+        const std::string shown = c.row == 11 ? c.text.substr(0, 39) : name.substr(0, 39);
+        EXPECT_EQ(row.substr(20, 39), shown) << c.text;
+        EXPECT_EQ(row[59], '\xB3') << c.text;                        // the frame stays
+        EXPECT_EQ(row.substr(62), std::string(18, '.')) << c.text;  // beyond the shadow: untouched
+        EXPECT_EQ(LoggedRow(picture, c.row + 1).substr(0, 17), std::string(17, '.')) << c.text;
+        for (int y = 1; y <= 25; ++y) EXPECT_EQ(RowText(1, y, 80), std::string(80, '.')) << c.text << y;
+    }
+}
+
 TEST_F(BoxesTest, YesNoBoxAnswersYesNoOrEscAndRestoresTheScreen) {
     struct Case {
         std::string keys;
