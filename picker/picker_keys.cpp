@@ -16,6 +16,7 @@
 #include "screen/cells.h"
 #include "screen/keys.h"
 #include "settings/settings.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace {
@@ -89,7 +90,13 @@ void LoadAnotherFile() {
     Text name = ChooseFile(directory + "*.TAG", Picker.x2 - 15, Picker.y1, Picker.x2 - 1,
                            Picker.y2, Picker.attr, Picker.bar_attr);
     if (name.empty()) return;
-    Text new_path = directory + name;
+    Text new_path;
+    // Cut, the path would name another file: it is never loaded, nor saved to.
+    if (!JoinPathWhole(directory, name, new_path)) {
+        MessageBox("Path too long for the tagline file|" + name, 10, 10, 70, 12,
+                   static_cast<std::uint8_t>(Settings.RevHigh));
+        return;
+    }
     ShowFileName(new_path, Picker.x2 - 13, Picker.y1 - 1, Picker.attr);
     ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
     LoadTaglineFile(new_path);

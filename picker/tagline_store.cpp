@@ -78,8 +78,8 @@ bool TaglineStoreExists() { return store_exists; }
 
 std::int32_t TaglineStoreCapacity() { return store_capacity; }
 
-void FatalError(const Text& text, int code) {
-    ConsoleWriteLine("Error #" + std::to_string(code) + " " + text.Str());
+void FatalError(std::string_view text, int code) {
+    ConsoleWriteLine("Error #" + std::to_string(code) + " " + std::string(text));
     ProgramExit(code);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -33,8 +34,9 @@ std::int32_t TaglineStoreCapacity();  // slots of the store; 0 when there is non
 // TaglineCount can count.
 std::int32_t TaglineCapacity(std::int32_t max_tag_lines);
 
-// "Error #" + code + " " + text on standard output, then the end with that exit code.
-[[noreturn]] void FatalError(const Text& text, int code);
+// "Error #" + code + " " + text on standard output, then the end with that exit code. The
+// text may be longer than a text, so that a long path it names shows whole.
+[[noreturn]] void FatalError(std::string_view text, int code);
 
 // True when fewer than 4096 bytes of the heap are free.
 bool LowMemory();

@@ -211,6 +211,8 @@ void SetProgramArguments(int argc, char** argv) {
 
 Text ProgramDirectory() { return Text(TheProgramPath().directory); }
 
+std::string ProgramDirectoryWhole() { return TheProgramPath().directory; }
+
 Text ProgramFile() {
     const ProgramPath& path = TheProgramPath();
     return Text(path.directory + path.file_name);

@@ -34,6 +34,8 @@ HostCountry GetCountryInfo();
 // directory of /proc/self/exe. Links are not resolved.
 void SetProgramArguments(int argc, char** argv);
 Text ProgramDirectory();
+// The same, however long: for a line that names a directory too long for a text.
+std::string ProgramDirectoryWhole();
 Text ProgramFile();          // ProgramDirectory + the program's file name
 int ArgumentCount();         // ParamCount: arguments after the program name
 Text Argument(int index);    // ParamStr(index), 1-based; cut at 255

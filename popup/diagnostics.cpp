@@ -8,7 +8,8 @@
 
 namespace {
 
-void Line(const char* label, const Text& value) { ConsoleWriteLine((label + value).View()); }
+// Joined whole: a path of 255 characters behind its label shows to its end.
+void Line(const char* label, const Text& value) { ConsoleWriteLine(label + value.Str()); }
 
 Text Flag(bool value) { return value ? "TRUE" : "FALSE"; }
 

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "popup/message_scan.h"
 #include "popup/run_state.h"
+#include "screen/boxes.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "util/paths.h"
@@ -15,11 +16,21 @@ namespace {
 
 constexpr int kMessageInfoLines = 14;
 constexpr int kValueColumn = 15;  // columns 1..14 carry a label
+constexpr int kMessageFileLine = 2;
 
 Text IniValue(const Text& section, const Text& key) {
     Text value;
     ReadIniString(Settings.SettingsFile, section, key, value, Text());
     return value;
+}
+
+// The value of a line: its text from column 15 on, blanks trimmed at both ends.
+std::string_view LineValue(std::string_view line) {
+    if (line.size() < kValueColumn) return {};
+    std::string_view value = line.substr(kValueColumn - 1);
+    std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -31,9 +42,18 @@ void ReadMessageInfo(const Text& path) {
     for (int line = 1; line <= kMessageInfoLines; ++line) {
         // Lines missing at the end of the file give empty values.
         if (!TextEof(file)) {
-            Text text;
-            CheckIo(TextReadLine(file, text));
-            values[line] = Trim(Copy(text, kValueColumn, 255), ' ');
+            // A line counts with its first 255 characters; the message file's line is taken
+            // whole, as its path would name another file cut.
+            std::string text;
+            CheckIo(TextReadLongLine(file, text, line == kMessageFileLine ? kLongestLongLine : Text::kMax));
+            std::string_view value = LineValue(text);
+            if (value.size() > Text::kMax) {
+                TextClose(file);
+                FatalError("The message path in " + path.Str() + " is longer than 255 characters: " +
+                               std::string(value.substr(0, Text::kMax)) + "...",
+                           1);
+            }
+            values[line] = value;
         }
         // A read that fails ends the data for TextEof as the end would: it is an error, never
         // a short file (or one of another format).
@@ -76,9 +96,17 @@ void ChooseTaglineFileAndIdentity() {
     NoTagline = UpperCase(Trim(Settings.TagFile, ' ')) == "NO";
     if (NoTagline) ProgramExit(0);
     // Only the configured file's name counts: it is always taken from the program directory,
-    // always with the extension .TAG; a missing one falls back on the default file.
-    Settings.TagFile =
-        UpperCase(ChangeExt(Settings.ProgramPath + NameExtOf(Settings.TagFile), "TAG"));
+    // always with the extension .TAG; a missing one falls back on the default file, and so
+    // does one whose path would not fit a text, after a box that says so.
+    Text configured = NameExtOf(Settings.TagFile);
+    Text in_program_directory;
+    if (!JoinPathWhole(Settings.ProgramPath, configured, in_program_directory) ||
+        !ChangeExtWhole(in_program_directory, "TAG", Settings.TagFile)) {
+        Settings.TagFile.Clear();
+        MessageBox("Path too long for the tagline file|" + configured, 10, 10, 70, 12,
+                   static_cast<std::uint8_t>(Settings.RevHigh));
+    }
+    Settings.TagFile = UpperCase(Settings.TagFile);
     if (!FileExists(Settings.TagFile)) Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
 }
 
@@ -89,7 +117,10 @@ void LoadHostContext() {
         FatalError(" Can not find " + default_tags + ". This must be available!!", 1);
     if (!EmsPresent())
         FatalError("No EMS installed. This program needs EMS, so install a memorymanager.", 2);
-    Text message_info = Settings.TermailPath + "MSGINFO.SYS";
+    Text message_info;
+    // Cut, the path would name another file.
+    if (!JoinPathWhole(Settings.TermailPath, "MSGINFO.SYS", message_info))
+        FatalError(TermailPathTooLongText(), 1);
     if (!FileExists(message_info)) FatalError(" Can not find " + message_info, 1);
     ReadMessageInfo(message_info);
     if (!FileExists(Text(MessageInfo.MessageFile)))

@@ -54,8 +54,8 @@ void StartUp() {
     InstallIniExitHook();
     LoadSettings();
     if (Settings.ProgramPathTooLong)
-        FatalError("The program directory is longer than " + IntToStr(kLongestProgramPath) +
-                       " characters: " + ProgramDirectory(),
+        FatalError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
+                       " characters: " + ProgramDirectoryWhole(),
                    1);
     std::srand(ClockSeed());
 }
@@ -69,8 +69,9 @@ void ChangeMessage() {
     Tagline = ExpandMacros(Tagline);
     if (Settings.MsgScan && RewriteMessage(Text(Settings.ProgramPath))) {
         if (ReplaceMessage() != 0) {
+            // Wide enough for an 8.3 name whole; a longer one shows what fits.
             MessageBox("Can not rename QUILO.MSG to " + NameExtOf(Text(MessageInfo.MessageFile)),
-                       20, 10, 60, 12, static_cast<std::uint8_t>(Settings.RevHigh));
+                       10, 10, 70, 12, static_cast<std::uint8_t>(Settings.RevHigh));
         }
     }
     AppendTagline();
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
 
     BiosSetVideoMode(kColourTextMode);
     LoadHostContext();
+    if (!Settings.RandomFileTooLong.empty())
+        MessageBox("Path too long for the random-line file|" + NameExtOf(Settings.RandomFileTooLong),
+                   10, 10, 70, 12, static_cast<std::uint8_t>(Settings.RevHigh));
     if (!Settings.RandomFile.empty()) LoadRandomLines(Settings.RandomFile);
     HideCursor();
     if (DiagnosticsWanted()) {

@@ -84,7 +84,10 @@ bool RewriteMessage(const Text& directory) {
 
 std::uint16_t ReplaceMessage() {
     Text message = Text(MessageInfo.MessageFile);
-    Text backup = ChangeExt(message, "QLK");
+    Text backup;
+    // A backup name that does not fit a text would name another file, cut: the message is
+    // then left as it is, as when the backup cannot be made.
+    if (!ChangeExtWhole(message, "QLK", backup)) return kDosPathNotFound;
     int status = 0;
     if (FileExists(backup)) status = DosErase(backup.View());
     if (status != 0) return static_cast<std::uint16_t>(status);

@@ -9,7 +9,7 @@
 // The host's description of the message just edited, from MSGINFO.SYS.
 struct MessageInfoRecord {
     FixedText<1> FormatMark;
-    FixedText<79> MessageFile;
+    Text MessageFile;  // a path: whole, never cut
     FixedText<35> Sender;
     FixedText<35> Receiver;
     FixedText<70> Subject;

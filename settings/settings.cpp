@@ -40,10 +40,15 @@ void WriteText(const char* key, const Text& value) {
 }
 void WriteFlag(const char* key, bool value) { WriteText(key, value ? "TRUE" : "FALSE"); }
 
-// Only the file's name and extension count, and it must lie in the program directory.
+// Only the file's name and extension count, and it must lie in the program directory. A
+// path that does not fit a text is never tried cut: it is refused whole.
 Text ResolveRandomFile(const Text& configured) {
-    Text resolved = Trim(configured).empty() ? Settings.ProgramPath + "SMILE.TXT"
-                                             : Settings.ProgramPath + NameExtOf(configured);
+    Text name = Trim(configured).empty() ? Text("SMILE.TXT") : NameExtOf(configured);
+    Text resolved;
+    if (!JoinPathWhole(Settings.ProgramPath, name, resolved)) {
+        Settings.RandomFileTooLong = configured;
+        return Text();
+    }
     return FileExists(resolved) ? resolved : Text();
 }
 
@@ -61,6 +66,7 @@ Text SpecialDayTextFor(DayNumber day) {
 void LoadSettings() {
     Text directory = SettingsProgramDirectory();
     Settings.ProgramPathTooLong = static_cast<int>(directory.size()) > kLongestProgramPath;
+    Settings.RandomFileTooLong.Clear();
     if (Settings.ProgramPathTooLong) return;
     Settings.ProgramPath = directory;
     Settings.SettingsFile = Settings.ProgramPath + "QUILO";
@@ -96,9 +102,12 @@ void LoadSettings() {
         Settings.AddToTearline = Settings.SpecialDayText;
     }
 
-    // A stored 0 means no fingerprint yet: nothing to compare with.
-    Text configuration = Settings.TermailPath + "TM.CFG";
-    std::int16_t fingerprint = TmCfgFingerprint(configuration);
+    // A stored 0 means no fingerprint yet: nothing to compare with. A TM.CFG path that does
+    // not fit a text names no file, as a missing one.
+    Text configuration;
+    std::int16_t fingerprint = JoinPathWhole(Settings.TermailPath, "TM.CFG", configuration)
+                                   ? TmCfgFingerprint(configuration)
+                                   : 0;
     Settings.TermailChanged =
         Settings.TerMailCRC != 0 && static_cast<std::int16_t>(Settings.TerMailCRC) != fingerprint;
     Settings.TerMailCRC = fingerprint;
@@ -117,7 +126,8 @@ void SaveSettings() {
     WriteText("YourCountry", Settings.YourCountry);
     WriteText("HomePage", Settings.HomePage);
     WriteText("Def", Settings.Def);
-    WriteText("RandomFile", Settings.RandomFile);
+    WriteText("RandomFile", Settings.RandomFileTooLong.empty() ? Settings.RandomFile
+                                                                : Settings.RandomFileTooLong);
     WriteFlag("Tearline", Settings.Tearline);
     WriteFlag("LearnMode", Settings.LearnMode);
     WriteFlag("AllowLongTaglines", Settings.AllowLongTaglines);
@@ -126,6 +136,11 @@ void SaveSettings() {
     if (!Settings.SpecialDay) WriteText("AddToTearline", Settings.AddToTearline);
     WriteInteger("TagWrap", Settings.TagWrap);
     WriteText("DefTearLine", Settings.DefTearLine);
+}
+
+std::string TermailPathTooLongText() {
+    return "The TerMail path is longer than " + std::to_string(kLongestTermailPath) +
+           " characters: " + Settings.TermailPath.Str();
 }
 
 void WriteEchoEntry(const Text& area, const Text& file_name) {

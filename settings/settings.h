@@ -3,19 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/text.h"
 
-// The settings file's names (the directory, QUILO and .INI, .BAK or .TMP) are held in 79
-// characters, so the programs' directory may take 70 of them.
-constexpr int kLongestProgramPath = 79 - 9;
+// Every name built of the programs' directory is a text of 255 characters; the longest is the
+// mail reader's after-edit line, "AfterEdit " + directory + "quilo".
+constexpr int kLongestProgramPath = 255 - 15;
+// Built of TermailPath, the longest name is TermailPath + "MSGINFO.SYS".
+constexpr int kLongestTermailPath = 255 - 11;
 
 struct SettingsRecord {
     // Derived at load, never stored.
-    FixedText<79> ProgramPath;  // the programs' directory, with its trailing separator
+    Text ProgramPath;  // the programs' directory, with its trailing separator
     // The programs' directory is longer than kLongestProgramPath: cut, it would name other
     // files, so nothing is loaded and the program must end (its caller reports it).
     bool ProgramPathTooLong = false;
+    // RandomFile named a file whose path in the programs' directory does not fit a text: the
+    // name as configured, for the caller to report. RandomFile is empty for the run, and the
+    // stored entry is written back as it stood.
+    Text RandomFileTooLong;
     Text SettingsFile;          // ProgramPath + "QUILO": the name every settings access uses
     bool TermailChanged = false;
     bool SpecialDay = false;
@@ -56,6 +63,9 @@ extern SettingsRecord Settings;
 // Where LoadSettings takes ProgramPath from: the program's own directory (ProgramDirectory
 // of the host). Tests point it at a directory of their own.
 extern Text (*SettingsProgramDirectory)();
+
+// "The TerMail path is longer than 244 characters: " and TermailPath.
+std::string TermailPathTooLongText();
 
 // Fills every field but the pop-up's six from the settings file, the calendar (Today) and
 // the fingerprint of TermailPath + "TM.CFG". ProgramPath comes from the program's own path.

@@ -33,7 +33,7 @@ bool Exists(const Text& name) {
 // Copies config into the temporary file beside it, line by line, with the after-edit lines
 // replaced. The temporary file is erased when any step fails.
 int WriteHookedConfig(const Text& config, const std::string& temporary, const Text& after_edit_line,
-                      Text& failure) {
+                      std::string& failure) {
     TextFile source;
     int status = TextOpenRead(config.View(), source);
     if (status != kDosOk) {
@@ -79,7 +79,7 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
 // At every moment TM.CFG is the old file or the hooked one, whole: the hooked file is written
 // beside it, the old one gets the name QUILO.CFG as a second name, and then the hooked file
 // takes the name TM.CFG in one step.
-int HookAfterEdit(const Text& path, Text& failure) {
+int HookAfterEdit(const Text& path, std::string& failure) {
     Text after_edit_line = "AfterEdit " + Settings.ProgramPath + "quilo";
     Text config = path + "TM.CFG";
     Text backup = path + "QUILO.CFG";
@@ -107,7 +107,7 @@ int HookAfterEdit(const Text& path, Text& failure) {
     status = DosKeepBackup(config.View(), backup.View());
     if (status != kDosOk) {
         DosErase(temporary);
-        failure = FailureText("move", config + " to QUILO.CFG", status) + unchanged;
+        failure = FailureText("move", config.Str() + " to QUILO.CFG", status) + unchanged;
         return status;
     }
     status = ReplaceFile(temporary, config.View());

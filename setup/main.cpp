@@ -49,8 +49,14 @@ void StartUp() {
     InstallIniExitHook();
     LoadSettings();
     if (Settings.ProgramPathTooLong)
-        EndWithSetupError("The program directory is longer than " + IntToStr(kLongestProgramPath) +
-                          " characters: " + ProgramDirectory());
+        EndWithSetupError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
+                          " characters: " + ProgramDirectoryWhole());
+}
+
+void ReportRandomFileTooLong() {
+    if (!Settings.RandomFileTooLong.empty())
+        ConsoleWriteLine("\xFE Path too long for the random-line file, kept as it stands: " +
+                         Settings.RandomFileTooLong.Str());
 }
 
 bool UpdateWanted() { return ArgumentCount() >= 1 && Pos(kUpdateCode, Argument(1)) > 0; }
@@ -62,7 +68,10 @@ void ReadRules() {
 }
 
 void ScanTermail() {
-    Text failure;
+    // Cut, the path would name other files.
+    if (static_cast<int>(Settings.TermailPath.size()) > kLongestTermailPath)
+        EndWithSetupError(TermailPathTooLongText());
+    std::string failure;
     if (ScanTermailConfig(Settings.TermailPath, failure) != 0) EndWithSetupError(failure);
 }
 
@@ -112,6 +121,7 @@ int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     StartUp();
     ConsoleWriteLine("\xFE Setup Utility for QUILO");
+    ReportRandomFileTooLong();
     if (UpdateWanted())
         RunUpdate();
     else

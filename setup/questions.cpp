@@ -42,7 +42,14 @@ void AskHomePage() {
     if (Settings.HomePage.empty()) CancelSetup();
 }
 
-bool HoldsTermailConfig(const Text& path) { return FileExists(path + "TM.CFG"); }
+// A path too long for the names built of it is said so, and asked for again.
+bool HoldsTermailConfig(const Text& path) {
+    if (static_cast<int>(path.size()) > kLongestTermailPath) {
+        ConsoleWriteLine("\xFE " + TermailPathTooLongText());
+        return false;
+    }
+    return FileExists(path + "TM.CFG");
+}
 
 // An empty directory is asked for even when the current directory holds a TM.CFG. What is
 // typed is stored absolute: the pop-up runs from wherever the mail reader is started, so a
@@ -64,7 +71,7 @@ void AskTermailPath() {
 
 void AskHook() {
     if (!AskYesNo("Edit TM.CFG?")) return;
-    Text failure;
+    std::string failure;
     if (HookAfterEdit(Settings.TermailPath, failure) != 0) EndWithSetupError(failure);
     ConsoleWriteLine("\xFE TM.CFG is updated");
 }

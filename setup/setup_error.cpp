@@ -4,11 +4,11 @@
 #include "platform/runtime.h"
 #include "util/dos_error_words.h"
 
-Text FailureText(const char* action, const Text& path, int dos_error) {
-    return Text("Can not ") + action + " " + path + ": " + DosErrorWords(dos_error);
+std::string FailureText(const char* action, std::string_view path, int dos_error) {
+    return std::string("Can not ") + action + " " + std::string(path) + ": " + DosErrorWords(dos_error).Str();
 }
 
-void EndWithSetupError(const Text& failure) {
-    ConsoleWriteLine(("\xFE Error: " + failure).View());
+void EndWithSetupError(std::string_view failure) {
+    ConsoleWriteLine("\xFE Error: " + std::string(failure));
     ProgramExit(kSetupErrorExit);
 }

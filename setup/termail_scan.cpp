@@ -30,7 +30,7 @@ constexpr Zone kZones[] = {
 
 using ConfigLines = std::vector<Text>;
 
-int ReadConfigLines(const Text& name, ConfigLines& lines, Text& failure) {
+int ReadConfigLines(const Text& name, ConfigLines& lines, std::string& failure) {
     TextFile file;
     int status = TextOpenRead(name.View(), file);
     if (status != kDosOk) {
@@ -124,7 +124,7 @@ void TakeArea(const Text& line) {
 
 }  // namespace
 
-int ScanTermailConfig(const Text& path, Text& failure) {
+int ScanTermailConfig(const Text& path, std::string& failure) {
     ConsoleWriteLine("\xFE Searching for TerMail settings");
     ConfigLines lines;
     int status = ReadConfigLines(path + "TM.CFG", lines, failure);

@@ -2,10 +2,12 @@
 // user identities, a tagline file for every area and group by the rules, and the zones.
 #pragma once
 
+#include <string>
+
 #include "platform/text.h"
 
 // Reads path + "TM.CFG" (path is TermailPath: empty or ending in a separator) and writes
 // what it finds into Settings and the settings file. The whole file is read before anything
 // is written: when it cannot be opened or read, the result is the DOS error, failure names
 // what failed, and neither Settings nor the settings file has changed.
-int ScanTermailConfig(const Text& path, Text& failure);
+int ScanTermailConfig(const Text& path, std::string& failure);

@@ -98,6 +98,12 @@ std::vector<std::string> FileRecord::Changed() const {
     return changed;
 }
 
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 bool ScreenLogHolds(const std::string& log_path, const std::string& text) {
     return ReadFileBytes(log_path).find(text) != std::string::npos;
 }

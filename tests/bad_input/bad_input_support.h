@@ -63,5 +63,8 @@ private:
     std::map<std::string, std::optional<std::string>> kept_;
 };
 
+// a..z upper-cased, as the programs store TermailPath.
+std::string UpperAscii(std::string text);
+
 // The screens a headless run logged (QUILO_SCREEN_LOG), as UTF-8 text.
 bool ScreenLogHolds(const std::string& log_path, const std::string& text);

@@ -16,18 +16,6 @@ namespace {
 
 using namespace PopupKeys;
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string FatalLine(int code, const std::string& text) {
-    return "Error #" + std::to_string(code) + " " + text + "\n";
-}
-
-const std::string kRenameBox = "Can not rename QUILO.MSG to ";
-
 // ---- Odd bytes in the files the pop-up reads -------------------------------------------
 
 TEST(PopupBadInput, TaglineFileContents) {
@@ -135,7 +123,7 @@ TEST(PopupBadInput, MessageContents) {
 }
 
 TEST(PopupBadInput, MessageInfoContents) {
-    enum class Outcome { kWrongFormat, kNoMessageFile, kAppended };
+    enum class Outcome { kWrongFormat, kPathTooLong, kAppended };
     struct Case {
         std::string label;
         // The file's bytes, made from the good file of the scene.
@@ -164,13 +152,13 @@ TEST(PopupBadInput, MessageInfoContents) {
              return good.substr(0, second_end) + MegabyteLine(' ') + good.substr(second_end);
          },
          Outcome::kAppended},
-        // Line 2 is a megabyte: its value, cut to the field's 79 characters, names no file.
+        // Line 2 is a megabyte: a path that no text holds, refused rather than cut.
         {"a megabyte line as line 2",
          [](const std::string& good) {
              std::size_t first_end = good.find("\r\n") + 2;
              return good.substr(0, first_end) + MegabyteLine('i') + "\r\n" + good.substr(first_end);
          },
-         Outcome::kNoMessageFile},
+         Outcome::kPathTooLong},
     };
     for (const auto& c : cases) {
         PopupScene scene;
@@ -186,9 +174,11 @@ TEST(PopupBadInput, MessageInfoContents) {
                 EXPECT_EQ(result.out, kBox + " Error: Wrong MsgInfo.Sys\n") << c.label;
                 EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage) << c.label;
                 break;
-            case Outcome::kNoMessageFile:
+            case Outcome::kPathTooLong:
                 EXPECT_EQ(result.exit_code, 1) << c.label;
-                EXPECT_EQ(result.out, FatalLine(1, " Can not find " + std::string(79, 'i'))) << c.label;
+                EXPECT_EQ(result.out, FatalLine(1, "The message path in " + UpperAscii(info) + " is longer than 255 characters: " +
+                                                       std::string(255, 'i') + "..."))
+                    << c.label;
                 EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage) << c.label;
                 break;
             case Outcome::kAppended:
@@ -477,19 +467,20 @@ TEST(PopupBadInput, OddNames) {
     }
 }
 
-// The settings file's names hold 79 characters, so the program directory may have 70 (its
-// separator included); a longer one is refused before anything is read or written, since cut
-// it would name other files.
+// Every name built of the program directory holds 255 characters, the after-edit line
+// "AfterEdit " + directory + "quilo" the longest, so the directory may have 240 (its separator
+// included); a longer one is refused before anything is read or written, since cut it would
+// name other files.
 TEST(PopupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
     const std::size_t root_length = TempDir().path.size();
-    for (std::size_t length : {std::size_t{70}, std::size_t{71}}) {
+    for (std::size_t length : {std::size_t{240}, std::size_t{241}}) {
         PopupScene scene(std::string(length - root_length - 2, 'p'));
         ASSERT_EQ(scene.program.size(), length);
         const std::vector<std::string> root_names = ListDirectory(scene.root.path);
         FileRecord record;
         record.Keep(scene.program + "QUILO.INI");
         RunResult result = scene.Run(kEnter);
-        if (length == 70) {
+        if (length == 240) {
             EXPECT_EQ(result.exit_code, 0);
             EXPECT_EQ(result.out, kQuiloBanner);
             EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
@@ -497,7 +488,7 @@ TEST(PopupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
         } else {
             EXPECT_EQ(result.exit_code, 1);
             EXPECT_EQ(result.out,
-                      FatalLine(1, "The program directory is longer than 70 characters: " + scene.program));
+                      FatalLine(1, "The program directory is longer than 240 characters: " + scene.program));
             EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
             EXPECT_EQ(record.Changed(), std::vector<std::string>{});
             EXPECT_EQ(ListDirectory(scene.program),

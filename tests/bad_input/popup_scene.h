@@ -43,6 +43,12 @@ struct PopupScene {
                   std::vector<std::pair<std::string, std::string>> env = {}) const;
 };
 
+// A fatal start-up error's line: "Error #", the code, a blank and the text.
+inline std::string FatalLine(int code, const std::string& text) {
+    return "Error #" + std::to_string(code) + " " + text + "\n";
+}
+inline const std::string kRenameBox = "Can not rename QUILO.MSG to ";
+
 // "■ QUILO 1.12" as the run's last line.
 inline const std::string kQuiloBanner = "\xE2\x96\xA0 QUILO 1.12\n";
 // What the end of the keys prints.

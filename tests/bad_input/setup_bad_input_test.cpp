@@ -27,12 +27,6 @@ const std::string kHookedQuestions = kBanner + "Do you live in \"Tilburg\"? (y/n
                                      "Do you live in \"The Netherlands\"? (y/n) Y\n" +
                                      "Do have a homepage ? (y/n) N\n" + "Edit TM.CFG?(y/n) Y\n";
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -375,25 +369,26 @@ TEST(SetupBadInput, OddNames) {
     }
 }
 
-// The settings file's names hold 79 characters, so the program directory may have 70 (its
-// separator included); from a longer one setup neither writes settings beside it nor hooks a
-// cut path into TM.CFG.
+// The after-edit line "AfterEdit " + directory + "quilo" is the longest name built of the
+// program directory and holds 255 characters, so the directory may have 240 (its separator
+// included); from a longer one setup neither writes settings beside it nor hooks a cut path
+// into TM.CFG.
 TEST(SetupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
     const std::size_t root_length = TempDir().path.size();
-    for (std::size_t length : {std::size_t{70}, std::size_t{71}}) {
+    for (std::size_t length : {std::size_t{240}, std::size_t{241}}) {
         SetupScene scene(std::string(length - root_length - 2, 'p'));
         ASSERT_EQ(scene.program.size(), length);
         const std::string config = ReadFileBytes(scene.mail + "TM.CFG");
         const std::vector<std::string> root_names = ListDirectory(scene.root.path);
         RunResult result = scene.Run(kHookAnswers);
-        if (length == 70) {
+        if (length == 240) {
             EXPECT_EQ(result.exit_code, 0);
             EXPECT_TRUE(EndsWith(result.out, kClosing)) << result.out;
             EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(config, scene.program));
         } else {
             EXPECT_EQ(result.exit_code, 255);
             EXPECT_EQ(result.out,
-                      ErrorLine("The program directory is longer than 70 characters: " + scene.program));
+                      ErrorLine("The program directory is longer than 240 characters: " + scene.program));
             EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
             EXPECT_EQ(ListDirectory(scene.mail), std::vector<std::string>{"TM.CFG"});
             EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));

@@ -1,7 +1,9 @@
 // ReadMessageInfo on fuzzed MSGINFO.SYS files, against the plain rule: every line's value
 // is its text from column 15 on, blanks trimmed at both ends, cut to the field; missing lines
-// give empty values; the zones are the addresses up to their first ":". A file whose first
-// value does not begin with "1" ends the program by the rules, so such inputs are passed by.
+// give empty values; the zones are the addresses up to their first ":". The message file's
+// line is read whole: its path is never cut. A file whose first value does not begin with
+// "1", or whose message path does not fit a text, ends the program, so such inputs are
+// passed by.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::vector<std::string> lines = TaglineRuleLines(contents);
     std::string mark = PlainValue(lines, 1);
     if (mark.empty() || mark[0] != '1') return 0;
+    // The same line ends, the lines whole.
+    const std::string message_file = PlainValue(IniRuleLines(contents), 2);
+    if (message_file.size() > 255) return 0;
 
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
@@ -57,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ReadMessageInfo(Text(path));
 
     Expect(MessageInfo.FormatMark, Cut(mark, 1), "format mark", contents);
-    Expect(MessageInfo.MessageFile, Cut(PlainValue(lines, 2), 79), "message file", contents);
+    Expect(MessageInfo.MessageFile, message_file, "message file", contents);
     Expect(MessageInfo.Sender, Cut(PlainValue(lines, 3), 35), "sender", contents);
     Expect(MessageInfo.Receiver, Cut(PlainValue(lines, 4), 35), "receiver", contents);
     Expect(MessageInfo.Subject, Cut(PlainValue(lines, 5), 70), "subject", contents);

@@ -158,8 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                        Readable(rule.tag_file.Str()) + "]");
     }
 
-    Text failure;
-    FUZZ_CHECK(ScanTermailConfig(Text(directory), failure) == 0, failure.Str());
+    std::string failure;
+    FUZZ_CHECK(ScanTermailConfig(Text(directory), failure) == 0, failure);
     ScanPlainly(plain, TaglineRuleLines(config), rules);
     FUZZ_CHECK(Settings.Rev == plain.rev && Settings.RevHigh == plain.rev_high &&
                    Settings.RevBar == plain.rev_bar,
