@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace PopupKeys;
+using namespace Key;
 
 // ---- Odd bytes in the files the pop-up reads -------------------------------------------
 

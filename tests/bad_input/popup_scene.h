@@ -6,14 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/key_script.h"
 #include "tests/support/program_run.h"
 
-namespace PopupKeys {
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline const std::string kDown = "\x1b[B";
-inline const std::string kDel = "\x1b[3~";
-}  // namespace PopupKeys
 
 inline const std::string kDefaultTaglines = "First tagline\r\nSecond tagline\r\nThird tagline\r\n";
 inline const std::string kDefaultMessage = "Hello Piet,\r\n\r\nthe body.\r\nJan\r\n";
@@ -52,7 +47,6 @@ inline const std::string kRenameBox = "Can not rename QUILO.MSG to ";
 // "■ QUILO 1.12" as the run's last line.
 inline const std::string kQuiloBanner = "\xE2\x96\xA0 QUILO 1.12\n";
 // What the end of the keys prints.
-inline const std::string kEndOfKeys = "\xE2\x96\xA0 Error: end of key input\n";
 
 // The lines a run adds after the message: a line end, the tagline lines behind ".!. " and
 // the tearline "___ QUILO 1.12 tear".

@@ -8,6 +8,7 @@
 
 #include "tests/faults/fault_walk.h"
 #include "tests/faults/walk_report.h"
+#include "tests/support/key_script.h"
 #include "tests/support/mailer_fixture.h"
 #include "tests/support/program_run.h"
 
@@ -21,9 +22,8 @@ const std::string kHistory = "prog/QUILO.HIS";
 
 // Keys: a message box that a fault brings up takes a key of its own, so every script ends
 // with two spare Enters, which a clean run leaves unread.
-const std::string kEnter = "\r";
+using Key::kEnter, Key::kDown, Key::kUp, Key::kDel;
 const std::string kSpare = "\r\r";
-const std::string kDown = "\x1b[B", kUp = "\x1b[A", kDel = "\x1b[3~";
 
 std::string InfoLine(const std::string& label, const std::string& value) {
     std::string line = label;

@@ -12,20 +12,20 @@ protected:
 
 TEST_F(HistoryTest, TheAppendedTaglineIsKeptAndTheNextRunsSpaceAvoidsIt) {
     WriteTaglines("QUILO.TAG", {"Alpha for {FIRSTNAME}", "Beta"});
-    RunResult first = Run(Keys::kEnter);
+    RunResult first = Run(Key::kEnter);
     EXPECT_EQ(first.exit_code, 0) << first.out;
     // The tagline as the file holds it, before its macros are filled in.
     EXPECT_EQ(History(), CrLfLines({"Alpha for {FIRSTNAME}"}));
 
     WriteMessage(kOriginal);
-    RunResult second = Run(" " + Keys::kEnter);
+    RunResult second = Run(" " + Key::kEnter);
     EXPECT_EQ(second.exit_code, 0) << second.out;
     EXPECT_EQ(Message(), kOriginal + Appended({"Beta"}, "tear"));
     EXPECT_EQ(History(), CrLfLines({"Alpha for {FIRSTNAME}", "Beta"}));
 
     // Esc appends nothing and keeps the history as it was.
     WriteMessage(kOriginal);
-    Run(Keys::kEsc);
+    Run(Key::kEsc);
     EXPECT_EQ(History(), CrLfLines({"Alpha for {FIRSTNAME}", "Beta"}));
 }
 
@@ -33,7 +33,7 @@ TEST_F(HistoryTest, TheHistoryKeepsTheLastFifty) {
     std::vector<std::string> old;
     for (int i = 1; i <= 50; ++i) old.push_back("Old " + std::to_string(i));
     WriteTaglines("QUILO.HIS", old);
-    Run(Keys::kEnter);
+    Run(Key::kEnter);
     std::vector<std::string> expected(old.begin() + 1, old.end());
     expected.push_back("First tagline");
     EXPECT_EQ(History(), CrLfLines(expected));
@@ -42,7 +42,7 @@ TEST_F(HistoryTest, TheHistoryKeepsTheLastFifty) {
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenChangesNothingElse) {
     // A directory in its place: neither read nor replaced, and nothing said.
     MakeDirectory(program + "QUILO.HIS");
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(result.out, "\xE2\x96\xA0 QUILO 1.12\n");
     EXPECT_EQ(Message(), kOriginal + Appended({"First tagline"}, "tear"));

@@ -13,7 +13,7 @@ TEST_F(PopupTest, MessageInfoOfEveryFormOfLineEndsReadsAlike) {
     for (const LineEndForm& form : LineEndForms(MessageInfoLines({}))) {
         WriteFileBytes(termail + "MSGINFO.SYS", form.bytes);
         WriteMessage(original);
-        RunResult result = Run(Keys::kEnter);
+        RunResult result = Run(Key::kEnter);
         EXPECT_EQ(result.exit_code, 0) << form.label << ": " << result.out;
         EXPECT_EQ(Message(), original + Appended({"Piet on Taglines"}, "tear")) << form.label;
     }

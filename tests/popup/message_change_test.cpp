@@ -25,7 +25,7 @@ TEST_P(AppendTest, TheTaglineLinesAreExact) {
     std::vector<std::string> settings{"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE"};
     settings.insert(settings.end(), c.settings.begin(), c.settings.end());
     WriteIni(settings);
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) +
                              Appended(c.expected_lines, ""));
 }
@@ -51,13 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PopupTest, AMarkerOfFiveCharactersIsCutToThree) {
     WriteTaglines("QUILO.TAG", {"tag"});
     WriteIni({"Tearline=FALSE", "MsgScan=FALSE", "Marker=*****"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) + "\r\n*** tag\r\n");
 }
 
 TEST_F(PopupTest, TheTearlineTakesTheFirst60CharactersOfTheExpandedText) {
     WriteIni({"AddToTearline={SUBJECT} " + std::string(80, 'y'), "MsgScan=FALSE"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     std::string tear = ("Taglines " + std::string(80, 'y')).substr(0, 60);
     EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) +
                              Appended({"First tagline"}, tear));
@@ -66,14 +66,14 @@ TEST_F(PopupTest, TheTearlineTakesTheFirst60CharactersOfTheExpandedText) {
 TEST_F(PopupTest, AnEndOfFileMarkNearTheEndIsOverwritten) {
     WriteMessage("Body\r\n\x1a");
     WriteIni({"Tearline=FALSE", "MsgScan=FALSE"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(Message(), "Body\r\n" + Appended({"First tagline"}, ""));
 }
 
 TEST_F(PopupTest, ALastLineWithoutLineEndIsEnded) {
     WriteMessage("Body");
     WriteIni({"Tearline=FALSE", "MsgScan=FALSE"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(Message(), "Body\r\n.!. First tagline\r\n");
 }
 
@@ -81,7 +81,7 @@ TEST_F(PopupTest, MsgScanOffLeavesTheBodyAndMakesNoBackup) {
     std::string body = CrLfLines({"{FIRSTNAME} /R stays", std::string(300, 'z')});
     WriteMessage(body);
     WriteIni({"Tearline=FALSE", "MsgScan=FALSE"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(Message(), body + Appended({"First tagline"}, ""));
     EXPECT_FALSE(PathExists(termail + "MSG00001.QLK"));
 }
@@ -90,7 +90,7 @@ TEST_F(PopupTest, TheRewriteExpandsMacrosAppliesMarkersAndCutsLongLines) {
     std::string original = CrLfLines({"Dear {firstname},", "secret /r line", "plain", std::string(300, 'z')});
     WriteMessage(original);
     WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(Message(), CrLfLines({"Dear Piet,", "frperg  yvar", "plain", std::string(255, 'z')}) +
                              Appended({"First tagline"}, ""));
     EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"), original);
@@ -99,7 +99,7 @@ TEST_F(PopupTest, TheRewriteExpandsMacrosAppliesMarkersAndCutsLongLines) {
 TEST_F(PopupTest, AnOldBackupIsReplacedByTheNewOne) {
     WriteFileBytes(termail + "MSG00001.QLK", "old backup");
     WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"),
               CrLfLines({"Hello Piet,", "", "the body.", "Jan"}));
 }

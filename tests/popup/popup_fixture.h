@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_script.h"
 #include "tests/support/program_run.h"
 
 // The fields of MSGINFO.SYS, one value per line from column 15.
@@ -28,13 +29,6 @@ struct MessageInfoFields {
     std::string spare = "";
 };
 
-// Keys as the headless keyboard reads them.
-namespace Keys {
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline const std::string kDown = "\x1b[B";
-inline const std::string kUp = "\x1b[A";
-}  // namespace Keys
 
 class PopupTest : public ::testing::Test {
 protected:

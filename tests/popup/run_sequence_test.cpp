@@ -9,7 +9,7 @@ const std::string kBanner = "\xE2\x96\xA0 QUILO 1.12\n";
 const std::string kOriginal = CrLfLines({"Hello Piet,", "", "the body.", "Jan"});
 
 TEST_F(PopupTest, EnterAppendsTheFirstTaglineAndTheTearlineThenPrintsTheBanner) {
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(result.out, kBanner);
     EXPECT_EQ(Message(), kOriginal + Appended({"First tagline"}, "tear"));
@@ -19,14 +19,14 @@ TEST_F(PopupTest, EnterAppendsTheFirstTaglineAndTheTearlineThenPrintsTheBanner) 
 }
 
 TEST_F(PopupTest, DownThenEnterAppendsTheSecondTagline) {
-    RunResult result = Run(Keys::kDown + Keys::kEnter);
+    RunResult result = Run(Key::kDown + Key::kEnter);
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, "tear"));
 }
 
 TEST_F(PopupTest, EscLeavesTheMessageUntouchedButSavesTheSettings) {
     WriteIni({"AddToTearline=tear", "MsgScan=TRUE"});
-    RunResult result = Run(Keys::kEsc);
+    RunResult result = Run(Key::kEsc);
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(result.out, kBanner);
     EXPECT_EQ(Message(), kOriginal);
@@ -57,7 +57,7 @@ TEST_F(PopupTest, SettingsThatCannotBeWrittenAreSaidBelowTheBanner) {
         WriteIni({"AddToTearline=tear", "LearnMode=FALSE"});
         const std::string ini = ReadFileBytes(program + "QUILO.INI");
         MakeDirectory(program + "QUILO.TMP");
-        RunResult result = Run(Keys::kEsc);
+        RunResult result = Run(Key::kEsc);
         EXPECT_EQ(result.exit_code, 0);
         std::string expected = c.expected_out;
         if (std::size_t at = expected.find("{TMP}"); at != std::string::npos)
@@ -82,7 +82,7 @@ TEST_P(PopupEarlyEndTest, EndsSilentlyWithCodeZeroAndTouchesNothing) {
     std::string original = CrLfLines(c.message_lines);
     WriteMessage(original);
     WriteIni({"AddToTearline=tear"}, c.sections);
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Message(), original);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PopupTest, AnEmptyLineAfterTheOriginLineLetsTheRunGoOn) {
     WriteMessage(CrLfLines({"Text", " * Origin: x", ""}));
-    RunResult result = Run(Keys::kEsc);
+    RunResult result = Run(Key::kEsc);
     EXPECT_EQ(result.out, kBanner);
 }
 
@@ -109,7 +109,7 @@ TEST_F(PopupTest, WrongMessageInfoFormatEndsWithCodeZeroAndItsLine) {
     MessageInfoFields fields;
     fields.format = "2";
     WriteMessageInfo(fields);
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "\xE2\x96\xA0 Error: Wrong MsgInfo.Sys\n");
     EXPECT_EQ(Message(), kOriginal);
@@ -119,19 +119,19 @@ TEST_F(PopupTest, OnlyTheFirstCharacterOfTheFormatMarkCounts) {
     MessageInfoFields fields;
     fields.format = "12";
     WriteMessageInfo(fields);
-    EXPECT_EQ(Run(Keys::kEsc).out, kBanner);
+    EXPECT_EQ(Run(Key::kEsc).out, kBanner);
 }
 
 TEST_F(PopupTest, MissingDefaultTaglineFileIsFatal) {
     std::remove((program + "QUILO.TAG").c_str());
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "Error #1  Can not find " + program + "QUILO.TAG. This must be available!!\n");
 }
 
 TEST_F(PopupTest, NoExpandedMemoryIsFatalBeforeMessageInfoIsLookedFor) {
     std::remove((termail + "MSGINFO.SYS").c_str());
-    RunResult result = Run(Keys::kEnter, {}, {{"QUILO_EMS", "0"}});
+    RunResult result = Run(Key::kEnter, {}, {{"QUILO_EMS", "0"}});
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out,
               "Error #2 No EMS installed. This program needs EMS, so install a memorymanager.\n");
@@ -139,7 +139,7 @@ TEST_F(PopupTest, NoExpandedMemoryIsFatalBeforeMessageInfoIsLookedFor) {
 
 TEST_F(PopupTest, MissingMessageInfoIsFatal) {
     std::remove((termail + "MSGINFO.SYS").c_str());
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
     // The mail reader's directory is upper-cased when the settings are loaded.
     std::string upper = termail;
@@ -149,7 +149,7 @@ TEST_F(PopupTest, MissingMessageInfoIsFatal) {
 
 TEST_F(PopupTest, MissingMessageFileIsFatal) {
     std::remove(message.c_str());
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "Error #1  Can not find " + message + "\n");
 }
@@ -162,7 +162,7 @@ TEST_F(PopupTest, TooLittleExpandedMemoryForTheStoreShowsItsBoxAndEndsWithCodeTw
 }
 
 TEST_F(PopupTest, DiagnosticScreensAppearForASlashAndALowerCaseD) {
-    RunResult result = Run("\n\n" + Keys::kEsc, {"/d"});
+    RunResult result = Run("\n\n" + Key::kEsc, {"/d"});
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_NE(result.out.find("\xE2\x96\xA0 Message settings: \n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Reciever   : Piet Jansen\n"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(PopupTest, DiagnosticScreensAppearForASlashAndALowerCaseD) {
 }
 
 TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
-    RunResult result = Run(Keys::kEsc, {"D"});
+    RunResult result = Run(Key::kEsc, {"D"});
     EXPECT_EQ(result.out, kBanner);
 }
 

@@ -9,7 +9,7 @@ namespace {
 TEST(Sample, RunsThePopUpOnTheSampleMessage) {
     ProgramRun run;
     run.args = {QUILO_SOURCE_DIR "/sample/run", QUILO_SAMPLE_BUILD_DIR};
-    run.input = Keys::kEnter;
+    run.input = Key::kEnter;
     RunResult result = RunProgram("/bin/bash", run);
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find(".!. Hello Piet, this tagline was chosen just for you.\n"),

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(SetupLaunchTest, YesRunsTheRealSetupInUpdateModeAndItsWritingSurvives) {
     CopyPrograms(program, {"setup"});
-    RunResult result = Run("y" + Keys::kEnter);
+    RunResult result = Run("y" + Key::kEnter);
     ASSERT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(result.out.find(kNotComplete), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find(kQuestion + "Y\n"), 0u) << result.out;
@@ -51,14 +51,14 @@ TEST_F(SetupLaunchTest, YesRunsTheRealSetupInUpdateModeAndItsWritingSurvives) {
 
 TEST_F(SetupLaunchTest, AChildThatEndsWithCodeOneIsReportedAndThePickerFollows) {
     WriteChild("#!/bin/sh\nexit 1\n");
-    RunResult result = Run("y\n" + Keys::kEnter);
+    RunResult result = Run("y\n" + Key::kEnter);
     ASSERT_EQ(result.exit_code, 0) << result.out;
     EXPECT_NE(result.out.find(kQuestion + "Y\n" + kNotComplete), std::string::npos) << result.out;
     EXPECT_NE(Message().find(".!. First tagline\r\n"), std::string::npos);
 }
 
 TEST_F(SetupLaunchTest, AMissingSetupProgramIsReportedAsNotComplete) {
-    RunResult result = Run("y\n" + Keys::kEnter);
+    RunResult result = Run("y\n" + Key::kEnter);
     ASSERT_EQ(result.exit_code, 0) << result.out;
     EXPECT_NE(result.out.find(kNotComplete), std::string::npos) << result.out;
 }
@@ -66,7 +66,7 @@ TEST_F(SetupLaunchTest, AMissingSetupProgramIsReportedAsNotComplete) {
 TEST_F(SetupLaunchTest, OtherKeysAreEchoedAndNoOrJStartNothing) {
     WriteChild("#!/bin/sh\ntouch started\nexit 0\n");
     for (const char* answer : {"xn", "J"}) {
-        RunResult result = Run(std::string(answer) + Keys::kEnter);
+        RunResult result = Run(std::string(answer) + Key::kEnter);
         ASSERT_EQ(result.exit_code, 0) << result.out;
         std::string echoed = answer[0] == 'x' ? "XN\n" : "J\n";
         EXPECT_EQ(result.out.find(kQuestion + echoed), 0u) << result.out;
@@ -78,7 +78,7 @@ TEST_F(SetupLaunchTest, OtherKeysAreEchoedAndNoOrJStartNothing) {
 
 TEST_F(SetupLaunchTest, AnUnchangedConfigurationAsksNothing) {
     WriteIni({"AddToTearline=tear", "TerMailCRC=0"});
-    RunResult result = Run(Keys::kEsc);
+    RunResult result = Run(Key::kEsc);
     EXPECT_EQ(result.out.find("Run SETUP"), std::string::npos) << result.out;
 }
 

@@ -10,7 +10,7 @@ protected:
         ProgramRun run;
         run.args = {date, program + "quilo"};
         run.argv0 = "faketime";
-        run.input = Keys::kEnter;
+        run.input = Key::kEnter;
         run.cwd = root.path;
         return RunProgram("/usr/bin/faketime", run);
     }

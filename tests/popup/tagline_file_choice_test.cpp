@@ -21,7 +21,7 @@ TEST_P(TaglineFileChoiceTest, EnterPicksTheFirstTaglineOfTheChosenFile) {
     MessageInfoFields fields;
     fields.group = c.group_line;
     WriteMessageInfo(fields);
-    RunResult result = Run(Keys::kEnter);
+    RunResult result = Run(Key::kEnter);
     ASSERT_EQ(result.exit_code, 0) << result.out;
     std::string body = Message();
     EXPECT_NE(body.find(".!. " + c.expected_first_tagline + "\r\n"), std::string::npos) << body;
@@ -55,7 +55,7 @@ TEST_F(PopupTest, TheIdentityComesFromTheGroupsSecondWordAndTheZonesFromTheAddre
     fields.sender_address = "2:280/1";
     fields.receiver_address = "1:100/2";
     WriteMessageInfo(fields);
-    ASSERT_EQ(Run(Keys::kEnter).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_NE(Message().find(".!. Jan de Vries <jan@example.org> at 2:280/1, Europe to Usa\r\n"),
               std::string::npos)
         << Message();
@@ -64,7 +64,7 @@ TEST_F(PopupTest, TheIdentityComesFromTheGroupsSecondWordAndTheZonesFromTheAddre
 TEST_F(PopupTest, LearnModeRemembersTheFileShownForTheArea) {
     WriteTaglines("FUN.TAG", {"fun"});
     WriteIni({"AddToTearline=tear", "LearnMode=TRUE"}, {{"[Group]", "FIDONET=FUN.TAG"}});
-    ASSERT_EQ(Run(Keys::kEsc).exit_code, 0);
+    ASSERT_EQ(Run(Key::kEsc).exit_code, 0);
     EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("[Echo]\r\nNET_DEV=FUN.TAG\r\n"),
               std::string::npos)
         << ReadFileBytes(program + "QUILO.INI");

@@ -1,12 +1,12 @@
 // The bar, the vertical menu, the key wait and the two boxes, driven by typed keys.
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/key_script.h"
 
 namespace {
 
 using BoxesTest = ScreenTest;
 
-const std::string kUp = "\x1b[A";
-const std::string kDown = "\x1b[B";
+using Key::kUp, Key::kDown;
 
 // text with the given number of blanks on each side.
 std::string Padded(const std::string& text, int blanks) {

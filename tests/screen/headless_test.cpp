@@ -1,11 +1,11 @@
 // Headless runs: keys from standard input, the end of key input, and the screen log.
 #include <gtest/gtest.h>
 
+#include "tests/support/key_script.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-const std::string kEndOfKeys = "\xE2\x96\xA0 Error: end of key input\n";
 
 RunResult Probe(const std::string& mode, const std::string& input,
                 std::vector<std::pair<std::string, std::string>> env = {}) {
