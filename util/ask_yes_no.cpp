@@ -4,6 +4,17 @@
 #include "platform/keyboard.h"
 #include "util/strings.h"
 
+namespace {
+
+// Controls (Enter, Backspace, Tab, Esc, Ctrl with a letter) would steer the terminal or
+// garble the question's line; they are keys like any other but show nothing.
+bool Printable(char key) {
+    auto code = static_cast<unsigned char>(key);
+    return code >= 0x20 && code != 0x7F;
+}
+
+}  // namespace
+
 bool AskYesNo(const Text& question) {
     ConsoleWrite(question.View());
     ConsoleWrite("(y/n) ");
@@ -11,9 +22,16 @@ bool AskYesNo(const Text& question) {
     do {
         ConsoleFlush();
         char pressed = ConsoleReadKey();
+        // An extended key comes as 0 and then its scan code, which is no character: both
+        // halves are taken, neither is shown, and neither answers.
+        if (pressed == 0) {
+            ConsoleReadKey();
+            key.Clear();
+            continue;
+        }
         key = UpperCase(Text(std::string_view(&pressed, 1)));
         // Every key is shown, also those that do not end the question.
-        ConsoleWrite(key.View());
+        if (Printable(pressed)) ConsoleWrite(key.View());
     } while (!(key == "Y") && !(key == "N") && !(key == "J"));
     ConsoleWriteLine("");
     return key == "Y";

@@ -3,7 +3,7 @@
 
 #include "platform/text.h"
 
-// Writes question and "(y/n) ", then takes keys without echo, writing each one upper-cased,
-// until one is "Y", "N" or "J"; then ends the line. Only "Y" answers yes: "J" (the Dutch
+// Writes question and "(y/n) ", then takes keys without echo, writing each one upper-cased
+// (a control or extended key shows nothing), until one is "Y", "N" or "J"; then ends the line. Only "Y" answers yes: "J" (the Dutch
 // "ja") ends the question too, but as a no.
 bool AskYesNo(const Text& question);

@@ -39,6 +39,10 @@ TEST_F(QuestionsTest, TheYesNoKeysKeepOrAskAgain) {
         // Every other key is shown upper-cased and another one is awaited.
         {"xq1 Y", "XQ1 Y", ""},
         {"abj" "  Breda  \n", "ABJ", "  Breda  "},
+        // Controls and extended keys are keys that show nothing: Enter, Tab, Backspace
+        // (both bytes), Ctrl-D, Esc, and the arrows whose scan codes are letters.
+        {"\r\r\t\x7f\x08\x04\x1b" "Y", "Y", ""},
+        {"\x1b[D\x1b[A\x1b[B" "n" "Breda\n", "N", "Breda"},
     };
     for (const Case& c : cases) {
         WriteSetUpIni();
