@@ -99,6 +99,8 @@ void ShowFileName(const Text& path, int x, int y, std::uint8_t attr) {
     // A host name longer than the 13 columns shows its first 13 characters, so that it never
     // runs over the frame.
     Text name = Copy(FileNamePart(path), 1, kFileNameColumns);
+    // The centred name may be a column short of the field: nothing of a longer name stays.
+    WriteAt(RepeatChar(' ', kFileNameColumns), x, y, attr);
     WriteCentred(UpperCase(Center(name, ' ', kFileNameColumns)), x, x + kFileNameColumns - 1, y,
                  attr);
 }

@@ -297,6 +297,15 @@ TEST_F(PickerTest, TabLoadsTheChosenFileAndLearnModeStoresIt) {
     EXPECT_NE(ini.find("FIDO.AREA=other.tag"), std::string::npos) << ini;
 }
 
+TEST_F(PickerTest, TheFileNameFieldKeepsNothingOfALongerName) {
+    // A host name that fills the 13 columns, then a shorter one.
+    WriteTags("ABCDEFGHI.TAG", {"long name"});
+    WriteTags("LONG.TAG", {"short name"});
+    DriverOutcome result = Picker(Key::kTab + Key::kDown + Key::kEnter, "ABCDEFGHI.TAG");
+    EXPECT_EQ(result.screen.Cells(2, 6, 77), Shown("short name"));
+    EXPECT_EQ(result.screen.Cells(66, 5, 13), "  LONG.TAG   ");
+}
+
 TEST_F(PickerTest, LearnModeWritesTheAreaOnEscAndNotWhenSwitchedOff) {
     WriteTags("QUILO.TAG", {"a"});
     DriverOutcome result = Picker(Key::kEsc);
