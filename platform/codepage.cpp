@@ -88,50 +88,57 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return out;
 }
 
+unsigned char Utf8CharacterToCp437(unsigned char lead, Utf8Continuation continuation,
+                                   void* context) {
+    if (lead < 0x80) return lead;
+    int length = 0;
+    char32_t c = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07, smallest = 0x10000;
+    } else {
+        return '?';
+    }
+    // A broken sequence is one "?" for its lead byte and the continuation bytes taken; the
+    // byte that broke it starts what comes next.
+    for (int taken = 1; taken < length; ++taken) {
+        int next = continuation(context);
+        if (next < 0) return '?';
+        c = (c << 6) | static_cast<char32_t>(next & 0x3F);
+    }
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return '?';
+    return UnicodeToCp437(c);
+}
+
+namespace {
+
+struct Utf8Text {
+    std::string_view bytes;
+    std::size_t position = 0;
+};
+
+int TextContinuation(void* context) {
+    auto* text = static_cast<Utf8Text*>(context);
+    if (text->position >= text->bytes.size()) return -1;
+    auto byte = static_cast<unsigned char>(text->bytes[text->position]);
+    if ((byte & 0xC0) != 0x80) return -1;
+    ++text->position;
+    return byte;
+}
+
+}  // namespace
+
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t c = 0;
-        char32_t smallest = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, c = lead & 0x1F, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, c = lead & 0x0F, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, c = lead & 0x07, smallest = 0x10000;
-        }
-        // A broken sequence becomes one "?" for its lead byte; reading goes on after it.
-        std::size_t taken = 1;
-        bool valid = length > 0;
-        for (; valid && taken < length; ++taken) {
-            if (i + taken >= utf8.size()) {
-                valid = false;
-                break;
-            }
-            auto next = static_cast<unsigned char>(utf8[i + taken]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (valid && (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
-        if (valid) {
-            out += static_cast<char>(UnicodeToCp437(c));
-            i += length;
-        } else {
-            out += '?';
-            i += taken;
-        }
+    Utf8Text text{utf8};
+    while (text.position < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[text.position++]);
+        out += static_cast<char>(Utf8CharacterToCp437(lead, TextContinuation, &text));
     }
     return out;
 }

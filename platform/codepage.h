@@ -14,3 +14,12 @@ std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8);
 // One code point to its byte, or '?' when code page 437 has none.
 unsigned char UnicodeToCp437(char32_t code_point);
+
+// Gives the next byte when it continues a UTF-8 character (80h..BFh) and takes it; otherwise
+// -1, and the byte stays where it is (or there is none).
+using Utf8Continuation = int (*)(void* context);
+// The code page 437 byte of the UTF-8 character that begins with lead: "?" for a sequence
+// that is broken, overlong, a surrogate or beyond U+10FFFF, or whose character the code page
+// lacks. The one decoder of typed and read text: the keyboard's and the console's.
+unsigned char Utf8CharacterToCp437(unsigned char lead, Utf8Continuation continuation,
+                                   void* context);

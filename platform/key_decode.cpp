@@ -111,6 +111,8 @@ bool LookUpModified(const std::string& sequence, KeyPress& key) {
     return LookUp(plain, key);
 }
 
+bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key);
+
 // The rest of a CSI sequence: parameters and intermediates up to the final byte.
 DecodeResult ControlSequence(const KeyByteSource& source, KeyPress& key) {
     std::string sequence = "[";
@@ -133,9 +135,117 @@ DecodeResult ControlSequence(const KeyByteSource& source, KeyPress& key) {
             if (letter < 0) return DecodeResult::kNoKey;
             sequence += static_cast<char>(letter);
         }
-        if (LookUp(sequence, key) || LookUpModified(sequence, key)) return DecodeResult::kKey;
+        if (LookUpTerminal(source, sequence, key) || LookUp(sequence, key) ||
+            LookUpModified(sequence, key))
+            return DecodeResult::kKey;
         return DecodeResult::kNoKey;
     }
+}
+
+bool AltAfterEscape(const KeyByteSource& source) {
+    return source.decoding != nullptr && source.decoding->alt_after_escape;
+}
+
+// The sequence after ESC as the terminal's own description names it.
+bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key) {
+    if (source.decoding == nullptr || source.decoding->terminal_keys == nullptr) return false;
+    for (const TerminalKeySequence& entry : *source.decoding->terminal_keys) {
+        if (entry.after_escape == sequence) {
+            key = Extended(entry.scan);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a terminal sequence begins with these bytes and has more of them.
+bool StartsTerminalSequence(const KeyByteSource& source, std::string_view start) {
+    if (source.decoding == nullptr || source.decoding->terminal_keys == nullptr) return false;
+    for (const TerminalKeySequence& entry : *source.decoding->terminal_keys)
+        if (entry.after_escape.size() > start.size() && entry.after_escape.starts_with(start))
+            return true;
+    return false;
+}
+
+// The BIOS's Alt keys: ASCII 0 and a scan code, the letter's own for the letters.
+constexpr std::uint8_t kAltDigitScan[10] = {0x81, 0x78, 0x79, 0x7A, 0x7B,
+                                            0x7C, 0x7D, 0x7E, 0x7F, 0x80};  // Alt-0..Alt-9
+
+struct AltExtendedKey {
+    std::uint8_t scan, alt_scan;
+};
+constexpr AltExtendedKey kAltExtendedKeys[] = {
+    {ScanCode::kUp, 0x98},   {ScanCode::kDown, 0xA0}, {ScanCode::kLeft, 0x9B},
+    {ScanCode::kRight, 0x9D}, {ScanCode::kHome, 0x97}, {ScanCode::kEnd, 0x9F},
+    {ScanCode::kPgUp, 0x99}, {ScanCode::kPgDn, 0xA1}, {ScanCode::kIns, 0xA2},
+    {ScanCode::kDel, 0xA3},  {ScanCode::kTab, 0xA5},  {ScanCode::kF11, 0x8B},
+    {ScanCode::kF12, 0x8C},
+};
+
+DecodeResult AltOfExtended(std::uint8_t scan, KeyPress& key) {
+    if (scan >= ScanCode::kF1 && scan <= ScanCode::kF10) {
+        key = Extended(static_cast<std::uint8_t>(scan - ScanCode::kF1 + 0x68));
+        return DecodeResult::kKey;
+    }
+    for (const AltExtendedKey& entry : kAltExtendedKeys) {
+        if (entry.scan == scan) {
+            key = Extended(entry.alt_scan);
+            return DecodeResult::kKey;
+        }
+    }
+    return DecodeResult::kNoKey;
+}
+
+DecodeResult AfterEscape(const KeyByteSource& source, KeyPress& key);
+KeyPress Utf8Character(const KeyByteSource& source, int lead);
+
+// ESC and then the byte of a key typed with it: Alt with that key. Combinations the BIOS has
+// no key for (Alt with Ctrl and a letter, or with a character beyond ASCII) are no keys.
+DecodeResult AltKey(const KeyByteSource& source, int byte, KeyPress& key) {
+    if (byte >= '0' && byte <= '9') {
+        key = Extended(kAltDigitScan[byte - '0']);
+    } else if (byte == '-') {
+        key = Extended(0x82);
+    } else if (byte == '=') {
+        key = Extended(0x83);
+    } else if (byte >= 0x20 && byte < 0x7F) {
+        key = Extended(kPrintableScan[byte - 0x20]);
+    } else if (byte == 0x0D || byte == 0x0A) {
+        key = Extended(ScanCode::kEnter);
+    } else if (byte == 0x09) {
+        key = Extended(0xA5);
+    } else if (byte == 0x08 || byte == 0x7F) {
+        key = Extended(ScanCode::kBackspace);
+    } else if (byte == kEscape) {
+        // ESC ESC: Alt with Esc, or Alt with a key whose sequence follows.
+        KeyPress inner;
+        DecodeResult result = AfterEscape(source, inner);
+        if (result != DecodeResult::kKey) return result;
+        if (inner.ascii == kEscape) {
+            key = Extended(ScanCode::kEsc);
+            return DecodeResult::kKey;
+        }
+        if (inner.ascii != 0) return DecodeResult::kNoKey;
+        return AltOfExtended(inner.scan, key);
+    } else {
+        if (byte >= 0x80) Utf8Character(source, byte);
+        return DecodeResult::kNoKey;
+    }
+    return DecodeResult::kKey;
+}
+
+// A sequence of the terminal's own that fits no grammar of the common ones (ESC A for Up):
+// its bytes are taken as long as they still begin one.
+DecodeResult TerminalSequence(const KeyByteSource& source, int first, KeyPress& key) {
+    std::string sequence(1, static_cast<char>(first));
+    while (StartsTerminalSequence(source, sequence)) {
+        if (LookUpTerminal(source, sequence, key)) return DecodeResult::kKey;
+        int byte = source.next(source.context);
+        if (byte < 0) return DecodeResult::kNoKey;
+        sequence += static_cast<char>(byte);
+    }
+    if (LookUpTerminal(source, sequence, key)) return DecodeResult::kKey;
+    return sequence.size() == 1 ? AltKey(source, first, key) : DecodeResult::kNoKey;
 }
 
 DecodeResult AfterEscape(const KeyByteSource& source, KeyPress& key) {
@@ -144,47 +254,44 @@ DecodeResult AfterEscape(const KeyByteSource& source, KeyPress& key) {
     if (byte == 'O') {
         int final_byte = source.next(source.context);
         if (final_byte < 0) {
-            // ESC and a plain "O" typed quickly: Esc, then the letter.
+            // ESC and a plain "O" typed quickly: Alt-O on a terminal; headless, Esc and then
+            // the letter.
+            if (AltAfterEscape(source)) return AltKey(source, byte, key);
             source.put_back(source.context, byte);
             key = Control(kEscape);
             return DecodeResult::kKey;
         }
         std::string sequence = "O";
         sequence += static_cast<char>(final_byte);
+        if (LookUpTerminal(source, sequence, key)) return DecodeResult::kKey;
         return LookUp(sequence, key) ? DecodeResult::kKey : DecodeResult::kNoKey;
     }
+    if (byte >= 0 && AltAfterEscape(source)) return TerminalSequence(source, byte, key);
     // A lone ESC: the byte after it, if any, is the next key.
     if (byte >= 0) source.put_back(source.context, byte);
     key = Control(kEscape);
     return DecodeResult::kKey;
 }
 
+struct ContinuationSource {
+    const KeyByteSource* source;
+};
+
+int KeyContinuation(void* context) {
+    const KeyByteSource& source = *static_cast<ContinuationSource*>(context)->source;
+    int byte = source.next(source.context);
+    if (byte >= 0x80 && byte <= 0xBF) return byte;
+    if (byte >= 0) source.put_back(source.context, byte);
+    return -1;
+}
+
 // A UTF-8 character, lead byte given, as its code page 437 byte ("?" when it has none).
+// Characters beyond ASCII come as the BIOS gives an Alt-keypad code: scan code 0.
 KeyPress Utf8Character(const KeyByteSource& source, int lead) {
-    int count = 0;
-    char32_t code_point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        count = 1;
-        code_point = static_cast<char32_t>(lead & 0x1F);
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        count = 2;
-        code_point = static_cast<char32_t>(lead & 0x0F);
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        count = 3;
-        code_point = static_cast<char32_t>(lead & 0x07);
-    } else {
-        return KeyPress{'?', 0};
-    }
-    for (int i = 0; i < count; ++i) {
-        int byte = source.next(source.context);
-        if (byte < 0x80 || byte > 0xBF) {
-            if (byte >= 0) source.put_back(source.context, byte);
-            return KeyPress{'?', 0};
-        }
-        code_point = (code_point << 6) | static_cast<char32_t>(byte & 0x3F);
-    }
-    // Characters beyond ASCII come as the BIOS gives an Alt-keypad code: scan code 0.
-    return KeyPress{UnicodeToCp437(code_point), 0};
+    ContinuationSource continuation{&source};
+    return KeyPress{Utf8CharacterToCp437(static_cast<unsigned char>(lead), KeyContinuation,
+                                         &continuation),
+                    0};
 }
 
 struct StringSource {
@@ -226,9 +333,9 @@ DecodeResult DecodeKey(const KeyByteSource& source, KeyPress& key) {
     return DecodeResult::kKey;
 }
 
-std::vector<KeyPress> DecodeKeys(std::string_view bytes) {
+std::vector<KeyPress> DecodeKeys(std::string_view bytes, const KeyDecoding* decoding) {
     StringSource state{bytes};
-    KeyByteSource source{StringNext, StringPutBack, &state};
+    KeyByteSource source{StringNext, StringPutBack, &state, decoding};
     std::vector<KeyPress> keys;
     for (;;) {
         KeyPress key;

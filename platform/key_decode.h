@@ -2,18 +2,36 @@
 // sequences, the control characters, and UTF-8 turned into code page 437.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
 
+// A key sequence that the terminal's own description names: the bytes after its ESC.
+struct TerminalKeySequence {
+    std::string after_escape;
+    std::uint8_t scan;  // an extended key
+};
+
+// How a terminal's bytes differ from headless input. Headless, ESC and another byte are Esc
+// and that byte's key; a terminal sends Alt with a key as ESC and the key's bytes (only a
+// lone ESC is Esc), and sends its keys also in sequences of its own.
+struct KeyDecoding {
+    bool alt_after_escape = false;
+    const std::vector<TerminalKeySequence>* terminal_keys = nullptr;  // tried first
+};
+
 // Where the decoder takes its bytes from. Next gives the next byte (0..255), or -1 when
 // none comes: the end of input, or on a terminal a pause after an ESC that shows it was
-// typed alone. PutBack returns the last byte taken to the source, once.
+// typed alone. PutBack returns the last byte taken to the source, once. No decoding: the
+// bytes of headless input.
 struct KeyByteSource {
     int (*next)(void* context);
     void (*put_back)(void* context, int byte);
     void* context;
+    const KeyDecoding* decoding = nullptr;
 };
 
 enum class DecodeResult { kKey, kNoKey, kEnd };
@@ -22,5 +40,6 @@ enum class DecodeResult { kKey, kNoKey, kEnd };
 // escape sequence, a NUL) and are gone. kEnd: the source has no byte at all.
 DecodeResult DecodeKey(const KeyByteSource& source, KeyPress& key);
 
-// Every key in bytes, for tests and for a buffered string of input.
-std::vector<KeyPress> DecodeKeys(std::string_view bytes);
+// Every key in bytes, for tests and for a buffered string of input; headless unless
+// decoding says otherwise.
+std::vector<KeyPress> DecodeKeys(std::string_view bytes, const KeyDecoding* decoding = nullptr);

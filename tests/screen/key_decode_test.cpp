@@ -70,6 +70,9 @@ TEST(KeyDecodeTest, EverySequenceGivesItsBiosKey) {
         {"\xC3\xA9", {{0x82, 0}}},    {"\xE2\x96\xA0", {{0xFE, 0}}}, {"\xE2\x82\xAC", {{'?', 0}}},
         {"\xC3", {{'?', 0}}},         {"\xC3" "a", {{'?', 0}, {'a', 0x1E}}},
         {"\xFF", {{'?', 0}}},
+        // Overlong forms and surrogates are no characters, as in the console's text.
+        {"\xE0\x80\x80", {{'?', 0}}}, {"\xC0\xAF", {{'?', 0}, {'?', 0}}},
+        {"\xED\xA0\x80", {{'?', 0}}}, {"\xF4\x90\x80\x80", {{'?', 0}}},
         // A lone ESC before other bytes, and runs of keys.
         {"\x1bx", {{0x1B, 0x01}, {'x', 0x2D}}},
         {"\x1b\x1b[A", {{0x1B, 0x01}, {0, 0x48}}},
@@ -79,6 +82,31 @@ TEST(KeyDecodeTest, EverySequenceGivesItsBiosKey) {
     };
     for (const Case& c : cases) {
         std::vector<KeyPress> keys = DecodeKeys(c.bytes);
+        EXPECT_EQ(Show(keys), Show(c.keys)) << Printable(c.bytes);
+    }
+}
+
+TEST(KeyDecodeTest, OnATerminalEscBeforeAKeyIsAltAndItsOwnSequencesAreKeys) {
+    // A terminal whose Up is ESC A and whose Page Down is ESC [ G.
+    const std::vector<TerminalKeySequence> own{{"A", 0x48}, {"[G", 0x51}};
+    const KeyDecoding terminal{true, &own};
+    const Case cases[] = {
+        // Alt with a letter, a digit, Enter, Backspace and Tab: ASCII 0 and the BIOS's codes.
+        {"\x1bx", {{0, 0x2D}}},         {"\x1b" "d", {{0, 0x20}}},    {"\x1bX", {{0, 0x2D}}},
+        {"\x1b" "1", {{0, 0x78}}},      {"\x1b" "0", {{0, 0x81}}},    {"\x1b\r", {{0, 0x1C}}},
+        {"\x1b\x7f", {{0, 0x0E}}},      {"\x1b\t", {{0, 0xA5}}},      {"\x1bO", {{0, 0x18}}},
+        // Alt with Esc and with a cursor key sent in its own sequence.
+        {"\x1b\x1b", {{0, 0x01}}},      {"\x1b\x1b[A", {{0, 0x98}}}, {"\x1b\x1bOP", {{0, 0x68}}},
+        // Only a lone ESC is Esc.
+        {"\x1b", {{0x1B, 0x01}}},
+        // The terminal's own sequences first, then the common ones.
+        {"\x1b" "A", {{0, 0x48}}},      {"\x1b[G", {{0, 0x51}}},      {"\x1b[A", {{0, 0x48}}},
+        {"\x1bOB", {{0, 0x50}}},
+        // Alt with what the BIOS has no key for is no key; the next key is unharmed.
+        {"\x1b\x01" "a", {{'a', 0x1E}}}, {"\x1b\xC3\xA9" "a", {{'a', 0x1E}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyPress> keys = DecodeKeys(c.bytes, &terminal);
         EXPECT_EQ(Show(keys), Show(c.keys)) << Printable(c.bytes);
     }
 }
