@@ -25,6 +25,7 @@ constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kCtrlL = 12;
 constexpr int kQuestionHalfWidth = 15;
 constexpr int kQuestionRows = 3;
 
@@ -171,6 +172,7 @@ void CharacterKey(std::uint8_t character) {
         case kEnter: ChooseCurrent(); break;
         case kEsc: Leave(); break;
         case kSpace: ShuffledTagline(); break;
+        case kCtrlL: RedrawScreen(); break;
         case 'A':
             Settings.AddToTearline = PromptInPickerBox("TearLine Edit", Settings.AddToTearline);
             break;

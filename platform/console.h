@@ -26,3 +26,4 @@ bool ConsoleReadLine(Text& line);
 // The terminal's clear sequence when standard output is a terminal, nothing otherwise.
 void ConsoleClearScreen();
 bool StdoutIsTerminal();
+bool StdinIsTerminal();

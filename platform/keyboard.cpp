@@ -2,6 +2,7 @@
 #include "platform/keyboard.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/screen_log.h"
 #include "platform/terminal.h"
+#include "platform/terminal_restore.h"
 #include "platform/video.h"
 
 namespace {
@@ -33,7 +35,10 @@ std::uint8_t console_scan = 0;
 
 constexpr std::uint8_t kInsertFlag = 0x80;
 // Bytes of one escape sequence come together; a pause this long after ESC means Esc alone.
-constexpr int kSequencePause_ms = 50;
+// ESCDELAY (milliseconds, as for other terminal programs) sets another pause.
+constexpr int kDefaultSequencePause_ms = 50;
+constexpr int kLongestSequencePause_ms = 10000;
+int sequence_pause_ms = kDefaultSequencePause_ms;
 // How long one idle call sleeps when no key comes.
 constexpr int kIdleSleep_ms = 100;
 
@@ -44,8 +49,18 @@ std::string memory_keys;
 std::size_t memory_position = 0;
 void (*memory_keys_ended)() = nullptr;
 
+void ChooseSequencePause() {
+    const char* setting = std::getenv("ESCDELAY");
+    if (setting == nullptr || *setting == '\0') return;
+    char* end = nullptr;
+    long pause = std::strtol(setting, &end, 10);
+    if (*end == '\0' && pause >= 0 && pause <= kLongestSequencePause_ms)
+        sequence_pause_ms = static_cast<int>(pause);
+}
+
 void ChooseSource() {
     if (key_source != KeySource::kNotChosen) return;
+    ChooseSequencePause();
     key_source = isatty(STDIN_FILENO) && TerminalOpenInput() ? KeySource::kTerminal
                                                              : KeySource::kHeadless;
 }
@@ -82,13 +97,15 @@ int ReadByteWithin(int timeout_ms) {
 
 // The bytes after the first one of a key: a pause means the key has no more.
 int NextByte(void*) {
-    int byte = ReadByteWithin(kSequencePause_ms);
+    int byte = ReadByteWithin(sequence_pause_ms);
     return byte < 0 ? -1 : byte;
 }
 
 void PutBack(void*, int byte) { put_back_byte = byte; }
 
-const KeyByteSource kKeySource{NextByte, PutBack, nullptr};
+const KeyByteSource kHeadlessKeySource{NextByte, PutBack, nullptr};
+const KeyDecoding kTerminalDecoding{true, &TerminalKeySequences()};
+const KeyByteSource kTerminalKeySource{NextByte, PutBack, nullptr, &kTerminalDecoding};
 
 // The BIOS toggles the Insert state as the Ins key comes in.
 void TakeIn(const KeyPress& key) {
@@ -104,11 +121,16 @@ bool FillKey(int timeout_ms) {
         // A byte the decoder gave back as the input ended (the "O" after a lone ESC) is
         // still a key of its own.
         if (input_ended && put_back_byte < 0) return false;
+        if (key_source == KeySource::kTerminal && !TerminalScreenSeen()) {
+            TerminalAwaitChange(timeout_ms < 0 ? kIdleSleep_ms : timeout_ms);
+            return false;
+        }
         int first = ReadByteWithin(timeout_ms);
         if (first < 0) return false;
         put_back_byte = first;
         KeyPress key;
-        DecodeResult result = DecodeKey(kKeySource, key);
+        DecodeResult result = DecodeKey(
+            key_source == KeySource::kTerminal ? kTerminalKeySource : kHeadlessKeySource, key);
         if (result == DecodeResult::kKey) {
             TakeIn(key);
             return true;
@@ -138,25 +160,35 @@ KeyPress TakeKey() {
 }
 
 // Keys without echo on the console: the terminal's own modes, only without line editing.
+// A signal that stops the program gives the terminal its own modes back; SIGCONT takes the
+// keys' modes again, so that a question goes on reading single keys after fg.
+termios console_modes{};
+termios console_key_modes{};
+
+void UndoConsoleKeyModes() { tcsetattr(STDIN_FILENO, TCSANOW, &console_modes); }
+void RedoConsoleKeyModes() { tcsetattr(STDIN_FILENO, TCSANOW, &console_key_modes); }
+
 class ConsoleKeyModes {
 public:
     ConsoleKeyModes() {
-        saved_ = tcgetattr(STDIN_FILENO, &modes_) == 0;
+        saved_ = tcgetattr(STDIN_FILENO, &console_modes) == 0;
         if (!saved_) return;
-        termios keys = modes_;
-        keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        keys.c_cc[VMIN] = 1;
-        keys.c_cc[VTIME] = 0;
-        tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+        console_key_modes = console_modes;
+        console_key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        console_key_modes.c_cc[VMIN] = 1;
+        console_key_modes.c_cc[VTIME] = 0;
+        RedoConsoleKeyModes();
+        HoldTerminalChange(TerminalChange::kKeyModes, UndoConsoleKeyModes, RedoConsoleKeyModes);
     }
     ~ConsoleKeyModes() {
-        if (saved_) tcsetattr(STDIN_FILENO, TCSANOW, &modes_);
+        if (!saved_) return;
+        ReleaseTerminalChange(TerminalChange::kKeyModes);
+        UndoConsoleKeyModes();
     }
     ConsoleKeyModes(const ConsoleKeyModes&) = delete;
     ConsoleKeyModes& operator=(const ConsoleKeyModes&) = delete;
 
 private:
-    termios modes_{};
     bool saved_ = false;
 };
 
@@ -234,6 +266,10 @@ char ConsoleReadKey() {
 
 void LeaveScreen() {
     if (key_source == KeySource::kTerminal) TerminalLeave();
+}
+
+void RedrawScreen() {
+    if (key_source == KeySource::kTerminal) TerminalRedraw();
 }
 
 void SetMemoryKeys(std::string_view bytes, void (*keys_ended)()) {

@@ -67,6 +67,10 @@ char ConsoleReadKey();
 // Gives the terminal back to console text (the screen is shown again at the next key wait).
 void LeaveScreen();
 
+// The next key wait draws the whole screen afresh on the terminal, whatever it shows now
+// (Ctrl-L). Headless runs draw nothing.
+void RedrawScreen();
+
 // Keys from memory, for a program that drives its windows within its own process (the fuzz
 // targets): the bytes are read as headless keys, and neither a key wait nor Delay sleeps.
 // When they run out while a key is awaited, keys_ended is called in place of the end of key

@@ -20,7 +20,9 @@
 
 #include "platform/codepage.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/terminal_restore.h"
 #include "platform/video.h"
 
 // Last: term.h defines names such as "lines" and "columns" as macros.
@@ -36,16 +38,23 @@ SCREEN* terminal_screen = nullptr;
 bool shown = false;
 bool colour = false;
 bool bright_colours = false;  // 16 colours: bright foregrounds as colours, not as bold
+// How the selection bar stands out where colours cannot tell it from the window around it.
+attr_t selection_look = A_NORMAL;
 
-VideoCell drawn[kScreenRows][kScreenColumns];
+struct DrawnCell {
+    VideoCell cell;
+    bool selected = false;
+};
+DrawnCell drawn[kScreenRows][kScreenColumns];
 bool drawn_valid = false;
+// Whether the last drawing showed everything the screen holds.
+bool screen_fits = false;
 
 enum class CursorLook { kUnknown, kHidden, kUnderline, kBlock };
 CursorLook drawn_look = CursorLook::kUnknown;
 
 volatile std::sig_atomic_t resized = 0;
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous_actions[3];
+volatile std::sig_atomic_t continued = 0;
 
 // PC colour numbers (blue 1, red 4) against the terminal's (ANSI red 1, blue 4).
 constexpr short kPcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -63,19 +72,6 @@ const char* Capability(const char* name) {
     return value;
 }
 
-// The cursor style sequence (DECSCUSR): the terminal's own, or the common one for the
-// families that understand it without saying so (tmux runs as "screen" by default).
-const char* CursorStyleSequence() {
-    const char* style = Capability("Ss");
-    if (style != nullptr) return style;
-    static const char kCommonStyle[] = "\x1b[%p1%d q";
-    const char* type = termname();
-    if (type == nullptr) return nullptr;
-    for (const char* family : {"xterm", "tmux", "screen", "rxvt", "vte", "alacritty", "kitty"})
-        if (std::strncmp(type, family, std::strlen(family)) == 0) return kCommonStyle;
-    return nullptr;
-}
-
 // The terminal's cursor styles where it has them (underline for a thin cursor, block for a
 // tall one); otherwise normal and very visible.
 void ApplyCursorLook(CursorLook look) {
@@ -85,7 +81,7 @@ void ApplyCursorLook(CursorLook look) {
         curs_set(0);
         return;
     }
-    const char* style = CursorStyleSequence();
+    const char* style = Capability("Ss");
     if (style != nullptr) {
         curs_set(1);
         tputs(tiparm(style, look == CursorLook::kBlock ? kBlockStyle : kUnderlineStyle), 1,
@@ -96,7 +92,7 @@ void ApplyCursorLook(CursorLook look) {
 }
 
 void ResetCursorStyle() {
-    const char* style = CursorStyleSequence();
+    const char* style = Capability("Ss");
     if (style == nullptr) return;
     const char* reset = Capability("Se");
     tputs(reset != nullptr ? reset : tiparm(style, 0), 1, WriteTtyByte);
@@ -113,7 +109,7 @@ CursorLook LookOfShape(std::uint16_t shape, std::uint8_t mode) {
     return (end - start + 1) * 2 >= cell_lines ? CursorLook::kBlock : CursorLook::kUnderline;
 }
 
-void DrawCell(int row, int column, VideoCell cell) {
+void DrawCell(int row, int column, VideoCell cell, bool selected) {
     wchar_t glyph[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.character]), 0};
     int foreground = cell.attribute & 0x0F;
     int background = (cell.attribute >> 4) & 0x07;
@@ -130,15 +126,42 @@ void DrawCell(int row, int column, VideoCell cell) {
     } else {
         if (background != 0) attributes |= A_REVERSE;
         if ((foreground & 8) != 0) attributes |= A_BOLD;
+        if (selected) attributes |= selection_look;
     }
     cchar_t character;
     setcchar(&character, glyph, attributes, 0, &pair);
     mvadd_wch(row, column, &character);
 }
 
-void ShowTooSmall() {
+// A blank on black shows nothing; any other cell holds something.
+bool HoldsSomething(VideoCell cell) {
+    bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
+    return !blank || (cell.attribute & 0x70) != 0;
+}
+
+// The columns and rows from the top left corner that hold what the screen shows, the cursor
+// included where it is shown.
+void ExtentInUse(int& width, int& height, CursorLook cursor) {
+    width = 0;
+    height = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            if (!HoldsSomething(ScreenCell(column, row))) continue;
+            if (column > width) width = column;
+            height = row;
+        }
+    }
+    if (cursor == CursorLook::kHidden) return;
+    int cursor_column = Bios.cursor_column % kScreenColumns + 1;
+    int cursor_row = Bios.cursor_row % kScreenRows + 1;
+    if (cursor_column > width) width = cursor_column;
+    if (cursor_row > height) height = cursor_row;
+}
+
+void ShowTooSmall(int width, int height) {
     erase();
-    std::string needs = "The screen needs at least 80 x 25 cells;";
+    std::string needs = "The screen needs at least " + std::to_string(width) + " x " +
+                        std::to_string(height) + " cells;";
     std::string has = "this terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
                       ". Please enlarge it.";
     mvaddnstr(0, 0, needs.c_str(), COLS);
@@ -146,6 +169,7 @@ void ShowTooSmall() {
     drawn_valid = false;
     ApplyCursorLook(CursorLook::kHidden);
     refresh();
+    std::fflush(tty_file);
 }
 
 void FollowResize() {
@@ -159,30 +183,21 @@ void FollowResize() {
 
 void OnResize(int) { resized = 1; }
 
-void OnEndSignal(int signal_number) {
-    // Give the terminal back, then let the signal do what it did before.
-    if (terminal_screen != nullptr && shown) {
-        ResetCursorStyle();
-        endwin();
-        shown = false;
-    }
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        if (kEndSignals[i] == signal_number)
-            sigaction(signal_number, &previous_actions[i], nullptr);
-    std::raise(signal_number);
+// Given back when a signal ends or stops the program; after a stop the program's own loop
+// takes the screen again (TerminalShow), since the handler cannot draw safely.
+void UndoScreen() {
+    if (terminal_screen == nullptr || !shown || isendwin()) return;
+    ResetCursorStyle();
+    endwin();
 }
 
-void InstallSignals() {
+void RedoScreen() { continued = 1; }
+
+void InstallResizeSignal() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnResize;
     sigaction(SIGWINCH, &action, nullptr);
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
-        sigaction(kEndSignals[i], nullptr, &previous_actions[i]);
-        if (previous_actions[i].sa_handler == SIG_IGN) continue;
-        action.sa_handler = OnEndSignal;
-        sigaction(kEndSignals[i], &action, nullptr);
-    }
 }
 
 void CloseAtExit() { TerminalLeave(); }
@@ -193,16 +208,76 @@ void ChooseUtf8Locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+std::string TerminalType() {
+    const char* type = std::getenv("TERM");
+    return type != nullptr ? type : "";
+}
+
+// A terminal that cannot put the cursor on a cell cannot show a window: the program ends
+// before it takes a key that would act on a screen nobody sees.
+void RefuseUnaddressableTerminal() {
+    if (Capability("cup") != nullptr) return;
+    endwin();
+    delscreen(terminal_screen);
+    terminal_screen = nullptr;
+    ReleaseTerminalChange(TerminalChange::kScreen);
+    ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
+                     "\" cannot move the cursor, so the screen cannot be shown; set TERM");
+    ProgramExit(255);
+}
+
+// Without colours the bar looks like the window whenever both have a background: it is
+// underlined, or bold, or in standout, as the terminal can.
+attr_t SelectionLook() {
+    if (Capability("smul") != nullptr) return A_UNDERLINE;
+    if (Capability("bold") != nullptr) return A_BOLD;
+    return A_STANDOUT;
+}
+
+std::vector<TerminalKeySequence> key_sequences;
+
+struct KeyCapability {
+    const char* name;
+    std::uint8_t scan;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", ScanCode::kUp},      {"kcud1", ScanCode::kDown},     {"kcub1", ScanCode::kLeft},
+    {"kcuf1", ScanCode::kRight},   {"khome", ScanCode::kHome},     {"kend", ScanCode::kEnd},
+    {"kpp", ScanCode::kPgUp},      {"knp", ScanCode::kPgDn},       {"kich1", ScanCode::kIns},
+    {"kdch1", ScanCode::kDel},     {"kcbt", ScanCode::kTab},       {"kf1", ScanCode::kF1},
+    {"kf2", ScanCode::kF2},        {"kf3", ScanCode::kF3},         {"kf4", ScanCode::kF4},
+    {"kf5", ScanCode::kF5},        {"kf6", ScanCode::kF6},         {"kf7", ScanCode::kF7},
+    {"kf8", ScanCode::kF8},        {"kf9", ScanCode::kF9},         {"kf10", ScanCode::kF10},
+    {"kf11", ScanCode::kF11},      {"kf12", ScanCode::kF12},       {"kHOM5", ScanCode::kCtrlHome},
+    {"kEND5", ScanCode::kCtrlEnd}, {"kLFT5", ScanCode::kCtrlLeft}, {"kRIT5", ScanCode::kCtrlRight},
+    {"kUP5", ScanCode::kCtrlUp},   {"kDN5", ScanCode::kCtrlDown},  {"kPRV5", ScanCode::kCtrlPgUp},
+    {"kNXT5", ScanCode::kCtrlPgDn},
+};
+
+// Keys that do not begin with ESC (a Del that sends 7Fh) keep their meaning as characters.
+void TakeKeySequences() {
+    key_sequences.clear();
+    for (const KeyCapability& capability : kKeyCapabilities) {
+        const char* sequence = Capability(capability.name);
+        if (sequence == nullptr || sequence[0] != '\x1b' || sequence[1] == '\0') continue;
+        key_sequences.push_back(TerminalKeySequence{sequence + 1, capability.scan});
+    }
+}
+
 void OpenScreen() {
     ChooseUtf8Locale();
-    InstallSignals();
+    InstallResizeSignal();
+    // Before the screen is made: ncurses then leaves the stop signal to the program.
+    HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
     terminal_screen = newterm(nullptr, tty_file, tty_file);
     if (terminal_screen == nullptr) {
-        std::string type = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
-        ConsoleWriteLine("\xFE Error: the terminal type \"" + type + "\" is not known; set TERM");
+        ReleaseTerminalChange(TerminalChange::kScreen);
+        ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
+                         "\" is not known; set TERM");
         ProgramExit(255);
     }
     set_term(terminal_screen);
+    RefuseUnaddressableTerminal();
     cbreak();
     noecho();
     nonl();
@@ -219,12 +294,37 @@ void OpenScreen() {
         colour = true;
         bright_colours = COLORS >= 16;
     }
+    selection_look = SelectionLook();
+    TakeKeySequences();
     AddExitHook(CloseAtExit);
     // Console text goes to the same terminal: the screen steps aside for it.
     SetConsoleHandOver(TerminalLeave);
     shown = true;
     drawn_valid = false;
     drawn_look = CursorLook::kUnknown;
+}
+
+void DrawScreen(CursorLook look) {
+    int shown_rows = LINES < kScreenRows ? LINES : kScreenRows;
+    int shown_columns = COLS < kScreenColumns ? COLS : kScreenColumns;
+    for (int row = 0; row < shown_rows; ++row) {
+        for (int column = 0; column < shown_columns; ++column) {
+            VideoCell cell = ScreenCell(column + 1, row + 1);
+            bool selected = InSelection(column + 1, row + 1);
+            DrawnCell& old = drawn[row][column];
+            if (drawn_valid && old.cell.character == cell.character &&
+                old.cell.attribute == cell.attribute && old.selected == selected)
+                continue;
+            DrawCell(row, column, cell, selected);
+            old = DrawnCell{cell, selected};
+        }
+    }
+    drawn_valid = true;
+    if (look != CursorLook::kHidden)
+        move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
+    refresh();
+    ApplyCursorLook(look);
+    std::fflush(tty_file);
 }
 
 }  // namespace
@@ -245,32 +345,47 @@ void TerminalShow() {
     } else if (!shown) {
         // Console text may have been written meanwhile: draw everything again.
         shown = true;
+        HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
+        clearok(curscr, TRUE);
+        drawn_valid = false;
+        drawn_look = CursorLook::kUnknown;
+    }
+    if (continued) {
+        // Back from a stop: the shell may have set its own modes meanwhile.
+        continued = 0;
+        reset_prog_mode();
         clearok(curscr, TRUE);
         drawn_valid = false;
         drawn_look = CursorLook::kUnknown;
     }
     if (resized) FollowResize();
-    if (LINES < kScreenRows || COLS < kScreenColumns) {
-        ShowTooSmall();
+    CursorLook look = LookOfShape(Bios.cursor_shape, Bios.video_mode);
+    int width = 0;
+    int height = 0;
+    ExtentInUse(width, height, look);
+    screen_fits = width <= COLS && height <= LINES;
+    if (!screen_fits) {
+        ShowTooSmall(width, height);
         return;
     }
-    for (int row = 0; row < kScreenRows; ++row) {
-        for (int column = 0; column < kScreenColumns; ++column) {
-            VideoCell cell = ScreenCell(column + 1, row + 1);
-            VideoCell& old = drawn[row][column];
-            if (drawn_valid && old.character == cell.character && old.attribute == cell.attribute)
-                continue;
-            DrawCell(row, column, cell);
-            old = cell;
-        }
-    }
-    drawn_valid = true;
-    CursorLook look = LookOfShape(Bios.cursor_shape, Bios.video_mode);
-    if (look != CursorLook::kHidden)
-        move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
-    refresh();
-    ApplyCursorLook(look);
-    std::fflush(tty_file);
+    DrawScreen(look);
+}
+
+bool TerminalScreenSeen() {
+    if (terminal_screen == nullptr || !shown) return true;
+    if (resized || continued) TerminalShow();
+    return screen_fits;
+}
+
+void TerminalAwaitChange(int timeout_ms) {
+    if (!resized && !continued) poll(nullptr, 0, timeout_ms);
+    if (shown) TerminalShow();
+}
+
+void TerminalRedraw() {
+    if (terminal_screen == nullptr || !shown) return;
+    clearok(curscr, TRUE);
+    drawn_valid = false;
 }
 
 void TerminalLeave() {
@@ -278,6 +393,7 @@ void TerminalLeave() {
     ResetCursorStyle();
     endwin();
     shown = false;
+    ReleaseTerminalChange(TerminalChange::kScreen);
 }
 
 int TerminalReadByte(int timeout_ms) {
@@ -286,7 +402,7 @@ int TerminalReadByte(int timeout_ms) {
     int ready = poll(&wanted, 1, timeout_ms);
     if (ready == 0) return kTerminalTimeout;
     if (ready < 0) {
-        if (resized && shown) TerminalShow();
+        if ((resized || continued) && shown) TerminalShow();
         return kTerminalTimeout;
     }
     unsigned char byte = 0;
@@ -295,6 +411,8 @@ int TerminalReadByte(int timeout_ms) {
     if (count < 0 && errno == EINTR) return kTerminalTimeout;
     return kTerminalEnd;
 }
+
+const std::vector<TerminalKeySequence>& TerminalKeySequences() { return key_sequences; }
 
 void TerminalBell() {
     if (terminal_screen != nullptr && shown) {

@@ -26,6 +26,11 @@ std::uint8_t* Address(std::uint16_t segment, std::uint16_t offset) {
     return &video_memory[physical - kVideoBase];
 }
 
+struct SelectionRun {
+    int column = 0, row = 0, width = 0;
+};
+SelectionRun selection;
+
 std::uint16_t VisibleSegment() {
     return Bios.video_mode == 7 ? kMonochromeSegment : kColourSegment;
 }
@@ -56,6 +61,13 @@ void SetScreenCell(int column, int row, VideoCell cell) {
     std::uint16_t offset = CellOffset(column, row);
     VideoPoke(VisibleSegment(), offset, cell.character);
     VideoPoke(VisibleSegment(), static_cast<std::uint16_t>(offset + 1), cell.attribute);
+}
+
+void MarkSelection(int column, int row, int width) { selection = SelectionRun{column, row, width}; }
+
+bool InSelection(int column, int row) {
+    return row == selection.row && column >= selection.column &&
+           column < selection.column + selection.width;
 }
 
 void BiosSetVideoMode(std::uint8_t mode) {

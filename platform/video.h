@@ -43,6 +43,12 @@ void VideoPoke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 VideoCell ScreenCell(int column, int row);
 void SetScreenCell(int column, int row, VideoCell cell);
 
+// The selection bar's cells while the screen kit shows the bar (width 0: no bar). Colours
+// alone may not tell the bar from the window around it, so a terminal without colours gives
+// these cells a look of their own.
+void MarkSelection(int column, int row, int width);
+bool InSelection(int column, int row);
+
 // Interrupt 10h function 00h: sets the video mode (3 or 7 here) and blanks the visible page
 // in light grey on black; the cursor goes home.
 void BiosSetVideoMode(std::uint8_t mode);

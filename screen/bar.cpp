@@ -1,6 +1,7 @@
 #include "screen/bar.h"
 
 #include "platform/keyboard.h"
+#include "platform/video.h"
 #include "screen/cells.h"
 #include "screen/keys.h"
 
@@ -19,9 +20,11 @@ void BarOn(int x, int y, int w, std::uint8_t attr, BarSave& saved) {
     for (int i = 0; i <= w && i < static_cast<int>(saved.attributes.size()); ++i)
         saved.attributes[static_cast<std::size_t>(i)] = ReadCell(x + i, y).attribute;
     PaintAttr(attr, x, y, w, kStepAlongRow);
+    MarkSelection(x, y, w);
 }
 
 void BarOff(const BarSave& saved) {
+    MarkSelection(0, 0, 0);
     for (int i = 0; i <= saved.width && i < static_cast<int>(saved.attributes.size()); ++i)
         PaintAttr(saved.attributes[static_cast<std::size_t>(i)], saved.column + i, saved.row, 1,
                   kStepAlongRow);

@@ -19,13 +19,17 @@ namespace {
     ProgramExit(0);
 }
 
-// One typed line, taken as typed. The end of the input is the end of key input, never an
-// empty answer: a script that runs out of answers must not pass for a cancel.
+// One typed line, taken as typed. On a terminal, Ctrl-D in place of an answer cancels as an
+// empty answer does, on a line of its own (the terminal did not end the prompt's line).
+// Otherwise the end of the input is the end of key input, never an empty answer: a script
+// that runs out of answers must not pass for a cancel.
 Text ReadAnswer(const char* prompt) {
     ConsoleWrite(prompt);
     Text answer;
-    if (!ConsoleReadLine(answer)) EndOfKeyInput();
-    return answer;
+    if (ConsoleReadLine(answer)) return answer;
+    if (!StdinIsTerminal()) EndOfKeyInput();
+    ConsoleWriteLine("");
+    CancelSetup();
 }
 
 // Keeps a stored value the user confirms; otherwise asks for a new one.

@@ -1,0 +1,260 @@
+// The pop-up in real terminals: tmux panes of the common sizes and terminal types, keys
+// that only a terminal sends, and a terminal too small for the screen.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "tests/popup/popup_fixture.h"
+#include "tests/screen/tmux_pane.h"
+
+namespace {
+
+const std::string kOriginal = CrLfLines({"Hello Piet,", "", "the body.", "Jan"});
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+struct Look {
+    bool bold, underline, reverse;
+    bool operator==(const Look&) const = default;
+};
+Look LookOf(const PaneCell& cell) { return {cell.bold, cell.underline, cell.reverse}; }
+
+class PopupTerminalTest : public PopupTest {
+protected:
+    void SetUp() override {
+        if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+        PopupTest::SetUp();
+        WriteIni({"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE"});
+    }
+
+    // The pop-up as the mail reader starts it; its console text goes to the file "out".
+    std::string Command(const std::string& environment = "") const {
+        // The shell outlives Ctrl-C to write down how the run ended.
+        return "trap true INT QUIT; cd " + root.path + " && " + environment + " " + program + "quilo > " + root.path +
+               "/out; echo $? > " + root.path + "/status";
+    }
+    // The shell writes the status line once the run has ended.
+    bool Ended() const { return Status().find('\n') != std::string::npos; }
+    std::string Status() const { return ReadFileBytes(root / "status"); }
+    bool WaitForEnd() const { return WaitFor([&] { return Ended(); }); }
+};
+
+TEST_F(PopupTerminalTest, ThePickerWorksInEveryCommonSizeAndTerminalType) {
+    struct Case {
+        int columns, rows;
+        const char* term;
+    };
+    const Case cases[] = {
+        {80, 24, "xterm-256color"}, {80, 25, "xterm-256color"}, {120, 40, "xterm-256color"},
+        {80, 24, "screen"},         {80, 25, "screen"},         {120, 40, "screen"},
+        {80, 24, "vt100"},          {80, 25, "vt100"},          {120, 40, "vt100"},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.columns) + " x " + std::to_string(c.rows) + " " + c.term;
+        WriteMessage(kOriginal);
+        unlink((root / "status").c_str());
+        TmuxPane pane(c.columns, c.rows, c.term, Command());
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << what << "\n" << pane.Text();
+        std::string picture = pane.Text();
+        EXPECT_NE(picture.find("Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter"), std::string::npos)
+            << what << "\n" << picture;
+        EXPECT_EQ(picture.find("enlarge"), std::string::npos) << what << "\n" << picture;
+        pane.Keys({"Down"});
+        EXPECT_TRUE(pane.WaitForText("0002-0003")) << what << "\n" << pane.Text();
+        pane.Keys({"Enter"});
+        ASSERT_TRUE(WaitForEnd()) << what << "\n" << pane.Text();
+        EXPECT_EQ(Status(), "0\n") << what;
+        EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, "")) << what;
+    }
+}
+
+TEST_F(PopupTerminalTest, InATerminalTooSmallForTheScreenKeysWaitUntilItIsShown) {
+    TmuxPane pane(60, 20, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("Please enlarge it")) << pane.Text();
+    EXPECT_NE(pane.Text().find("The screen needs at least 80 x 18 cells"), std::string::npos)
+        << pane.Text();
+    pane.Keys({"Down", "Down", "Enter"});
+    Pause(1000);
+    EXPECT_FALSE(Ended()) << "keys acted on a screen nobody saw";
+    EXPECT_EQ(Message(), kOriginal);
+
+    // The keys typed meanwhile act once the picker can be seen.
+    pane.Resize(80, 24);
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+    EXPECT_EQ(Message(), kOriginal + Appended({"Third tagline"}, ""));
+}
+
+TEST_F(PopupTerminalTest, ATerminalMadeTooSmallTakesNoKeysButCtrlCStillEndsTheRun) {
+    std::string taglines = ReadFileBytes(program + "QUILO.TAG");
+    TmuxPane pane(80, 24, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Resize(60, 20);
+    ASSERT_TRUE(pane.WaitForText("Please enlarge it")) << pane.Text();
+    // Del and Enter on the unseen box would delete the first tagline and save the file.
+    pane.Keys({"DC", "Enter"});
+    Pause(1000);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(ReadFileBytes(program + "QUILO.TAG"), taglines);
+
+    pane.Keys({"C-c"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "130\n");
+    EXPECT_EQ(ReadFileBytes(program + "QUILO.TAG"), taglines);
+    EXPECT_EQ(Message(), kOriginal);
+    EXPECT_EQ(pane.Format("#{alternate_on}"), "0") << "the terminal is given back";
+}
+
+TEST_F(PopupTerminalTest, AltWithAKeyLeavesThePickerOpenAndOnlyALoneEscClosesIt) {
+    TmuxPane pane(80, 24, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Keys({"M-x", "M-d", "M-Enter", "M-Escape"});
+    Pause(500);
+    EXPECT_FALSE(Ended()) << "an Alt key closed the picker";
+    pane.Keys({"Down"});
+    EXPECT_TRUE(pane.WaitForText("0002-0003")) << pane.Text();
+    pane.Keys({"Escape"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+    EXPECT_EQ(Message(), kOriginal);
+}
+
+TEST_F(PopupTerminalTest, EscDelaySetsThePauseThatTellsAltFromEsc) {
+    // ESC, then "x" half a second later: within a pause of 3 s that is Alt-x, which the
+    // picker ignores.
+    TmuxPane pane(80, 24, "xterm-256color", Command("ESCDELAY=3000"));
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Keys({"Escape"});
+    Pause(500);
+    pane.Keys({"x"});
+    Pause(500);
+    EXPECT_FALSE(Ended()) << "ESC was taken alone";
+    pane.Keys({"Down", "Enter"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, ""));
+}
+
+TEST_F(PopupTerminalTest, TheTerminalsOwnKeySequencesAreKeys) {
+    // This terminal type sends Page Down as ESC [ G, which no common form names.
+    WriteTaglines("QUILO.TAG", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10",
+                                "T11", "T12", "T13", "T14", "T15"});
+    TmuxPane pane(80, 25, "cons25", Command());
+    ASSERT_TRUE(pane.WaitForText("0001-0015")) << pane.Text();
+    // A page down from the top of 15 entries in 12 rows shows entries 4..15.
+    pane.Bytes("\x1b[G");
+    Pause(300);
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Message(), kOriginal + Appended({"T4"}, ""));
+}
+
+TEST_F(PopupTerminalTest, CtrlLDrawsTheScreenAgain) {
+    TmuxPane pane(80, 24, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    // Another program writes over the picker.
+    int tty = open(pane.Format("#{pane_tty}").c_str(), O_WRONLY);
+    ASSERT_GE(tty, 0);
+    std::string noise = "\x1b[8;10HNOISE FROM ELSEWHERE";
+    ASSERT_EQ(write(tty, noise.data(), noise.size()), static_cast<ssize_t>(noise.size()));
+    close(tty);
+    ASSERT_TRUE(pane.WaitForText("NOISE FROM ELSEWHERE")) << pane.Text();
+
+    pane.Keys({"C-l"});
+    EXPECT_TRUE(WaitFor([&] { return pane.Text().find("NOISE") == std::string::npos; }))
+        << pane.Text();
+    EXPECT_NE(pane.Text().find("Third tagline"), std::string::npos) << pane.Text();
+    pane.Keys({"Escape"});
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Message(), kOriginal);
+}
+
+TEST_F(PopupTerminalTest, WithoutColoursTheBarStillStandsOutFromTheWindow) {
+    // A bar with a background of its own: in reverse video like the window.
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE", "Rev=23", "RevBar=48"});
+    TmuxPane pane(80, 24, "vt100", Command());
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    Pane cells = pane.Cells();
+    ASSERT_GE(cells.size(), 7u);
+    ASSERT_GE(cells[5].size(), 12u);
+    ASSERT_GE(cells[6].size(), 12u);
+    // Row 6 holds the bar on the first tagline, row 7 the window's second one.
+    EXPECT_EQ(cells[5][2].glyph, "i");
+    EXPECT_EQ(cells[6][2].glyph, "e");
+    EXPECT_FALSE(LookOf(cells[5][2]) == LookOf(cells[6][2])) << "the bar looks like the window";
+    EXPECT_FALSE(LookOf(cells[5][60]) == LookOf(cells[6][60])) << "the bar's blanks";
+    pane.Keys({"Escape"});
+    ASSERT_TRUE(WaitForEnd());
+}
+
+TEST_F(PopupTerminalTest, ATerminalThatCannotAddressTheCursorIsRefusedWithALine) {
+    TmuxPane pane(80, 24, "dumb", Command());
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "255\n");
+    EXPECT_EQ(ReadFileBytes(root / "out"),
+              "\xE2\x96\xA0 Error: the terminal type \"dumb\" cannot move the cursor, so the "
+              "screen cannot be shown; set TERM\n");
+    EXPECT_EQ(Message(), kOriginal);
+}
+
+TEST_F(PopupTerminalTest, CursorShapesAreSentOnlyWhereTheTerminalHasThem) {
+    struct Case {
+        const char* term;
+        bool shapes;  // whether its terminfo entry names the cursor style sequence
+    };
+    for (const Case& c : {Case{"screen", false}, Case{"xterm-256color", true}}) {
+        const char* term = c.term;
+        unlink((root / "status").c_str());
+        unlink((root / "go").c_str());
+        // The pop-up starts once its output is recorded.
+        TmuxPane pane(80, 24, term,
+                      "until [ -e " + root.path + "/go ]; do sleep 0.05; done; " + Command());
+        pane.RecordOutput(root / "tty");
+        WriteFileBytes(root / "go", "");
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << term << "\n" << pane.Text();
+        // The line editor shows the insert cursor, then Ins the overwrite cursor.
+        pane.Keys({"e"});
+        Pause(300);
+        pane.Keys({"IC"});
+        Pause(300);
+        pane.Keys({"Escape"});
+        Pause(300);
+        pane.Keys({"Escape"});
+        ASSERT_TRUE(WaitForEnd()) << term;
+        std::string output = ReadFileBytes(root / "tty");
+        EXPECT_FALSE(output.empty()) << term;
+        // Underline for insert, block for overwrite.
+        EXPECT_EQ(output.find("\x1b[4 q") != std::string::npos, c.shapes) << term;
+        EXPECT_EQ(output.find("\x1b[2 q") != std::string::npos, c.shapes) << term;
+        if (!c.shapes) {
+            EXPECT_FALSE(std::regex_search(output, std::regex("\x1b\\[[0-9]* q"))) << term;
+        }
+    }
+}
+
+TEST_F(PopupTerminalTest, AfterCtrlZAndFgThePickerIsShownAndTakesKeysAgain) {
+    TmuxPane pane(80, 24, "xterm-256color", "exec /bin/bash --norc --noprofile -i");
+    // One job of its own, so that the shell takes up nothing else when it stops.
+    pane.Literal("cd " + root.path + " && " + program + "quilo > out");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Keys({"C-z"});
+    ASSERT_TRUE(pane.WaitForText("Stopped")) << pane.Text();
+    EXPECT_EQ(pane.Format("#{alternate_on}"), "0") << "the terminal is given back";
+    pane.Literal("fg");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Keys({"Down"});
+    EXPECT_TRUE(pane.WaitForText("0002-0003")) << pane.Text();
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitFor([&] { return !Message().empty() && Message() != kOriginal; }));
+    pane.Literal("echo $? > " + root.path + "/status");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+    EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, ""));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The set-up program in a real terminal: its yes/no questions read single keys, also after
+// Ctrl-Z and fg, show only printable keys, and Ctrl-D at a line prompt cancels.
+#include "tests/screen/tmux_pane.h"
+#include "tests/setup/setup_fixture.h"
+
+namespace {
+
+class SetupTerminalTest : public SetupTest {
+protected:
+    void SetUp() override {
+        if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+        SetupTest::SetUp();
+        WriteTmCfg({"% TerMail configuration"});
+        WriteSetUpIni();
+    }
+
+    std::string Command() const {
+        // The shell outlives Ctrl-C to write down how the run ended.
+        return "trap true INT QUIT; cd " + work + " && " + program + "setup; echo $? > " + root.path + "/status";
+    }
+    // The shell writes the status line once the run has ended.
+    bool WaitForEnd() const {
+        return WaitFor([&] { return Status().find('\n') != std::string::npos; });
+    }
+    std::string Status() const { return ReadFileBytes(root / "status"); }
+};
+
+// A question as the pane shows it: without the blank at its end.
+std::string Shown(const std::string& question) { return question.substr(0, question.size() - 1); }
+
+// The pane's rows, without trailing blanks.
+std::vector<std::string> Rows(const std::string& text) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+        start = end + 1;
+    }
+    return rows;
+}
+
+bool HasRow(const std::string& text, const std::string& row) {
+    for (const std::string& shown : Rows(text))
+        if (shown == row) return true;
+    return false;
+}
+
+TEST_F(SetupTerminalTest, AYesNoQuestionShowsOnlyPrintableKeys) {
+    TmuxPane pane(80, 24, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("(y/n)")) << pane.Text();
+    pane.Keys({"Enter", "Enter", "Left", "Up", "Tab", "BSpace", "C-d", "y"});
+    ASSERT_TRUE(pane.WaitForText(Shown(LiveQuestion("The Netherlands")))) << pane.Text();
+    EXPECT_TRUE(HasRow(pane.Text(), "Do you live in \"Tilburg\"? (y/n) Y")) << pane.Text();
+    pane.Keys({"C-c"});
+    ASSERT_TRUE(WaitForEnd());
+}
+
+TEST_F(SetupTerminalTest, AfterCtrlZAndFgAYesNoQuestionStillReadsSingleKeys) {
+    TmuxPane pane(80, 24, "xterm-256color", "exec /bin/bash --norc --noprofile -i");
+    // One job of its own, so that the shell takes up nothing else when it stops.
+    pane.Literal("cd " + work + " && " + program + "setup");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText(Shown(LiveQuestion("Tilburg")))) << pane.Text();
+    pane.Keys({"C-z"});
+    ASSERT_TRUE(pane.WaitForText("Stopped")) << pane.Text();
+    pane.Literal("fg");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("setup")) << pane.Text();
+    // No Enter: the key alone answers.
+    pane.Keys({"y"});
+    ASSERT_TRUE(pane.WaitForText(Shown(LiveQuestion("The Netherlands")))) << pane.Text();
+    pane.Keys({"y", "n", "n"});
+    ASSERT_TRUE(pane.WaitForText("Ini file written")) << pane.Text();
+    pane.Literal("echo $? > " + root.path + "/status");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+}
+
+TEST_F(SetupTerminalTest, CtrlDAtALinePromptCancelsOnALineOfItsOwn) {
+    std::string ini = Ini();
+    TmuxPane pane(80, 24, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("(y/n)")) << pane.Text();
+    pane.Keys({"n"});
+    ASSERT_TRUE(pane.WaitForText("enter to exit")) << pane.Text();
+    pane.Keys({"C-d"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+    std::vector<std::string> rows = Rows(pane.Text());
+    std::size_t prompt = 0;
+    while (prompt < rows.size() && rows[prompt].find("Enter your town") != 0) ++prompt;
+    ASSERT_LT(prompt + 1, rows.size()) << pane.Text();
+    EXPECT_EQ(rows[prompt], "Enter your town (e.g. Tilburg, enter to exit):");
+    EXPECT_EQ(rows[prompt + 1], kBox + " Setup cancelled");
+    EXPECT_EQ(Ini(), ini) << "no answer is stored";
+}
+
+}  // namespace
