@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace PopupKeys;
+using namespace Key;
 
 // The length of a scene's root directory, without its trailing "/".
 std::size_t RootLength() { return TempDir().path.size(); }
