@@ -89,6 +89,42 @@ TEST(LinuxNames, QuiloUsesEveryNameWhole) {
     }
 }
 
+// Tab's file chooser and the picker's name field show what fits of a long name; the file is
+// loaded and remembered for the area under its whole name. One whose path would not fit is
+// refused with a box and the list stays as it was.
+TEST(LinuxNames, TheFileChooserTakesLongNamesWhole) {
+    const std::size_t program = RootLength() + std::string("/prog/").size();
+    struct Case {
+        std::string name;
+        bool loaded;
+    } cases[] = {
+        {"taglines-for-the-whole-year.tag", true},
+        {NameOfLength(255 - program, 't', ".tag"), true},
+        {NameOfLength(256 - program, 't', ".tag"), false},
+    };
+    for (const Case& c : cases) {
+        PopupScene scene;
+        WriteFileBytes(scene.program + c.name, "From the long file\r\n");
+        // QUILO.TAG comes first in the list, the long name second.
+        RunResult result = scene.Run(kTab + kDown + kEnter + (c.loaded ? "" : "x") + kEnter);
+        EXPECT_EQ(result.exit_code, 0) << c.name.size();
+        EXPECT_EQ(result.out, kQuiloBanner) << c.name.size();
+        EXPECT_TRUE(ScreenLogHolds(scene.screen_log, c.name.substr(0, 12) + " ")) << c.name.size();
+        const std::string ini = ReadFileBytes(scene.program + "QUILO.INI");
+        if (c.loaded) {
+            // The chooser's 12 columns, and nothing of the name beyond them.
+            EXPECT_FALSE(ScreenLogHolds(scene.screen_log, c.name.substr(0, 13))) << c.name.size();
+            EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"From the long file"}));
+            EXPECT_TRUE(ScreenLogHolds(scene.screen_log, UpperAscii(c.name.substr(0, 13)))) << c.name.size();
+            EXPECT_NE(ini.find("\r\nNET_DEV=" + c.name + "\r\n"), std::string::npos) << c.name.size();
+        } else {
+            EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "Path too long for the tagline file"));
+            EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
+            EXPECT_NE(ini.find("\r\nNET_DEV=QUILO.TAG\r\n"), std::string::npos);
+        }
+    }
+}
+
 // A path one character longer than a text holds is refused whole: with a box when the run can
 // go on without it, with a line when it cannot. The run never uses it cut.
 TEST(LinuxNames, QuiloRefusesAPathOf256) {
