@@ -43,7 +43,7 @@ Text NameExtOf(const Text& path) {
 
 namespace {
 
-// The whole of ChangeExt's result, however long.
+// The whole of ChangeExtWhole's result, however long.
 std::string ChangedExtension(const Text& path, const Text& ext) {
     PathParts parts = SplitPath(path);
     std::string extension = RemoveSpaces(ext).Str();
@@ -59,8 +59,6 @@ bool AssignWhole(std::string_view whole, Text& result) {
 }
 
 }  // namespace
-
-Text ChangeExt(const Text& path, const Text& ext) { return Text(ChangedExtension(path, ext)); }
 
 bool ChangeExtWhole(const Text& path, const Text& ext, Text& result) {
     return AssignWhole(ChangedExtension(path, ext), result);

@@ -22,14 +22,14 @@ struct PathParts {
 PathParts SplitPath(const Text& path);
 
 Text NameExtOf(const Text& path);  // name and extension, without directory
-// Directory and name of path followed by ext: blanks removed from ext and a "." put in
-// front when it does not begin with one. The old extension is dropped. Like every text, a
-// result longer than 255 characters is cut: where it names a file, use ChangeExtWhole.
-Text ChangeExt(const Text& path, const Text& ext);
 
 // Paths that must name the file they are built for: a cut one would name another. Each
 // gives false, and leaves result untouched, when the whole path does not fit a text.
+//
+// ChangeExtWhole: directory and name of path followed by ext, blanks removed from ext and a
+// "." put in front when it does not begin with one. The old extension is dropped.
 bool ChangeExtWhole(const Text& path, const Text& ext, Text& result);
+// JoinPathWhole: directory followed by name.
 bool JoinPathWhole(std::string_view directory, std::string_view name, Text& result);
 
 // True when name is not empty, is no directory, and opens for reading (closed at once).

@@ -76,7 +76,6 @@ TEST(PathTest, ChangeExtReplacesTheExtension) {
         {"LONGNAME.TAGS", "TAG", "LONGNAME.TAG"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChangeExt(Text(c.path), Text(c.ext)).Str(), c.expected) << "path: " << c.path << " ext " << c.ext;
         Text whole("untouched");
         EXPECT_TRUE(ChangeExtWhole(Text(c.path), Text(c.ext), whole)) << "path: " << c.path;
         EXPECT_EQ(whole.Str(), c.expected) << "path: " << c.path << " ext " << c.ext;
@@ -100,8 +99,8 @@ TEST(PathTest, WholePathsRefuseWhatDoesNotFit) {
     for (const Case& c : ext_cases) {
         Text result("untouched");
         EXPECT_EQ(ChangeExtWhole(Text(c.path), Text(c.ext), result), c.fits) << c.path.size();
-        const std::string expected = c.fits ? ChangeExt(Text(c.path), Text(c.ext)).Str() : "untouched";
-        EXPECT_EQ(result.Str(), expected) << c.path.size();
+        const std::string stem = c.path.substr(0, c.path.size() - SplitPath(Text(c.path)).extension.size());
+        EXPECT_EQ(result.Str(), c.fits ? stem + ".QLK" : "untouched") << c.path.size();
     }
     struct JoinCase {
         std::string name;
