@@ -51,6 +51,8 @@ constexpr std::array<ReverseEntry, 160> MakeReverse() {
 constexpr std::size_t kReverseCount = 160;  // 01h..1Fh and 7Fh..FFh
 constexpr auto kUnicodeToCp437 = MakeReverse();
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -69,8 +71,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
-
 unsigned char UnicodeToCp437(char32_t code_point) {
     if (code_point < 0x80) return static_cast<unsigned char>(code_point);
     const ReverseEntry* begin = kUnicodeToCp437.data();
@@ -88,9 +88,12 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return out;
 }
 
-unsigned char Utf8CharacterToCp437(unsigned char lead, Utf8Continuation continuation,
-                                   void* context) {
-    if (lead < 0x80) return lead;
+bool Utf8CharacterToUnicode(unsigned char lead, Utf8Continuation continuation, void* context,
+                            char32_t& code_point) {
+    if (lead < 0x80) {
+        code_point = lead;
+        return true;
+    }
     int length = 0;
     char32_t c = 0;
     char32_t smallest = 0;
@@ -101,17 +104,24 @@ unsigned char Utf8CharacterToCp437(unsigned char lead, Utf8Continuation continua
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4, c = lead & 0x07, smallest = 0x10000;
     } else {
-        return '?';
+        return false;
     }
-    // A broken sequence is one "?" for its lead byte and the continuation bytes taken; the
-    // byte that broke it starts what comes next.
+    // A broken sequence is one character for its lead byte and the continuation bytes
+    // taken; the byte that broke it starts what comes next.
     for (int taken = 1; taken < length; ++taken) {
         int next = continuation(context);
-        if (next < 0) return '?';
+        if (next < 0) return false;
         c = (c << 6) | static_cast<char32_t>(next & 0x3F);
     }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return '?';
-    return UnicodeToCp437(c);
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    code_point = c;
+    return true;
+}
+
+unsigned char Utf8CharacterToCp437(unsigned char lead, Utf8Continuation continuation,
+                                   void* context) {
+    char32_t c = 0;
+    return Utf8CharacterToUnicode(lead, continuation, context, c) ? UnicodeToCp437(c) : '?';
 }
 
 namespace {
@@ -131,6 +141,14 @@ int TextContinuation(void* context) {
 }
 
 }  // namespace
+
+bool DecodeUtf8(std::string_view utf8, std::size_t& at, char32_t& code_point) {
+    Utf8Text text{utf8, at + 1};
+    const bool decoded =
+        Utf8CharacterToUnicode(static_cast<unsigned char>(utf8[at]), TextContinuation, &text, code_point);
+    at = text.position;
+    return decoded;
+}
 
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;

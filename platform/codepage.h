@@ -23,3 +23,12 @@ using Utf8Continuation = int (*)(void* context);
 // lacks. The one decoder of typed and read text: the keyboard's and the console's.
 unsigned char Utf8CharacterToCp437(unsigned char lead, Utf8Continuation continuation,
                                    void* context);
+// The same decoding to the code point, for conversions that treat a character the code
+// page lacks in their own way; false for a broken sequence.
+bool Utf8CharacterToUnicode(unsigned char lead, Utf8Continuation continuation, void* context,
+                            char32_t& code_point);
+// The character of a text that begins at utf8[at], at moved past it (and past the broken
+// sequence when false).
+bool DecodeUtf8(std::string_view utf8, std::size_t& at, char32_t& code_point);
+// Appends the code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t code_point);
