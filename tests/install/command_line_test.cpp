@@ -38,6 +38,8 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
         {"velmor", "--help", "Usage: velmor INPUT... OUTPUT\n"},
         {"drasko", "--version", "Drasko V1.00\n"},
         {"drasko", "--help", "Usage: drasko CFGFILE FILE\n"},
+        {"quilo-edit", "--version", "quilo-edit (QUILO 1.12)\n"},
+        {"quilo-edit", "--help", "Usage: quilo-edit FILE\n"},
         {quilo_init, "--version", "quilo-init (QUILO 1.12)\n"},
         {quilo_init, "--help", "Usage: quilo-init [DIR]\n"},
     };
@@ -46,7 +48,7 @@ TEST(CommandLine, HelpAndVersionTouchNoFile) {
     const std::string work = root / "work";
     MakeDirectory(program);
     MakeDirectory(work);
-    CopyPrograms(program, {"quilo", "setup", "velmor", "drasko"});
+    CopyPrograms(program, {"quilo", "setup", "velmor", "drasko", "quilo-edit"});
     WriteFileBytes(program + "/QUILO.INI", CrLfLines({"[Settings]", "TermailPath=" + work + "/", "", "[Echo]"}));
     WriteFileBytes(program + "/QUILO.TAG", CrLfLines({"A tagline"}));
     WriteFileBytes(work + "/TM.CFG", CrLfLines({"AfterEdit quilo"}));

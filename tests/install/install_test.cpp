@@ -48,11 +48,11 @@ TEST(Install, PutsEveryFileInItsPlace) {
     Install(prefix.path);
 
     std::vector<std::string> expected = {
-        "bin/drasko", "bin/quilo-init", "bin/velmor",
+        "bin/drasko", "bin/quilo-edit", "bin/quilo-init", "bin/velmor",
         "lib/quilo/drasko", "lib/quilo/quilo", "lib/quilo/setup", "lib/quilo/velmor",
     };
     if (QUILO_MAN_PAGES_BUILT) {
-        for (const char* page : {"drasko.1", "quilo-init.1", "quilo.1", "velmor.1"})
+        for (const char* page : {"drasko.1", "quilo-edit.1", "quilo-init.1", "quilo.1", "velmor.1"})
             expected.push_back(std::string("share/man/man1/") + page);
     }
     expected.push_back("share/quilo/QUILO.TAG");
@@ -60,7 +60,7 @@ TEST(Install, PutsEveryFileInItsPlace) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesBelow(prefix.path), expected);
 
-    for (const char* program : {"bin/drasko", "bin/velmor", "lib/quilo/drasko", "lib/quilo/quilo",
+    for (const char* program : {"bin/drasko", "bin/quilo-edit", "bin/velmor", "lib/quilo/drasko", "lib/quilo/quilo",
                                 "lib/quilo/setup", "lib/quilo/velmor"}) {
         SCOPED_TRACE(program);
         EXPECT_TRUE(Executable(prefix / program));
@@ -129,6 +129,11 @@ TEST_F(QuiloInitTest, MakesAProgramDirectoryAndKeepsTheUsersFilesOnTheNextRun) {
     EXPECT_NE(first.out.find("after-edit command for the mail reader:\n\n    " + dir + "/quilo\n"),
               std::string::npos)
         << first.out;
+    // Not the default directory: MultiMail's editor line names it for quilo-edit.
+    EXPECT_NE(first.out.find("    editor: QUILO_HOME='" + dir + "' quilo-edit\n    UseTaglines: No\n"
+                             "    QuoteHead: -=> %f wrote to %t in %a <=-\n"),
+              std::string::npos)
+        << first.out;
 
     // The user's own tagline file, and a random-lines file of their own under a name in
     // another case; the second run cancels at the first question.
@@ -151,6 +156,7 @@ TEST_F(QuiloInitTest, WithoutADirectoryMakesTheOneInTheHomeDirectory) {
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     const std::string dir = home + "/.local/share/quilo";
     EXPECT_EQ(LinkTarget(dir + "/quilo"), prefix + "/lib/quilo/quilo");
+    EXPECT_NE(result.out.find("    editor: quilo-edit\n"), std::string::npos) << result.out;
     EXPECT_TRUE(PathExists(dir + "/QUILO.TAG"));
 }
 

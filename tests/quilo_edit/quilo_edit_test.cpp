@@ -1,0 +1,173 @@
+// quilo-edit run end to end: a stand-in editor writes the reply, the real pop-up (or a
+// stand-in that fails) adds the tagline, and FILE comes back in its charset and line ends.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+const std::string kEnter = "\r";
+const std::string kDown = "\x1b[B";
+
+class QuiloEditTest : public ::testing::Test {
+protected:
+    TempDir root;
+    std::string program = root / "prog/";  // QUILO_HOME
+    std::string replies = root / "mm/";
+    std::string file = replies + "reply.txt";
+    std::string editor = root / "editor";
+
+    void SetUp() override {
+        MakeDirectory(program);
+        MakeDirectory(replies);
+        CopyPrograms(program, {"quilo"});
+        WriteFileBytes(program + "QUILO.TAG", CrLfLines({"First tagline", "Zweite Zeile \x84"}));
+        WriteFileBytes(program + "QUILO.INI", CrLfLines({"[Settings]", "AddToTearline=for {FIRSTNAME}"}));
+        WriteFileBytes(file, "the mail reader's quote\n");
+        UseEditor("cat '" + root / "edited" + "' > \"$1\"");
+    }
+
+    // The stand-in editor: a shell script with these commands, run as "editor FILE".
+    void UseEditor(const std::string& commands) {
+        WriteFileBytes(editor, "#!/bin/sh\n" + commands + "\n");
+        chmod(editor.c_str(), 0755);
+    }
+    void EditorWrites(const std::string& bytes) { WriteFileBytes(root / "edited", bytes); }
+
+    RunResult Edit(const std::string& keys, const std::string& charset = "UTF-8") {
+        ProgramRun run;
+        run.args = {"reply.txt"};
+        run.cwd = replies;
+        run.input = keys;
+        run.env = {{"QUILO_HOME", program}, {"QUILO_EDITOR", editor}, {"QUILO_CHARSET", charset},
+                   {"QUILO_USER", "Piet Jansen"}};
+        return RunProgram(BuiltProgram("quilo-edit"), run);
+    }
+};
+
+struct CharsetCase {
+    std::string charset;
+    std::string line_end;
+    std::string umlaut;  // ä in the charset
+};
+
+// The second tagline holds an ä; the body's own letters stay as the editor wrote them.
+TEST_F(QuiloEditTest, TheTaglineComesBackInTheFilesCharsetAndLineEnds) {
+    const std::vector<CharsetCase> cases = {
+        {"UTF-8", "\n", "\xC3\xA4"},
+        {"UTF-8", "\r\n", "\xC3\xA4"},
+        {"LATIN1", "\n", "\xE4"},
+        {"CP437", "\r\n", "\x84"},
+    };
+    for (const CharsetCase& c : cases) {
+        SCOPED_TRACE(c.charset + (c.line_end == "\n" ? " LF" : " CR LF"));
+        const std::string& e = c.line_end;
+        const std::string edited = " -=> Jan de Vries wrote to Piet Jansen in FIDO.TEST <=-" + e + e + " JV> Moin" + e +
+                                   e + "Sch" + c.umlaut + "n, Jan." + e;
+        EditorWrites(edited);
+        RunResult result = Edit(kDown + kEnter, c.charset);
+        ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(ReadFileBytes(file),
+                  edited + e + ".!. Zweite Zeile " + c.umlaut + e + "___ QUILO 1.12 for Jan" + e);
+    }
+    // The area of the quote header is the one the pop-up learns the tagline file for.
+    EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("[Echo]\r\nFIDO.TEST=QUILO.TAG\r\n"), std::string::npos);
+    // Only the settings file and the private mail reader directory are left in QUILO_HOME.
+    EXPECT_EQ(ListDirectory(program + "host"), std::vector<std::string>{"TM.CFG"});
+}
+
+// Without the advised quote header the reply goes to All, in no area.
+TEST_F(QuiloEditTest, AnotherQuoteHeaderWritesToAll) {
+    EditorWrites("On Monday, Jan wrote:\n> Moin\n\nHello.\n");
+    RunResult result = Edit(kEnter);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(file), "On Monday, Jan wrote:\n> Moin\n\nHello.\n\n.!. First tagline\n___ QUILO 1.12 for All\n");
+}
+
+// A body that the pop-up rewrites (its macros filled in) comes back whole from code page 437,
+// and a letter that code page 437 lacks is said once as an approximation.
+TEST_F(QuiloEditTest, ARewrittenBodyComesBackWholeWithItsApproximationsCounted) {
+    EditorWrites(" -=> Jan wrote to Piet in FIDO.TEST <=-\n\nHi {FIRSTNAME}, \xC4\x81!\n");
+    RunResult result = Edit(kEnter);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(file),
+              " -=> Jan wrote to Piet in FIDO.TEST <=-\n\nHi Jan, a!\n\n.!. First tagline\n___ QUILO 1.12 for Jan\n");
+    EXPECT_EQ(result.err,
+              "quilo-edit: 1 characters had no form in the other charset and became their closest letter or \"?\"\n");
+}
+
+// Esc in the picker: no tagline, and FILE keeps the editor's bytes and time.
+TEST_F(QuiloEditTest, NoTaglineLeavesTheFileAsTheEditorLeftIt) {
+    EditorWrites("Hello \xC4\x81.\n");
+    RunResult result = Edit("\x1b");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(file), "Hello \xC4\x81.\n");
+}
+
+struct EditorCase {
+    const char* name;
+    std::string commands;
+    int exit_code;
+    std::string file;     // FILE afterwards; "(gone)" for none
+    bool says_a_line;
+};
+
+// Whatever the editor does, the pop-up only runs on a reply that is there and not empty.
+TEST_F(QuiloEditTest, AnEditorThatFailsOrLeavesNothingEndsWithoutThePopup) {
+    const std::vector<EditorCase> cases = {
+        {"fails", "echo half > \"$1\"; exit 3", 3, "half\n", true},
+        {"writes nothing", ": > \"$1\"", 0, "", false},
+        {"deletes the file", "rm -f \"$1\"", 0, "(gone)", false},
+    };
+    // A pop-up that would leave a trace of its run.
+    WriteFileBytes(program + "quilo", "#!/bin/sh\ntouch '" + root / "popup-ran" + "'\n");
+    for (const EditorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, "the mail reader's quote\n");
+        UseEditor(c.commands);
+        RunResult result = Edit(kEnter);
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_EQ(PathExists(file) ? ReadFileBytes(file) : "(gone)", c.file);
+        EXPECT_EQ(result.err.empty(), !c.says_a_line) << result.err;
+        EXPECT_FALSE(PathExists(root / "popup-ran"));
+    }
+}
+
+// A pop-up that fails leaves FILE exactly as the editor left it, and says so in one line.
+TEST_F(QuiloEditTest, APopupThatFailsLeavesTheFileAsTheEditorLeftIt) {
+    for (int code : {1, 255}) {
+        SCOPED_TRACE(code);
+        WriteFileBytes(program + "quilo", "#!/bin/sh\necho 'half a tagline' >> \"$(ls " + program + "host/MESSAGE.TXT)\"\nexit " +
+                                              std::to_string(code) + "\n");
+        EditorWrites("Hello.\n");
+        RunResult result = Edit(kEnter);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(ReadFileBytes(file), "Hello.\n");
+        EXPECT_EQ(result.err, "quilo-edit: quilo ended with code " + std::to_string(code) +
+                                  "; reply.txt is as the editor left it\n");
+    }
+}
+
+// The mail reader tells a changed reply by its time in whole seconds: a run within the
+// second of the last change still moves it on.
+TEST_F(QuiloEditTest, TheFilesTimeMovesOnByAtLeastASecond) {
+    // The time before the editor, in the future, so that no real write can pass it.
+    struct stat status;
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    const time_t before = status.st_mtime + 1000;
+    const struct timespec times[2] = {{before, 0}, {before, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EditorWrites("Hello.\n");
+    RunResult result = Edit(kEnter);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtime, before + 1);
+}
+
+}  // namespace
