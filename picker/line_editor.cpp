@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 constexpr int kPromptLength = 70;
 
 struct EditorState {

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-
 Text NameAt(std::span<const Text> names, std::int32_t index) {
     if (index < 1 || index > static_cast<std::int32_t>(names.size())) return Text();
     return names[static_cast<std::size_t>(index - 1)];

@@ -13,6 +13,7 @@
 #include "screen/regions.h"
 #include "settings/settings.h"
 #include "util/strings.h"
+#include "util/transforms.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ constexpr int kFileNameColumns = 13;
 constexpr std::uint8_t kWhite = 15;
 constexpr char kFlagOff = '\xC4';  // the frame's horizontal line
 constexpr const char* kWarningMark = "~*Warning*~";
-
-// At least four digits, zeros in front.
-Text ZeroPadded(std::int32_t number) {
-    Text digits = IntToStr(number);
-    while (digits.size() < 4) digits = "0" + digits;
-    return digits;
-}
 
 void DrawFlag(char letter, bool on, int column, int row) {
     if (on)
@@ -57,9 +51,9 @@ void DrawPickerPage() {
 void DrawCounterAndFlags() {
     // A filtered list counts its own positions, with "/" in place of "-".
     Text counter = TaglineFilter.on
-                       ? ZeroPadded(ListCurrentIndex(Picker.list, PickerListBounds())) + "/" +
-                             ZeroPadded(ListedCount())
-                       : ZeroPadded(Picker.CurrentIndex) + "-" + ZeroPadded(TaglineCount);
+                       ? ZeroPad(ListCurrentIndex(Picker.list, PickerListBounds()), 4) + "/" +
+                             ZeroPad(ListedCount(), 4)
+                       : ZeroPad(Picker.CurrentIndex, 4) + "-" + ZeroPad(TaglineCount, 4);
     WriteAt(counter, Picker.x1, Picker.y1 - 1, Picker.attr);
     int row = Picker.y2 + 1;
     DrawFlag('L', Settings.AllowLongTaglines, Picker.x2 - 3, row);

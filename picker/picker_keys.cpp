@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kSpace = 32;
 constexpr std::uint8_t kCtrlL = 12;
 constexpr int kQuestionHalfWidth = 15;

@@ -1,7 +1,6 @@
 #include "picker/tagline_shuffle.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "picker/picker_state.h"
@@ -9,15 +8,12 @@
 #include "picker/tagline_filter.h"
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
+#include "platform/host.h"
 #include "util/strings.h"
 
 namespace {
 
 std::vector<bool> ShownThisRound;  // by entry of the store
-
-// The run-time library's generator, seeded from the clock when the program starts: a whole
-// number from 0 to n - 1, and 0 for a bound of 0 or less.
-int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
 
 bool Shown(std::int32_t entry) {
     return static_cast<std::size_t>(entry) < ShownThisRound.size() &&

@@ -183,6 +183,8 @@ std::uint32_t ClockSeed() {
                                       static_cast<std::uint64_t>(now.tv_nsec) / 1000u);
 }
 
+int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
+
 DosTime GetTime() {
     int hundredths = 0;
     struct tm local = LocalNow(hundredths);

@@ -17,6 +17,9 @@ DosTime GetTime();  // the local clock's time of day
 // The real-time clock in microseconds, cut to 32 bits: a seed for the random generator that
 // differs between runs started within the same second.
 std::uint32_t ClockSeed();
+// The run-time library's generator, seeded from ClockSeed when a program starts: a whole
+// number from 0 to n - 1, and 0 for a bound of 0 or less.
+int Random(int n);
 
 // What DOS's country information block gives, read from the locale in the environment
 // (LC_ALL, else LC_TIME, else LANG): the territory picks the DOS country code, and DOS's

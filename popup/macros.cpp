@@ -1,7 +1,6 @@
 #include "popup/macros.h"
 
-#include <cstdlib>
-
+#include "platform/host.h"
 #include "popup/run_state.h"
 #include "settings/settings.h"
 #include "util/calendar.h"
@@ -20,9 +19,6 @@ const char* const MacroNames[kMacroCount + 1] = {
 namespace {
 
 constexpr int kRandomEntry = 17;
-
-// random (n): a whole number from 0 to n - 1, and random (0) = 0.
-int Random(int n) { return n <= 0 ? 0 : std::rand() % n; }
 
 
 bool Contains(const Text& upper_text, int entry) {

@@ -5,13 +5,6 @@
 #include "screen/cells.h"
 #include "screen/keys.h"
 
-namespace {
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-
-}  // namespace
-
 void BarOn(int x, int y, int w, std::uint8_t attr, BarSave& saved) {
     saved.row = y;
     saved.column = x;

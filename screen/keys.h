@@ -5,6 +5,9 @@
 
 #include "platform/keyboard.h"
 
+// The ASCII codes of the keys that windows answer to, as LastChar gives them.
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+
 extern std::uint8_t LastChar;  // ASCII code of the last key, 0 for an extended key
 extern std::uint8_t LastScan;  // its scan code
 
