@@ -91,7 +91,7 @@ void LoadAnotherFile() {
     Text new_path;
     // Cut, the path would name another file: it is never loaded, nor saved to.
     if (!JoinPathWhole(directory, name, new_path)) {
-        MessageBox("Path too long for the tagline file|" + name, 10, 10, 70, 12,
+        MessageBox("Path too long for the tagline file|" + name, 10, 10, 70, 13,
                    static_cast<std::uint8_t>(Settings.RevHigh));
         return;
     }

@@ -103,7 +103,7 @@ void ChooseTaglineFileAndIdentity() {
     if (!JoinPathWhole(Settings.ProgramPath, configured, in_program_directory) ||
         !ChangeExtWhole(in_program_directory, "TAG", Settings.TagFile)) {
         Settings.TagFile.Clear();
-        MessageBox("Path too long for the tagline file|" + configured, 10, 10, 70, 12,
+        MessageBox("Path too long for the tagline file|" + configured, 10, 10, 70, 13,
                    static_cast<std::uint8_t>(Settings.RevHigh));
     }
     Settings.TagFile = UpperCase(Settings.TagFile);

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     LoadHostContext();
     if (!Settings.RandomFileTooLong.empty())
         MessageBox("Path too long for the random-line file|" + NameExtOf(Settings.RandomFileTooLong),
-                   10, 10, 70, 12, static_cast<std::uint8_t>(Settings.RevHigh));
+                   10, 10, 70, 13, static_cast<std::uint8_t>(Settings.RevHigh));
     if (!Settings.RandomFile.empty()) LoadRandomLines(Settings.RandomFile);
     HideCursor();
     if (DiagnosticsWanted()) {

@@ -139,6 +139,7 @@ TEST(LinuxNames, QuiloRefusesAPathOf256) {
         EXPECT_EQ(result.out, kQuiloBanner);
         EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "Path too long for the tagline file"));
         EXPECT_TRUE(ScreenLogHolds(scene.screen_log, tag.substr(0, 40)));
+        EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "Press any key"));  // the name row is inside
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
         // No file under a cut of the name: it was never saved to.
         for (const std::string& name : ListDirectory(scene.program)) EXPECT_NE(name.substr(0, 2), "tt") << name;
@@ -151,6 +152,7 @@ TEST(LinuxNames, QuiloRefusesAPathOf256) {
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, kQuiloBanner);
         EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "Path too long for the random-line file"));
+        EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "Press any key"));
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
         // The setting stays as the user wrote it.
         EXPECT_NE(ReadFileBytes(scene.program + "QUILO.INI").find("\r\nRandomFile=" + random + "\r\n"),
