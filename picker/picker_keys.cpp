@@ -42,19 +42,6 @@ bool SaveQuestion() {
     return true;
 }
 
-void AddTagline() {
-    // The store has no slot beyond its capacity, and TaglineCount counts no further.
-    if (TaglineCount >= TaglineStoreCapacity()) {
-        Beep();
-        return;
-    }
-    ++TaglineCount;
-    WriteTagline(TaglineCount, Text());
-    ListAddedEntry(TaglineCount);
-    MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
-    DrawPickerPage();
-}
-
 void DeleteTagline() {
     if (Answer("Delete Tagline?") != kAnswerYes) return;
     WriteTagline(Picker.CurrentIndex, kDeletedMark);
@@ -156,7 +143,7 @@ void ExtendedKey(std::uint8_t scan) {
                 static_cast<std::int16_t>(Picker.current_text.size() - Picker.width);
             DrawPickerPage();
             break;
-        case ScanCode::kIns: AddTagline(); break;
+        case ScanCode::kIns: AddTaglineAtEnd(Text()); break;
         case ScanCode::kDel: DeleteTagline(); break;
         default: break;
     }
@@ -197,6 +184,20 @@ void CharacterKey(std::uint8_t character) {
 }
 
 }  // namespace
+
+bool AddTaglineAtEnd(const Text& tagline) {
+    // The store has no slot beyond its capacity, and TaglineCount counts no further.
+    if (TaglineCount >= TaglineStoreCapacity()) {
+        Beep();
+        return false;
+    }
+    ++TaglineCount;
+    WriteTagline(TaglineCount, tagline);
+    ListAddedEntry(TaglineCount);
+    MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
+    DrawPickerPage();
+    return true;
+}
 
 Text PromptInPickerBox(const char* title, const Text& initial) {
     return EditPrompt(title, initial, Picker.x1 + 5, Picker.y1 + 5, Picker.x2 - 5, Picker.y1 + 7,

@@ -43,6 +43,10 @@ void ResetPickerPosition();
 // The counter and the four flags of the frame.
 void DrawCounterAndFlags();
 
+// Ins: tagline as a new entry after the last, the bar on it; a beep and false when the store
+// is full.
+bool AddTaglineAtEnd(const Text& tagline);
+
 // The edit prompt titled title in the picker's box over the list; initial comes back after
 // Esc.
 Text PromptInPickerBox(const char* title, const Text& initial);

@@ -53,22 +53,6 @@ void GoToEntry(std::int32_t entry) {
     DrawPickerPage();
 }
 
-void AddAtTheEnd(const Text& tagline) {
-    // The store has no slot beyond its capacity, and TaglineCount counts no further.
-    if (TaglineCount >= TaglineStoreCapacity()) {
-        Beep();
-        return;
-    }
-    ++TaglineCount;
-    WriteTagline(TaglineCount, tagline);
-    ListAddedEntry(TaglineCount);
-    // A tagline with text, unlike an empty one added by Ins, is a change the save question
-    // must not let go unasked.
-    TaglinesModified = true;
-    MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
-    DrawPickerPage();
-}
-
 Text TaglineRowText(const Text& tagline, int width) { return FitWidth(tagline, width); }
 
 }  // namespace
@@ -125,6 +109,11 @@ void TakeFromMessage() {
     if (index == -1) return;
     const Text& chosen = taglines[static_cast<std::size_t>(index - 1)];
     std::int32_t entry = EntryHolding(chosen);
-    if (entry > 0) GoToEntry(entry);
-    else AddAtTheEnd(chosen);
+    if (entry > 0) {
+        GoToEntry(entry);
+    } else if (AddTaglineAtEnd(chosen)) {
+        // A tagline with text, unlike the empty one of Ins, is a change that the save
+        // question must not let go unasked.
+        TaglinesModified = true;
+    }
 }

@@ -3,7 +3,7 @@
 // it never chooses a deleted or blank tagline, TaglineCount stays within the store, a file
 // loaded only in part (beyond MaxTagLines, or with a line cut) is never written, no save
 // writes a deleted tagline, no work file is left beside the tagline files, and a picker that
-// ends gives the screen back as it was.
+// ends gives the screen back as it was; the message that G takes taglines from is only read.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "picker/picker.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
+#include "picker/take_tagline.h"
 #include "platform/crt_window.h"
 #include "platform/video.h"
 #include "settings/ini_store.h"
@@ -61,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string files[3];
     files[0] = data.ConsumeRandomLengthString(3000);
     files[1] = data.ConsumeRandomLengthString(1000);
+    std::string message = data.ConsumeRandomLengthString(1000);
     std::string keys = data.ConsumeRemainingBytesAsString();
 
     for (int i = 0; i < 3; ++i) WriteFuzzFile(directory + kTaglineFiles[i], files[i]);
+    WriteFuzzFile(directory + "MSG.TXT", message);
+    TakeFromMessageFile = Text(directory + "MSG.TXT");
     // A directory among the names the chooser lists: it is no tagline file.
     MakeFuzzSubdirectory(directory + "SUB.TAG");
     std::vector<std::string> names = FuzzDirectoryNames(directory);
@@ -89,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         FUZZ_CHECK(ScreenBytes() == screen_before, "the screen is given back " + where);
     }
     FUZZ_CHECK(FuzzDirectoryNames(directory) == names, "no file is left beside the taglines " + where);
+    std::string message_after;
+    FUZZ_CHECK(ReadFuzzFile(directory + "MSG.TXT", message_after) && message_after == message,
+               "the message is only read " + where);
     std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
     for (int i = 0; i < 3; ++i) {
         std::string after;
