@@ -85,11 +85,13 @@ bool FindIniKey(IniBlock& block, const Text& key, IniLines::iterator& line) {
     return true;
 }
 
-Text IniValueOf(const std::string& line) {
+std::string_view IniWholeValueOf(const std::string& line) {
     std::size_t equals = MeaningOf(line).find('=');
-    if (equals == std::string_view::npos) return Text();
-    return Text(std::string_view(line).substr(equals + 1));
+    if (equals == std::string_view::npos) return {};
+    return std::string_view(line).substr(equals + 1);
 }
+
+Text IniValueOf(const std::string& line) { return Text(IniWholeValueOf(line)); }
 
 void InsertIniLine(IniCache& cache, IniBlocks::iterator block, std::string line) {
     if (!IsHeader(line)) {

@@ -51,8 +51,9 @@ bool FindIniSection(IniCache& cache, const Text& section, IniBlocks::iterator& b
 bool FindIniKey(IniBlock& block, const Text& key, IniLines::iterator& line);
 
 // The value part of an entry line: up to 255 characters after its first "=", empty without
-// one.
+// one; and all of it, however long.
 Text IniValueOf(const std::string& line);
+std::string_view IniWholeValueOf(const std::string& line);
 
 // Puts the line last in the block's section, just before the next header.
 void InsertIniLine(IniCache& cache, IniBlocks::iterator block, std::string line);

@@ -141,6 +141,15 @@ int ReadIniString(const Text& file, const Text& section, const Text& key, Text& 
     return static_cast<int>(value.size());
 }
 
+std::size_t IniValueLength(const Text& file, const Text& section, const Text& key) {
+    if (!SelectIniFile(file)) return 0;
+    IniBlocks::iterator block;
+    IniLines::iterator line;
+    if (FindIniSection(Store.cache, section, block) && FindIniKey(*block, key, line))
+        return IniWholeValueOf(*line).size();
+    return 0;
+}
+
 int WriteIniString(const Text& file, const Text& section, const Text& key, const Text& value) {
     if (!SelectIniFile(file)) return -1;
     if (IsNillAnyCase(section) && IsNillAnyCase(key) && IsNillAnyCase(value))

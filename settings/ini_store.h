@@ -11,6 +11,7 @@
 // name win. Lines before the first header belong to no section.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/text.h"
@@ -24,6 +25,11 @@ Text IniUpperCase(const Text& s);
 // Returns the length of Value.
 int ReadIniString(const Text& file, const Text& section, const Text& key, Text& value,
                   const Text& default_value);
+
+// The length of the entry's value as the file holds it, also beyond the 255 characters that
+// ReadIniString gives; 0 when the entry is missing. A path longer than a text is never used
+// cut: this tells it.
+std::size_t IniValueLength(const Text& file, const Text& section, const Text& key);
 
 // Sets the entry in the cache. Section, Key and Value all "NILL" (any case): commit the
 // file. Key and Value exactly "NILL": delete the section. Value exactly "NILL": delete the

@@ -41,11 +41,13 @@ void WriteText(const char* key, const Text& value) {
 void WriteFlag(const char* key, bool value) { WriteText(key, value ? "TRUE" : "FALSE"); }
 
 // Only the file's name and extension count, and it must lie in the program directory. A
-// path that does not fit a text is never tried cut: it is refused whole.
+// path that does not fit a text is never tried cut: it is refused whole, as is a setting
+// longer than a text (cut, its name would be another's).
 Text ResolveRandomFile(const Text& configured) {
     Text name = Trim(configured).empty() ? Text("SMILE.TXT") : NameExtOf(configured);
     Text resolved;
-    if (!JoinPathWhole(Settings.ProgramPath, name, resolved)) {
+    bool setting_cut = IniValueLength(Settings.SettingsFile, kSection, "RandomFile") > Text::kMax;
+    if (setting_cut || !JoinPathWhole(Settings.ProgramPath, name, resolved)) {
         Settings.RandomFileTooLong = configured;
         return Text();
     }
@@ -126,8 +128,8 @@ void SaveSettings() {
     WriteText("YourCountry", Settings.YourCountry);
     WriteText("HomePage", Settings.HomePage);
     WriteText("Def", Settings.Def);
-    WriteText("RandomFile", Settings.RandomFileTooLong.empty() ? Settings.RandomFile
-                                                                : Settings.RandomFileTooLong);
+    // A refused setting is left in the file as the user wrote it.
+    if (Settings.RandomFileTooLong.empty()) WriteText("RandomFile", Settings.RandomFile);
     WriteFlag("Tearline", Settings.Tearline);
     WriteFlag("LearnMode", Settings.LearnMode);
     WriteFlag("AllowLongTaglines", Settings.AllowLongTaglines);

@@ -19,9 +19,10 @@ struct SettingsRecord {
     // The programs' directory is longer than kLongestProgramPath: cut, it would name other
     // files, so nothing is loaded and the program must end (its caller reports it).
     bool ProgramPathTooLong = false;
-    // RandomFile named a file whose path in the programs' directory does not fit a text: the
-    // name as configured, for the caller to report. RandomFile is empty for the run, and the
-    // stored entry is written back as it stood.
+    // RandomFile named a file whose path in the programs' directory does not fit a text, or
+    // was longer than a text itself: the name as configured (its first 255 characters), for
+    // the caller to report. RandomFile is empty for the run, and the stored entry is left as
+    // it stands.
     Text RandomFileTooLong;
     Text SettingsFile;          // ProgramPath + "QUILO": the name every settings access uses
     bool TermailChanged = false;

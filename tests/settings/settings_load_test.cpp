@@ -109,6 +109,25 @@ TEST_F(SettingsTest, DerivationsOnLoad) {
     }
 }
 
+// A RandomFile setting longer than a text would name another file cut (here "fun", which is
+// there): it is refused, and the save leaves it in the file as it stands.
+TEST_F(SettingsTest, ARandomFileSettingLongerThanATextIsNeverUsedCut) {
+    WriteFileBytes(directory / "fun", "fun\r\n");
+    WriteFileBytes(directory / "fun.txt", "fun\r\n");
+    const std::string value = "/" + std::string(250, 'd') + "/fun.txt";  // cut at 255: ".../fun"
+    const std::string line = "RandomFile=" + value;
+    LoadFrom("[Settings]\r\n" + line + "\r\n");
+    EXPECT_EQ(Settings.RandomFile.Str(), "");
+    EXPECT_EQ(Settings.RandomFileTooLong.Str(), value.substr(0, 255));
+    SaveSettings();
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_NE(ReadIni().find("\r\n" + line + "\r\n"), std::string::npos);
+
+    LoadFrom("[Settings]\r\nRandomFile=" + value.substr(value.size() - 255) + "\r\n");  // 255: whole
+    EXPECT_EQ(Settings.RandomFile.Str(), directory / "fun.txt");
+    EXPECT_EQ(Settings.RandomFileTooLong.Str(), "");
+}
+
 TEST_F(SettingsTest, SaveWritesTheSectionInItsOrder) {
     WriteFileBytes(directory / "SMILE.TXT", "smile\r\n");
     LoadFrom("");
