@@ -14,7 +14,8 @@ void AddExitHook(ExitHook hook);
 // "Runtime error N" on its own line on standard output, then ProgramExit(N).
 [[noreturn]] void RuntimeError(int code);
 
-// For the unchecked file accesses of the rules: a non-zero DOS result is a run-time error.
+// For the file accesses that a program does not check itself: a non-zero DOS result ends
+// the program with the run-time error report.
 inline void CheckIo(int result) {
     if (result != 0) RuntimeError(result);
 }

@@ -2,7 +2,7 @@
 //
 // Every assignment and every result cuts at the end to the field's maximum, as the
 // run-time library's string[N] does: a Text holds 255 characters, a FixedText<79> 79.
-// Positions in the Pascal-style helpers below are 1-based, as in the system's rules;
+// Positions in the Pascal-style helpers below are 1-based, as in Pascal's own;
 // operator[] is 0-based.
 #pragma once
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-// Where the rules look for a header's name and an entry's key and "=": a text holds 255
-// characters, the rest is only kept.
+// A header's name and an entry's key and "=" are looked for in a line's first 255
+// characters, all that a text holds; the rest of a longer line is kept, never matched.
 std::string_view MeaningOf(const std::string& line) {
     return std::string_view(line).substr(0, Text::kMax);
 }
@@ -70,7 +70,8 @@ void AppendIniLine(IniCache& cache, std::string line) {
 }
 
 bool FindIniSection(IniCache& cache, const Text& section, IniBlocks::iterator& block) {
-    // The target is cut to a text's length before it is compared, as the rules form it.
+    // "[" + name + "]" is cut to a text's 255 characters before it is compared, like the
+    // header lines it is compared with.
     Text target = IniUpperCase("[" + section + "]");
     auto found = cache.sections.find(std::string(target.View()));
     if (found == cache.sections.end()) return false;

@@ -43,11 +43,12 @@ void ClearIniCache(IniCache& cache);
 // Appends a line read from the file, or the line a new section starts with.
 void AppendIniLine(IniCache& cache, std::string line);
 
-// The section that the rules find for the name: its first header. False when none matches.
+// The section of the name: its first header, compared upper-cased; a later header of the
+// same name is never found. False when none matches.
 bool FindIniSection(IniCache& cache, const Text& section, IniBlocks::iterator& block);
 
-// The entry that the rules find for the key in the section's block: its first line with
-// that key. False when the section has none.
+// The entry of the key in the section's block: its first line with that key, compared
+// upper-cased. False when the section has none.
 bool FindIniKey(IniBlock& block, const Text& key, IniLines::iterator& line);
 
 // The value part of an entry line: up to 255 characters after its first "=", empty without

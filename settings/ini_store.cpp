@@ -96,7 +96,7 @@ bool SelectIniFile(const Text& file) {
 bool IsNill(const Text& text) { return text == "NILL"; }
 bool IsNillAnyCase(const Text& text) { return IniUpperCase(text) == "NILL"; }
 
-// A text the file cannot hold as written: a line end would split the entry into other lines
+// A text that a line of the file cannot hold: a line end would split the entry into other lines
 // at the next load, and 1Ah would end the file there, losing every line after it.
 bool FileCannotHold(const Text& text) {
     return text.View().find_first_of("\r\n\x1A") != std::string_view::npos;

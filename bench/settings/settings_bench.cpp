@@ -1,6 +1,6 @@
 // 5000 [Echo] entries, as SETUP writes them for a large mail system, written into an empty
-// settings file and then read back: through the store's index, and through the literal scan
-// from the top of the file that the rules describe.
+// settings file and then read back: through the store's index, and through a scan of the
+// file's lines from its top for every lookup, as the store works without its index.
 #include <benchmark/benchmark.h>
 
 #include <string>

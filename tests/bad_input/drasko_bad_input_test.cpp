@@ -1,7 +1,7 @@
 // DRASKO run for real on bad input: odd bytes in the keyword file and in the files to convert,
 // directories and unreadable files where files belong, read-only and missing directories,
-// odd names. Each run ends with its lines or the rules' error report, and every input is
-// intact.
+// odd names. Each run ends with its lines or with the error line or run-time error report
+// that names the failure, and every input is intact.
 #include <gtest/gtest.h>
 
 #include <cctype>

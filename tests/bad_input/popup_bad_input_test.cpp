@@ -1,6 +1,6 @@
 // QUILO run for real on bad input: odd bytes in its files, directories and unreadable files
 // where files belong, read-only and missing directories, odd names, and a message on another
-// file system. Each run ends with the message the rules give, and every file is intact or
+// file system. Each run ends with the box or line that names what failed, and every file is intact or
 // changed only as the run's job says.
 #include <gtest/gtest.h>
 

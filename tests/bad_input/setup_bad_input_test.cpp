@@ -1,6 +1,6 @@
 // SETUP run for real on bad input: odd bytes in TM.CFG, SETUP.CFG and QUILO.INI, directories
 // and unreadable files where files belong, read-only and missing directories, odd names. Each
-// run ends with the line the rules give, and every file is intact or changed only as the
+// run ends with the line that names what failed, and every file is intact or changed only as the
 // run's job says.
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // VELMOR run for real on bad input: odd bytes in its inputs and in an existing output file,
 // directories and unreadable files where files belong, read-only and missing directories,
-// odd names. Each run ends as the plain model of its steps or the rules' message says, and
-// every input is intact.
+// odd names. Each run ends as the plain model of its steps says, or with the line that names
+// what failed, and every input is intact.
 #include <gtest/gtest.h>
 
 #include <filesystem>

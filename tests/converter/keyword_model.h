@@ -14,7 +14,7 @@
 #include "converter/keyword_search.h"
 #include "util/strings.h"
 
-// Words 1 and 2 of each entry, upper-cased: the keywords and replacements of the rules.
+// Words 1 and 2 of each entry, upper-cased: the keywords and their replacements.
 struct PlainTable {
     std::vector<Text> keyword{Text()};
     std::vector<Text> replacement{Text()};

@@ -81,7 +81,7 @@ TEST(ConvertLine, StopsWhenTheLineComesBackToAnEarlierState) {
     }
 }
 
-// The conversion against the rules followed step by step, on random tables and lines: the
+// The conversion against its plain steps followed one by one, on random tables and lines: the
 // same line when the conversion ends; a stop, on one of the cycle's lines, when it never
 // would. Some random conversions take millions of steps before they end; the model leaves
 // those undecided.

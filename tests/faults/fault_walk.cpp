@@ -175,8 +175,8 @@ void ParallelFor(std::size_t count, Job job) {
 }
 
 // Work files, temporary files, lock files and the sorter's work directories are left behind by
-// a stop by the rules and are never a user's data; the comparison with the clean run leaves
-// them out.
+// a run that stopped where it had to and are never a user's data; the comparison with the
+// clean run leaves them out.
 bool IsLeftover(const std::string& path) {
     // The sorter's work directory has a name of bytes from 80h on.
     for (std::size_t at = 0; at < path.size();) {
@@ -318,7 +318,7 @@ std::string WalkFigures::Text(const std::string& title, bool detailed) const {
     }
     text << title << ": " << points << " injection points, " << tried << " runs (points x errors); files lost "
          << files_lost << "; failure named " << named << ", shown and the run went on " << named_goes_on
-         << ", silent by the rules " << silent << ", no effect " << absorbed << "; problems " << problems.size();
+         << ", silent by design " << silent << ", no effect " << absorbed << "; problems " << problems.size();
     if (!detailed) return text.str();
     for (const auto& [line, count] : named_by) text << "\n    named by \"" << line << "\": " << count;
     for (const auto& [reason, count] : silent_by) text << "\n    silent, " << reason << ": " << count;

@@ -49,11 +49,11 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
 // What the scenario's rules say about one run, given the tree before and after a clean run.
 struct Verdict {
     std::vector<std::string> lost;  // one entry per file lost or damaged, saying how
-    // Every difference from the clean run is one that the rules make without a word (a
-    // settings commit, a tagline save or a message rewrite that failed): exit code 0 and
-    // nothing said is then right.
+    // Every difference from the clean run is one that the programs make without a word on
+    // purpose (a settings commit, a tagline save or a message rewrite that failed): exit code
+    // 0 and nothing said is then right.
     bool silent_by_rule = false;
-    std::string silent_reason;  // which rules, for the figures
+    std::string silent_reason;  // which of those cases, for the figures
 };
 using Check = std::function<void(const Tree& before, const Tree& clean, const RunRecord& run, Verdict& verdict)>;
 
@@ -68,9 +68,9 @@ struct WalkFigures {
     long files_lost = 0;
     long absorbed = 0;       // the run ended as the clean one did
     long named = 0;          // a non-zero exit code and a message that names the failure
-    long named_goes_on = 0;  // exit code 0, the failure shown, the run went on by its rules
-    long silent = 0;         // exit code 0, nothing said, by the rules (see Verdict)
-    std::map<std::string, long> silent_by;  // by the rules' reason
+    long named_goes_on = 0;  // exit code 0, the failure shown, the run went on as it should
+    long silent = 0;         // exit code 0, nothing said, by design (see Verdict)
+    std::map<std::string, long> silent_by;  // by the reason for the silence
     std::map<std::string, long> named_by;   // by the first line that names the failure
     std::vector<std::string> problems;  // every loss and every failure not reported
     void Add(const WalkFigures& other);

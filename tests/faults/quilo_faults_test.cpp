@@ -128,7 +128,7 @@ Check QuiloCheck(bool msg_scan) {
         CheckUnchanged(before, after, "tm/MSGINFO.SYS", verdict);
         if (Has(before, "tm/TM.CFG")) CheckUnchanged(before, after, "tm/TM.CFG", verdict);
 
-        // Silent by the rules: a file that cannot be opened is taken as missing (the
+        // Silent by design: a file that cannot be opened is taken as missing (the
         // random-lines file and the area's tagline file then fall back as for a missing one);
         // a failed settings commit and a failed tagline save leave the old file without a
         // word; a failed rewrite leaves the original to take the tagline.

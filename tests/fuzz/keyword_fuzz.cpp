@@ -1,8 +1,8 @@
-// DRASKO's keyword file on fuzzed bytes and ConvertLine on fuzzed lines, against the plain
-// rules: the definitions are the lines that are neither comments nor blank, each its first
-// 40 characters; a line converts as the step-by-step rules convert it, and a conversion that
-// would never end stops on one of the lines of its cycle. More than 200 definitions end the
-// program by the rules, so such files are passed by.
+// DRASKO's keyword file on fuzzed bytes and ConvertLine on fuzzed lines, against a plain
+// model: the definitions are the lines that are neither comments nor blank, each its first
+// 40 characters; a line converts as the conversion's steps one by one convert it, and a
+// conversion that would never end stops on one of the lines of its cycle. More than 200
+// definitions end the program with its error line, so such files are passed by.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>

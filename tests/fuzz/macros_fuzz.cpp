@@ -35,7 +35,7 @@ struct PlainExpansion {
     bool expanded_twice = false;
 };
 
-// The steps of the rules, given up where their result would not be compared: at a second
+// The plain steps, given up where their result would not be compared: at a second
 // expansion of a macro when values hold braces, and after a bound that brace-free values
 // (each step takes two braces away for good) never reach.
 PlainExpansion PlainExpand(const Text& start, bool values_have_braces) {

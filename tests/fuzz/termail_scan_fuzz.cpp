@@ -65,7 +65,7 @@ void Write(PlainScan& scan, const Text& section, const Text& key, const Text& va
     scan.ini.Write(section, key, value);
 }
 
-// The rules of the scan, one step after the other.
+// The scan's plain steps, one after the other.
 void ScanPlainly(PlainScan& scan, const std::vector<std::string>& read,
                  const std::vector<PlainRule>& rules) {
     std::vector<Text> lines(read.begin(), read.end());

@@ -1,5 +1,5 @@
-// The indexed store against the rules carried out literally: random files and random changes,
-// every lookup and the committed bytes compared after each step.
+// The indexed store against a store that scans the file's lines for every lookup: random
+// files and random changes, every lookup and the committed bytes compared after each step.
 #include <random>
 #include <string>
 #include <vector>
