@@ -181,6 +181,21 @@ ssize_t GateWrite(int handle, const void* buffer, std::size_t count) {
     return WriteOnce(handle, buffer, count);
 }
 
+ssize_t GateWriteAt(int handle, const void* buffer, std::size_t count, off_t position) {
+    auto once = [&](std::size_t part) {
+        ssize_t done;
+        do {
+            done = pwrite(handle, buffer, part, position);
+        } while (done < 0 && errno == EINTR);
+        return done;
+    };
+    if (int error = FaultFor(kWriteOp)) {
+        if (error == ENOSPC && count / 2 > 0) once(count / 2);
+        return Fail(error);
+    }
+    return once(count);
+}
+
 int GateClose(int handle) {
     int error = FaultFor(kCloseOp);
     // A close interrupted by a signal has still released the handle on Linux: never retry.

@@ -31,6 +31,9 @@
 int GateOpen(const std::string& host_path, int flags, mode_t mode = 0);  // create with O_CREAT
 ssize_t GateRead(int handle, void* buffer, std::size_t count);
 ssize_t GateWrite(int handle, const void* buffer, std::size_t count);
+// A write at a position of its own, the file position left as it is, so that several threads
+// can fill one file at once. Counts as a write.
+ssize_t GateWriteAt(int handle, const void* buffer, std::size_t count, off_t position);
 int GateClose(int handle);
 // Renames without ever replacing an existing target (EEXIST when there is one).
 int GateRename(const std::string& from, const std::string& to);

@@ -81,8 +81,16 @@ int CreateFileBeside(std::string_view target, std::string& temporary) {
     return kDosAccessDenied;
 }
 
-int ReplaceFile(const std::string& temporary, std::string_view target) {
+int ReplaceFile(const std::string& temporary, std::string_view target, bool durable) {
     std::string host = HostTarget(target);
+    if (!durable) {
+        if (GateRenameReplacing(temporary, host) != 0) {
+            int error = DosErrorOf(errno);
+            GateErase(temporary);
+            return error;
+        }
+        return kDosOk;
+    }
     // The new contents must be on the disk before they take the old file's place.
     int handle = GateOpen(temporary, O_RDONLY);
     if (handle < 0 || GateSync(handle) != 0) {

@@ -13,4 +13,6 @@ int CreateFileBeside(std::string_view target, std::string& temporary);
 
 // Moves the written temporary file over target (replacing it, or creating it as named) and
 // makes the change durable. On failure the temporary file is erased and target is untouched.
-int ReplaceFile(const std::string& temporary, std::string_view target);
+// Without durable, the new contents are not waited for on the disk first: for a file that can
+// be made again from files that stay as they are.
+int ReplaceFile(const std::string& temporary, std::string_view target, bool durable = true);

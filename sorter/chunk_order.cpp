@@ -184,10 +184,14 @@ void SortChunk(Chunk& chunk) {
     }
     RemoveDuplicates(chunk);
     chunk.run_bytes.clear();
+    chunk.run_starts.clear();
+    chunk.run_lengths.clear();
     chunk.written = 0;
     for (int slot = 1; slot <= chunk.count; ++slot) {
         const CompareKey& line = chunk.lines[SlotLine(chunk.slots[slot])];
         if (line.length == 0) continue;
+        chunk.run_starts.push_back(chunk.run_bytes.size());
+        chunk.run_lengths.push_back(static_cast<std::uint8_t>(line.length));
         chunk.run_bytes.append(chunk.texts + (line.upper - chunk.uppers), line.length);
         chunk.run_bytes += LineEndBytes(OutputLineEnd);
         ++chunk.written;

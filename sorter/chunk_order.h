@@ -35,6 +35,8 @@ struct Chunk {
     // The run file: the lines of the non-empty slots in their order, each with the output's
     // line end.
     std::string run_bytes;
+    std::vector<std::uint64_t> run_starts;
+    std::vector<std::uint8_t> run_lengths;
     int written = 0;
     // The slot table that the sort rearranges, 1..N.
     std::uint32_t slots[kChunkLines + 1];

@@ -1,10 +1,12 @@
 // The chunk sorter: one input file cut into chunks of at most 10000 lines, each cleaned,
-// sorted, cleared of duplicates and written as one run file.
+// sorted, cleared of duplicates and written as one run file, all chunks at once on the
+// sorter's threads; what they show comes out chunk after chunk.
 #pragma once
 
 #include "platform/text.h"
 
 // Sorts the input file name (a bare name in the current directory) into new run files,
-// raising RunCount, TotalInput and TotalSorted. Stops the program with exit code 1 when a run
-// file cannot be created or written, or when the input cannot be read.
+// raising RunCount, TotalInput and TotalSorted, and keeps each run's lines in RunsInMemory.
+// Stops the program with exit code 1 when a run file cannot be created or written, or when
+// the input cannot be read.
 void SortInputFile(const Text& name);

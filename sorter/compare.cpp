@@ -13,17 +13,6 @@ std::uint64_t PackWord(const char* upper, std::size_t length, std::size_t from) 
     return word;
 }
 
-// Eight bytes at once: a byte below 80h that is at least "a" and at most "z" loses its 20h.
-std::uint64_t UpperWord(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t seven_bits = bytes & ~kHighBits;
-    const std::uint64_t from_a = seven_bits + (0x80 - 'a') * kOnes;      // high bit: at least a
-    const std::uint64_t past_z = seven_bits + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond z
-    const std::uint64_t lower = (from_a ^ past_z) & ~bytes & kHighBits;
-    return bytes ^ (lower >> 2);
-}
-
 }  // namespace
 
 CompareKey MakeCompareKey(std::string_view text, char* upper) {

@@ -26,6 +26,49 @@ struct CompareKey {
     std::size_t length = 0;  // 0: the empty line
 };
 
+// Eight bytes at once: a byte below 80h that is at least "a" and at most "z" loses its 20h.
+inline std::uint64_t UpperWord(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t seven_bits = bytes & ~kHighBits;
+    const std::uint64_t from_a = seven_bits + (0x80 - 'a') * kOnes;      // high bit: at least a
+    const std::uint64_t past_z = seven_bits + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond z
+    const std::uint64_t lower = (from_a ^ past_z) & ~bytes & kHighBits;
+    return bytes ^ (lower >> 2);
+}
+
+// Eight bytes of text from position on as CompareLines sees them, high byte first, zeros past
+// the end.
+inline std::uint64_t ComparedWord(std::string_view text, std::size_t position) {
+    std::uint64_t bytes = 0;
+    if (position + 8 <= text.size()) {
+        std::memcpy(&bytes, text.data() + position, 8);
+    } else if (position < text.size()) {
+        std::memcpy(&bytes, text.data() + position, text.size() - position);
+    }
+    if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+    // Upper-casing works bytewise, so the order of the bytes in the word does not matter.
+    return UpperWord(bytes);
+}
+
+// CompareLines on two texts as they stand, eight bytes at a time.
+inline int CompareTexts(std::string_view a, std::string_view b) {
+    const std::size_t shorter = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t position = 0; position < shorter; position += 8) {
+        std::uint64_t left = ComparedWord(a, position);
+        std::uint64_t right = ComparedWord(b, position);
+        if (position + 8 > shorter) {
+            // Only the bytes both texts have decide here; the lengths decide the rest.
+            const unsigned kept = static_cast<unsigned>(shorter - position) * 8;
+            left >>= 64 - kept;
+            right >>= 64 - kept;
+        }
+        if (left != right) return left < right ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 // Writes the compared form of text into upper (room for text.size() bytes) and returns the key.
 CompareKey MakeCompareKey(std::string_view text, char* upper);
 

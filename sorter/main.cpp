@@ -6,7 +6,6 @@
 #include "platform/console.h"
 #include "platform/console_cursor.h"
 #include "platform/files.h"
-#include "platform/handles.h"
 #include "platform/host.h"
 #include "platform/info_argument.h"
 #include "platform/runtime.h"
@@ -14,6 +13,7 @@
 #include "sorter/merge.h"
 #include "sorter/number_text.h"
 #include "sorter/output_file.h"
+#include "sorter/parallel.h"
 #include "sorter/run_state.h"
 
 namespace {
@@ -31,9 +31,6 @@ constexpr const char* kUsage =
 
 // Hidden and read-only files are inputs; system files and directories are not.
 constexpr std::uint8_t kInputMask = kAttrReadOnly | kAttrHidden | kAttrArchive;
-// What ExtendHandleTable replaced, for SorterExit to put back.
-bool HandleTableReplaced = false;
-long SavedOpenFileLimit = -1;
 
 // The first free name from FF FF FF down to 80 80 80, the last byte changing fastest, made
 // as the work directory. A name is taken when any directory entry answers to it; a name that
@@ -55,15 +52,8 @@ bool MakeWorkDir() {
     return false;
 }
 
-// The merge holds one file open for every run.
-void ExtendHandleTable() {
-    SavedOpenFileLimit = RaiseOpenFileLimit(RunCount + 16);
-    HandleTableReplaced = true;
-}
-
 // Runs at every end of the program once the cursor is hidden, error stops included.
 void SorterExit() {
-    if (HandleTableReplaced) RestoreOpenFileLimit(SavedOpenFileLimit);
     ShowConsoleCursor();
 }
 
@@ -115,8 +105,8 @@ void WriteOutputFile(OutputFileState output_file) {
         ConsoleWriteLine(OutputName.View());
         StopKeepingRuns();
     } else {
-        ExtendHandleTable();
-        MergeRuns();
+        // The old output's lines live on only in the new one: it must be on the disk first.
+        MergeRuns(output_file == OutputFileState::kTakenIn);
     }
 }
 
@@ -141,10 +131,10 @@ int main(int argc, char** argv) {
         }
     }
     AddExitHook(SorterExit);
+    AddExitHook(StopSorterThreads);
     HideConsoleCursor();
     TotalInput = 0;
     TotalSorted = 0;
-    PendingLine.Clear();
     OutputName = Argument(ArgumentCount());
     LockOutputFile();
     CheckOutputFile();

@@ -1,8 +1,9 @@
-// The merge of all run files into the output file, dropping lines equal to the one written
-// just before.
+// The merge of all runs into the output file, dropping lines equal to the one written just
+// before: the merge loop exactly as written, run on the ranks of the runs' lines.
 #pragma once
 
-// Merges runs 1..RunCount (run 1 alone when RunCount is 0) into OutputName, then closes and
-// erases them. Stops the program with exit code 1, the runs left in place, when a run cannot
-// be opened or its first line read, or the output cannot be created or written.
-void MergeRuns();
+// Merges runs 1..RunCount into OutputName, then erases their files. The new output is made
+// durable before it takes the name when keep_durable is set (an old output's lines live on
+// only in it). Stops the program with exit code 1, the runs left in place, when there is no
+// run at all, or the output cannot be created or written.
+void MergeRuns(bool keep_durable);

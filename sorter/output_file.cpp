@@ -1,6 +1,7 @@
 #include "sorter/output_file.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/backup_name.h"
@@ -11,11 +12,15 @@
 #include "platform/runtime.h"
 #include "sorter/line_ends.h"
 #include "sorter/number_text.h"
+#include "sorter/run_lines.h"
 #include "sorter/run_state.h"
+#include "sorter/tagline_file.h"
 
 namespace {
 
 FileLock OutputLock;
+// The existing output file as CheckOutputFile read it.
+TaglineFile OutputFile;
 bool OutputKnown = false;
 FileIdentity OutputIdentity;
 
@@ -26,11 +31,7 @@ void SayWaiting() {
 
 void ReleaseOutputLock() { UnlockFile(OutputLock); }
 
-[[noreturn]] void StopUnread() {
-    ConsoleWrite("\xFE Error: cannot read ");
-    ConsoleWriteLine(OutputName.View());
-    ProgramExit(1);
-}
+
 
 }  // namespace
 
@@ -49,38 +50,44 @@ void CheckOutputFile() {
     }
     // A file that cannot be read can be neither merged nor replaced by a result without its
     // lines.
-    DosFile file;
-    if (DosOpen(OutputName.View(), FileMode::kRead, file) != 0) StopUnread();
-    LineEndScan scan;
-    std::vector<char> buffer(1 << 16);
-    while (!scan.goes_on_after_mark && scan.first_long_line == 0) {
-        std::uint32_t got = 0;
-        if (DosRead(file, buffer.data(), static_cast<std::uint32_t>(buffer.size()), got) != 0) {
-            DosClose(file);
-            StopUnread();
-        }
-        if (got == 0) break;
-        ScanLineEnds(scan, std::string_view(buffer.data(), got));
+    if (ReadTaglineFile(OutputName.View(), OutputFile) != 0) {
+        ConsoleWrite("\xFE Error: cannot read ");
+        ConsoleWriteLine(OutputName.View());
+        ProgramExit(1);
     }
-    DosClose(file);
-    if (scan.goes_on_after_mark) {
+    if (OutputFile.goes_on_after_mark) {
         ConsoleWrite("\xFE Error: ");
         ConsoleWrite(OutputName.View());
         ConsoleWriteLine(" goes on after an end-of-file mark (1Ah); it is left as it is");
         ProgramExit(1);
     }
-    if (scan.first_long_line != 0) {
+    if (OutputFile.first_long_line != 0) {
         // A tagline holds 255 characters: merged in, the line would lose the rest.
         ConsoleWrite("\xFE Error: line ");
-        ConsoleWrite(DecimalText(scan.first_long_line).View());
+        ConsoleWrite(DecimalText(OutputFile.first_long_line).View());
         ConsoleWrite(" of ");
         ConsoleWrite(OutputName.View());
         ConsoleWriteLine(" is longer than 255 characters; it is left as it is");
         ProgramExit(1);
     }
     // The output keeps the line ends it has.
-    OutputLineEnd = LineEndForm(scan);
+    OutputLineEnd = OutputFile.form;
     OutputLineEndKnown = true;
+}
+
+// Run 001 is the output file's lines as they stand, in its own order.
+void KeepAsFirstRun(TaglineFile& file) {
+    RunLines run;
+    run.in_order = false;
+    run.starts.reserve(file.lines.size());
+    run.lengths.reserve(file.lines.size());
+    for (const LineSpan& line : file.lines) {
+        run.starts.push_back(line.start);
+        run.lengths.push_back(static_cast<std::uint8_t>(line.length));
+    }
+    run.bytes = std::move(file.bytes);
+    ReleaseTaglineFile(file);
+    RunsInMemory.push_back(std::move(run));
 }
 
 OutputFileState TakeInOutputFile() {
@@ -95,9 +102,11 @@ OutputFileState TakeInOutputFile() {
     // moment the name holds the old file or the new one.
     if (DosKeepBackup(OutputName.View(), RunPath(1).View()) != 0) {
         DosErase(RunPath(1).View());
+        ReleaseTaglineFile(OutputFile);
         RunCount = 0;
         return OutputFileState::kLeftOutside;
     }
+    KeepAsFirstRun(OutputFile);
     ConsoleWrite(OutputName.View());
     ConsoleWrite(":");
     ConsoleWrite(RunNumberText(1).View());

@@ -13,7 +13,6 @@ LineEnd OutputLineEnd = LineEnd::kCrLf;
 bool OutputLineEndKnown = false;
 std::int64_t TotalInput = 0;
 std::int64_t TotalSorted = 0;
-Text PendingLine;
 
 FixedText<10> RunNumberText(int number) {
     FixedText<10> digits = DecimalText(number);

@@ -23,8 +23,6 @@ extern bool OutputLineEndKnown;
 // Lines read from all inputs (blank ones included) and lines written to run files.
 extern std::int64_t TotalInput;
 extern std::int64_t TotalSorted;
-// A line read from the current input and not yet stored; empty means none is held over.
-extern Text PendingLine;
 
 // Run number n written with at least three digits and leading zeros: 7 is "007".
 FixedText<10> RunNumberText(int number);

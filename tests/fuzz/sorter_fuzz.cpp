@@ -1,7 +1,7 @@
 // VELMOR's chunk sort and merge on fuzzed tagline files, run in this process as the program
-// runs them (an existing output file moved in as run 001, each input sorted into runs, one
-// run renamed or all merged), against the plain rendering of its written steps: the output
-// file is the model's, every input stays as it was, and nothing but the inputs and the
+// runs them (an existing output file checked and taken in as run 001, each input sorted into
+// runs, one run renamed or all merged), against the plain rendering of its written steps: the
+// output file is the model's, every input stays as it was, and nothing but the inputs and the
 // output is left in the directory.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "sorter/chunk_sort.h"
 #include "sorter/merge.h"
+#include "sorter/output_file.h"
+#include "sorter/run_lines.h"
 #include "sorter/run_state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/sorter/velmor_model.h"
@@ -41,27 +43,45 @@ std::string ManyLines(const std::string& bytes, int extra) {
 void RunVelmor(const std::vector<ModelInput>& inputs) {
     TotalInput = 0;
     TotalSorted = 0;
-    PendingLine.Clear();
+    RunsInMemory.clear();
+    OutputLineEnd = LineEnd::kCrLf;
+    OutputLineEndKnown = false;
     WorkDir = "\xFF\xFF\xFF";
     FUZZ_CHECK(DosMakeDir(WorkDir.View()) == 0, "the work directory is made");
     OutputName = kOutputName;
     RunCount = 0;
     std::uint8_t attributes = 0;
+    bool taken_in = false;
     if (DosGetAttributes(OutputName.View(), attributes) == 0) {
-        RunCount = 1;
-        FUZZ_CHECK(DosRename(OutputName.View(), RunPath(1).View()) == 0, "the output moves in");
+        CheckOutputFile();
+        taken_in = TakeInOutputFile() == OutputFileState::kTakenIn;
+        FUZZ_CHECK(taken_in, "the output is taken in");
     }
     for (const ModelInput& input : inputs) {
         DisplayName = Text(input.name);
         DisplayName.Resize(12);
         SortInputFile(Text(input.name));
     }
-    if (RunCount == 1) {
+    if (RunCount == 1 && taken_in) {
+        FUZZ_CHECK(DosErase(RunPath(1).View()) == 0, "the output is the one run");
+    } else if (RunCount == 1) {
         FUZZ_CHECK(DosRename(RunPath(1).View(), OutputName.View()) == 0, "the one run is the output");
     } else {
-        MergeRuns();
+        MergeRuns(taken_in);
     }
     FUZZ_CHECK(DosRemoveDir(WorkDir.View()) == 0, "the work directory goes");
+}
+
+// The file as an existing output file may be: its lines at most 255 characters and nothing
+// after an end-of-file mark (the program refuses other output files before it does anything).
+std::string AsOutputFile(const std::string& bytes) {
+    std::string kept;
+    std::size_t length = 0;
+    for (char c : bytes.substr(0, bytes.find('\x1A'))) {
+        length = (c == '\r' || c == '\n') ? 0 : length + 1;
+        if (length <= 255) kept += c;
+    }
+    return kept;
 }
 
 bool MakesARun(const std::string& bytes) { return !bytes.empty() && bytes[0] != '\x1A'; }
@@ -82,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // Now and then one input fills more than a chunk.
     if (many) inputs[0].bytes = ManyLines(inputs[0].bytes, data.ConsumeIntegralInRange(0, 300));
     std::optional<std::string> existing;
-    if (with_output) existing = data.ConsumeRemainingBytesAsString();
+    if (with_output) existing = AsOutputFile(data.ConsumeRemainingBytesAsString());
 
     bool any_run = existing.has_value();
     for (const ModelInput& input : inputs) any_run = any_run || MakesARun(input.bytes);

@@ -205,7 +205,8 @@ TEST(VelmorModel, ChunkEdgesHoldOverTheLineThatDoesNotFit) {
 // More runs than the 248 readers and the 255 run numbers of the old limits: every run is
 // numbered on without wrapping, and the result is the one merge of all runs in their order.
 TEST(VelmorModel, ManyRunsMergeAsOneMergeOfAllRuns) {
-    for (int files : {249, 300}) {
+    // 256 runs fill the levels of the merge's tree of runs exactly.
+    for (int files : {249, 255, 300}) {
         std::mt19937 random(static_cast<unsigned>(files));
         std::vector<std::string> earlier;
         Scenario scenario;

@@ -1,0 +1,23 @@
+#include "platform/positioned_write.h"
+
+#include <sys/types.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos_error.h"
+#include "platform/file_gate.h"
+
+int DosWriteAt(DosFile& file, std::int64_t position, const void* buffer, std::uint64_t count) {
+    if (file.handle < 0) return kDosFileNotOpen;
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::uint64_t done = 0;
+    while (done < count) {
+        const ssize_t put = GateWriteAt(file.handle, bytes + done, count - done,
+                                        static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+        if (put < 0) return DosErrorOf(errno, HostAction::kWrite, std::string());
+        if (put == 0) return kDosWriteFault;
+        done += static_cast<std::uint64_t>(put);
+    }
+    return kDosOk;
+}

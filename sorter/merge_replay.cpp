@@ -1,0 +1,383 @@
+#include "sorter/merge_replay.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "sorter/parallel.h"
+
+namespace {
+
+using Ranks = std::vector<std::vector<std::uint32_t>>;
+
+constexpr std::uint32_t kNoLine = std::numeric_limits<std::uint32_t>::max();
+constexpr int kFewestThreads = 4;
+constexpr std::size_t kRangesPerThread = 4;
+constexpr std::size_t kCheckpointsPerRange = 16;
+
+// The runs' current lines, each as its rank (kNoLine for a run without one: none left, taken,
+// or the empty line), in a tree that holds the smallest rank of each pair of subtrees, so
+// that the smallest line, and the first run from a given one on whose line ranks at most a
+// bound, are found on one way down.
+struct RunTree {
+    std::size_t leaves = 1;
+    std::vector<std::uint32_t> nodes;
+
+    void Build(const std::vector<std::uint32_t>& ranks) {
+        leaves = 1;
+        while (leaves < ranks.size()) leaves *= 2;
+        nodes.assign(2 * leaves, kNoLine);
+        std::copy(ranks.begin(), ranks.end(), nodes.begin() + static_cast<long>(leaves));
+        for (std::size_t node = leaves - 1; node >= 1; --node) nodes[node] = std::min(nodes[2 * node], nodes[2 * node + 1]);
+    }
+
+    void Set(std::size_t run, std::uint32_t rank) {
+        std::size_t node = leaves + run;
+        nodes[node] = rank;
+        for (node /= 2; node >= 1; node /= 2) {
+            const std::uint32_t least = std::min(nodes[2 * node], nodes[2 * node + 1]);
+            if (nodes[node] == least) return;
+            nodes[node] = least;
+        }
+    }
+
+    std::uint32_t Least() const { return nodes[1]; }
+
+    // The first run from `from` on whose rank is at most bound; -1 when there is none.
+    long FirstAtMost(std::size_t from, std::uint32_t bound) const {
+        if (from >= leaves) return -1;
+        std::size_t node = leaves + from;
+        if (from == 0) {
+            if (nodes[1] > bound) return -1;
+            node = 1;
+        } else if (nodes[node] > bound) {
+            // Up to the first subtree to the right whose smallest rank is within the bound.
+            for (;;) {
+                while (node > 1 && (node & 1) != 0) node /= 2;
+                if (node == 1) return -1;
+                ++node;
+                if (nodes[node] <= bound) break;
+            }
+        }
+        while (node < leaves) {
+            node *= 2;
+            if (nodes[node] > bound) ++node;
+        }
+        return static_cast<long>(node - leaves);
+    }
+};
+
+// How many runs show each rank, for the few ranks shown at a time: open addressing.
+struct RankCounts {
+    std::vector<std::uint32_t> keys;
+    std::vector<std::uint32_t> counts;
+    std::size_t mask = 0;
+
+    void Init(std::size_t runs) {
+        std::size_t size = 16;
+        while (size < runs * 4) size *= 2;
+        keys.assign(size, kNoLine);
+        counts.assign(size, 0);
+        mask = size - 1;
+    }
+    std::size_t Home(std::uint32_t rank) const { return (rank * 2654435761u) & mask; }
+    std::size_t Slot(std::uint32_t rank) const {
+        std::size_t slot = Home(rank);
+        while (keys[slot] != kNoLine && keys[slot] != rank) slot = (slot + 1) & mask;
+        return slot;
+    }
+    std::uint32_t Add(std::uint32_t rank) {
+        const std::size_t slot = Slot(rank);
+        keys[slot] = rank;
+        return ++counts[slot];
+    }
+    std::uint32_t Remove(std::uint32_t rank) {
+        std::size_t slot = Slot(rank);
+        const std::uint32_t left = --counts[slot];
+        if (left > 0) return left;
+        // The entries after it that would no longer be found move into the gap.
+        for (std::size_t next = (slot + 1) & mask; keys[next] != kNoLine; next = (next + 1) & mask) {
+            const std::size_t home = Home(keys[next]);
+            const bool stays = slot <= next ? (home > slot && home <= next) : (home > slot || home <= next);
+            if (stays) continue;
+            keys[slot] = keys[next];
+            counts[slot] = counts[next];
+            slot = next;
+        }
+        keys[slot] = kNoLine;
+        counts[slot] = 0;
+        return 0;
+    }
+};
+
+// One run during the merge: the position of its current line and whether that line is still
+// there (the winner's line is taken when it has been written).
+struct RunPlace {
+    std::size_t position = 0;
+    bool holds = false;
+    bool operator==(const RunPlace&) const = default;
+};
+
+// The loop's whole state at the start of a step.
+struct MergeState {
+    std::vector<RunPlace> places;
+    std::size_t winner = 0;
+    std::uint32_t last_written = 0;
+    bool done = false;
+    bool operator==(const MergeState&) const = default;
+};
+
+// Every run's lines strictly in order and none of them empty: each run line is then passed
+// over at most once in a step, and the step's outcome follows from the lines at its start.
+bool StrictlyInOrder(const Ranks& ranks) {
+    for (const std::vector<std::uint32_t>& run : ranks) {
+        for (std::size_t index = 0; index < run.size(); ++index) {
+            if (run[index] == 0 || (index > 0 && run[index] <= run[index - 1])) return false;
+        }
+    }
+    return true;
+}
+
+// The state at the start of the first step at which every run's line ranks at least a
+// bound, and how many lines were written before it.
+struct Checkpoint {
+    std::uint32_t bound;
+    MergeState state;
+    std::size_t written = 0;
+};
+
+// Runs the loop's steps from state on, appending what they write, until the start of a step
+// at which every run's line ranks at least until (with until kNoLine: to the loop's end).
+// Each checkpoint passed on the way gets the state and the count of lines written there.
+void RunSteps(const Ranks& ranks, bool strictly_in_order, std::uint32_t until, MergeState& state,
+              std::vector<WrittenLine>& written, std::vector<Checkpoint>* checkpoints = nullptr) {
+    const std::size_t count = ranks.size();
+    std::vector<RunPlace>& places = state.places;
+    auto current = [&](std::size_t run) -> std::uint32_t {
+        return places[run].holds ? ranks[run][places[run].position] : 0;
+    };
+    auto can_read = [&](std::size_t run) { return places[run].position + 1 < ranks[run].size(); };
+    auto read_next = [&](std::size_t run) {
+        ++places[run].position;
+        places[run].holds = true;
+    };
+    // What the tree shows of each run, how many runs show each rank, and the ranks that two
+    // runs or more show at once: only such lines are passed over.
+    std::vector<std::uint32_t> shown(count, kNoLine);
+    RankCounts holders;
+    holders.Init(count);
+    std::vector<std::uint32_t> shared;  // in order
+    auto share = [&](std::uint32_t rank) { shared.insert(std::lower_bound(shared.begin(), shared.end(), rank), rank); };
+    auto unshare = [&](std::uint32_t rank) { shared.erase(std::lower_bound(shared.begin(), shared.end(), rank)); };
+    for (std::size_t run = 0; run < count; ++run) {
+        const std::uint32_t rank = current(run);
+        if (rank == 0) continue;
+        shown[run] = rank;
+        if (holders.Add(rank) == 2) share(rank);
+    }
+    RunTree tree;
+    tree.Build(shown);
+    auto show = [&](std::size_t run) {
+        const std::uint32_t rank = current(run) == 0 ? kNoLine : current(run);
+        const std::uint32_t before = shown[run];
+        if (rank == before) return;
+        if (before != kNoLine && holders.Remove(before) == 1) unshare(before);
+        if (rank != kNoLine && holders.Add(rank) == 2) share(rank);
+        shown[run] = rank;
+        tree.Set(run, rank);
+    };
+    std::vector<std::size_t> passed_over;
+    std::size_t& winner = state.winner;
+    std::uint32_t& last_written = state.last_written;
+
+    std::size_t next_checkpoint = 0;
+    while (!state.done && (until == kNoLine || tree.Least() < until)) {
+        while (checkpoints != nullptr && next_checkpoint < checkpoints->size() &&
+               (*checkpoints)[next_checkpoint].bound <= tree.Least()) {
+            (*checkpoints)[next_checkpoint].state = state;
+            (*checkpoints)[next_checkpoint].written = written.size();
+            ++next_checkpoint;
+        }
+        // Every run in order that holds a line: copies of the winner's line are passed over,
+        // and a run whose line sorts before the winner's becomes the winner. Only runs whose
+        // line ranks at most the winner's can do either.
+        const std::size_t first_winner = winner;
+        std::uint32_t best = current(winner);
+        if (best != 0 && strictly_in_order) {
+            // The winner becomes the first run of the smallest line. A run is passed over
+            // where its line equals the smallest line of the runs before it (the first
+            // winner's line included) and it is not the first to hold it: so only lines that
+            // two runs hold can be passed over, and only up to the first run of a smaller one.
+            const std::uint32_t least = tree.Least();
+            if (least < best) winner = static_cast<std::size_t>(tree.FirstAtMost(0, least));
+            passed_over.clear();
+            for (auto rank = std::lower_bound(shared.begin(), shared.end(), least);
+                 rank != shared.end() && *rank <= best; ++rank) {
+                bool first = *rank != best;
+                for (long run = tree.FirstAtMost(0, *rank); run >= 0 && shown[static_cast<std::size_t>(run)] == *rank;
+                     run = tree.FirstAtMost(static_cast<std::size_t>(run) + 1, *rank)) {
+                    const auto other = static_cast<std::size_t>(run);
+                    if (other == first_winner) continue;
+                    if (!first && can_read(other)) passed_over.push_back(other);
+                    first = false;
+                }
+            }
+            for (std::size_t other : passed_over) {
+                read_next(other);
+                show(other);
+            }
+            best = current(winner);
+        } else if (best != 0) {
+            for (long run = tree.FirstAtMost(0, best); run >= 0;
+                 run = tree.FirstAtMost(static_cast<std::size_t>(run) + 1, best)) {
+                const auto other = static_cast<std::size_t>(run);
+                if (other == first_winner && winner == first_winner) continue;
+                if (current(other) == best) {
+                    while (current(other) == best && can_read(other)) read_next(other);
+                    show(other);
+                }
+                if (current(other) < best) {
+                    winner = other;
+                    best = current(other);
+                    if (best == 0) break;  // nothing sorts before the empty line
+                }
+            }
+        }
+        if (best != 0) {
+            if (best != last_written) {
+                written.push_back({static_cast<std::uint32_t>(winner),
+                                   static_cast<std::uint32_t>(places[winner].position)});
+            }
+            last_written = best;
+            places[winner].holds = false;
+        }
+        while (can_read(winner) && (current(winner) == 0 || current(winner) == last_written)) {
+            read_next(winner);
+        }
+        show(winner);
+        if (current(winner) == 0) {
+            const long next = tree.FirstAtMost(0, kNoLine - 1);
+            if (next < 0) {
+                state.done = true;
+            } else {
+                winner = static_cast<std::size_t>(next);
+            }
+        }
+    }
+}
+
+MergeState StartState(const Ranks& ranks) {
+    MergeState state;
+    state.places.resize(ranks.size());
+    for (std::size_t run = 0; run < ranks.size(); ++run) state.places[run].holds = !ranks[run].empty();
+    return state;
+}
+
+// The state the loop reaches at the start of the first step at which every run's line ranks
+// at least bound, when the line of rank bound - 1 is in one run only: every line below bound
+// is then gone, that run wrote the last of them, and a run whose lines all rank below bound
+// has its last one taken. Only a line of bound or more that was passed over while the lines
+// below it were merged makes the loop's true state differ.
+MergeState PredictedState(const Ranks& ranks, std::uint32_t bound, std::size_t last_writer) {
+    MergeState state;
+    state.places.resize(ranks.size());
+    for (std::size_t run = 0; run < ranks.size(); ++run) {
+        const std::vector<std::uint32_t>& lines = ranks[run];
+        const auto at = static_cast<std::size_t>(std::lower_bound(lines.begin(), lines.end(), bound) - lines.begin());
+        state.places[run] = at < lines.size() ? RunPlace{at, true} : RunPlace{lines.empty() ? 0 : lines.size() - 1, false};
+    }
+    state.last_written = bound - 1;
+    state.winner = last_writer;
+    if (!state.places[last_writer].holds) {
+        state.done = true;
+        for (std::size_t run = 0; run < ranks.size(); ++run) {
+            if (state.places[run].holds) {
+                state.winner = run;
+                state.done = false;
+                break;
+            }
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+std::vector<WrittenLine> ReplayMerge(const Ranks& ranks) {
+    std::vector<WrittenLine> written;
+    const bool strictly_in_order = StrictlyInOrder(ranks);
+    std::uint32_t highest = 0;
+    for (const std::vector<std::uint32_t>& run : ranks)
+        if (!run.empty()) highest = std::max(highest, run.back());
+    // With few threads the ranges that must run again cost more than the others save.
+    const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
+    if (!strictly_in_order || SorterThreadCount() < kFewestThreads || highest < wanted * 64) {
+        MergeState state = StartState(ranks);
+        RunSteps(ranks, strictly_in_order, kNoLine, state, written);
+        return written;
+    }
+
+    // How many runs hold each rank, and which one where it is one only.
+    std::vector<std::uint32_t> holder(static_cast<std::size_t>(highest) + 1, kNoLine);
+    std::vector<std::uint8_t> held(static_cast<std::size_t>(highest) + 1, 0);
+    for (std::size_t run = 0; run < ranks.size(); ++run) {
+        for (std::uint32_t rank : ranks[run]) {
+            if (held[rank] < 2) ++held[rank];
+            holder[rank] = static_cast<std::uint32_t>(run);
+        }
+    }
+    // Range bounds spread over the ranks, each moved up to a rank whose line before it is in
+    // one run only.
+    std::vector<std::uint32_t> bounds{1};
+    for (std::size_t cut = 1; cut < wanted; ++cut) {
+        auto bound = static_cast<std::uint32_t>(static_cast<std::uint64_t>(highest) * cut / wanted);
+        while (bound <= highest && (bound <= bounds.back() || held[bound - 1] != 1)) ++bound;
+        if (bound <= highest) bounds.push_back(bound);
+    }
+    const std::size_t ranges = bounds.size();
+    bounds.push_back(kNoLine);
+
+    std::vector<MergeState> states(ranges);
+    std::vector<std::vector<WrittenLine>> parts(ranges);
+    std::vector<MergeState> starts(ranges);
+    std::vector<std::vector<Checkpoint>> checkpoints(ranges);
+    ParallelFor(ranges, [&](std::size_t range) {
+        starts[range] = range == 0 ? StartState(ranks) : PredictedState(ranks, bounds[range], holder[bounds[range] - 1]);
+        states[range] = starts[range];
+        const std::uint32_t from = bounds[range];
+        const std::uint32_t to = range + 1 == ranges ? highest + 1 : bounds[range + 1];
+        for (std::size_t cut = 1; cut < kCheckpointsPerRange; ++cut) {
+            const auto bound = static_cast<std::uint32_t>(from + static_cast<std::uint64_t>(to - from) * cut / kCheckpointsPerRange);
+            if (bound > from && (checkpoints[range].empty() || bound > checkpoints[range].back().bound)) {
+                checkpoints[range].push_back({bound, MergeState{}, 0});
+            }
+        }
+        RunSteps(ranks, true, bounds[range + 1], states[range], parts[range], &checkpoints[range]);
+    });
+    // In order: a range whose predicted start is not where the range before it ended is run
+    // again from there, up to the first of its checkpoints at which both runs agree; from
+    // there on the first run holds.
+    for (std::size_t range = 1; range < ranges; ++range) {
+        if (starts[range] == states[range - 1]) continue;
+        MergeState state = states[range - 1];
+        std::vector<WrittenLine> again;
+        bool joined = false;
+        for (const Checkpoint& checkpoint : checkpoints[range]) {
+            RunSteps(ranks, true, checkpoint.bound, state, again);
+            // A checkpoint that the first run never reached holds no state to agree with.
+            if (checkpoint.state.places.empty() || !(state == checkpoint.state)) continue;
+            again.insert(again.end(), parts[range].begin() + static_cast<long>(checkpoint.written), parts[range].end());
+            joined = true;
+            break;
+        }
+        if (!joined) {
+            RunSteps(ranks, true, bounds[range + 1], state, again);
+            states[range] = state;
+        }
+        parts[range] = std::move(again);
+    }
+    std::size_t total = 0;
+    for (const std::vector<WrittenLine>& part : parts) total += part.size();
+    written.reserve(total);
+    for (const std::vector<WrittenLine>& part : parts) written.insert(written.end(), part.begin(), part.end());
+    return written;
+}

@@ -1,0 +1,18 @@
+// The merge loop exactly as written, run on the ranks of the runs' lines (a rank compares as
+// the lines do; rank 0 is the empty line). Where every run is strictly in order, the ranks are
+// cut into ranges that run at once, each from the state the loop is predicted to reach at its
+// start; a range counts only when that state is the one the range before it really ended in,
+// and is run again from there otherwise.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Which line of which run goes to the output.
+struct WrittenLine {
+    std::uint32_t run;
+    std::uint32_t index;
+};
+
+// The lines the merge writes, in order.
+std::vector<WrittenLine> ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks);

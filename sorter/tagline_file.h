@@ -1,0 +1,31 @@
+// A tagline file read whole into memory and cut into lines with every thread at once: a line
+// ends at CR LF, at a CR alone or at an LF alone, and the first 1Ah ends the file. The sorter
+// reads every input and an existing output file this way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sorter/line_ends.h"
+
+struct LineSpan {
+    std::uint64_t start = 0;
+    std::uint64_t length = 0;  // as in the file, longer than 255 characters included
+};
+
+struct TaglineFile {
+    std::string bytes;  // the whole file as read
+    std::uint64_t end = 0;  // where the first 1Ah stands (the size when there is none)
+    std::vector<LineSpan> lines;
+    std::int64_t long_lines = 0;       // lines longer than 255 characters
+    std::int64_t first_long_line = 0;  // the number of the first of them (from 1); 0 for none
+    bool goes_on_after_mark = false;   // a byte other than 1Ah follows the first 1Ah
+    LineEnd form = LineEnd::kCrLf;     // the form of its line ends (CR LF when mixed or none)
+};
+
+// 0; the DOS error of the opening; or kDosReadFault when a read failed.
+int ReadTaglineFile(std::string_view path, TaglineFile& file);
+// Gives the memory back.
+void ReleaseTaglineFile(TaglineFile& file);
