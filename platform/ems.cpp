@@ -40,7 +40,8 @@ std::int64_t EmsFreePages() {
 }
 
 int EmsCreate(EmsStream& stream, std::int64_t size) {
-    stream = EmsStream();
+    // A stream created anew gives its former pages back first.
+    EmsDispose(stream);
     if (!EmsInstalled()) return stream.status = kEmsNoManager;
     if (size < 0) return stream.status = kEmsOutOfRange;
     std::int64_t pages = (size + kEmsPageSize - 1) / kEmsPageSize;
@@ -48,8 +49,8 @@ int EmsCreate(EmsStream& stream, std::int64_t size) {
     if (pages > 0) {
         // calloc: the host hands out zero pages lazily, so a large store costs nothing until
         // it is written, and unwritten slots read as empty texts.
-        stream.memory = static_cast<unsigned char*>(
-            std::calloc(static_cast<std::size_t>(pages), static_cast<std::size_t>(kEmsPageSize)));
+        stream.memory.reset(static_cast<unsigned char*>(
+            std::calloc(static_cast<std::size_t>(pages), static_cast<std::size_t>(kEmsPageSize))));
         if (stream.memory == nullptr) return stream.status = kEmsNotEnoughPages;
     }
     stream.size = size;
@@ -68,7 +69,7 @@ int EmsSeek(EmsStream& stream, std::int64_t position) {
 int EmsRead(EmsStream& stream, void* buffer, std::uint32_t count) {
     if (stream.status != kEmsOk) return stream.status;
     if (count > stream.size - stream.position) return kEmsOutOfRange;
-    if (count > 0) std::memcpy(buffer, stream.memory + stream.position, count);
+    if (count > 0) std::memcpy(buffer, stream.memory.get() + stream.position, count);
     stream.position += count;
     return kEmsOk;
 }
@@ -76,14 +77,13 @@ int EmsRead(EmsStream& stream, void* buffer, std::uint32_t count) {
 int EmsWrite(EmsStream& stream, const void* buffer, std::uint32_t count) {
     if (stream.status != kEmsOk) return stream.status;
     if (count > stream.size - stream.position) return kEmsOutOfRange;
-    if (count > 0) std::memcpy(stream.memory + stream.position, buffer, count);
+    if (count > 0) std::memcpy(stream.memory.get() + stream.position, buffer, count);
     stream.position += count;
     return kEmsOk;
 }
 
 void EmsDispose(EmsStream& stream) {
     if (stream.status == kEmsOk) pages_in_use -= stream.page_count;
-    std::free(stream.memory);
     stream = EmsStream();
 }
 

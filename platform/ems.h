@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 constexpr std::int64_t kEmsPageSize = 16384;
 constexpr std::int64_t kEmsDefaultKilobytes = 32768;
@@ -19,9 +21,15 @@ enum EmsStatus : int {
     kEmsOutOfRange = 0xA3,       // a transfer outside the stream's bytes
 };
 
-// A stream of bytes over expanded-memory pages. Bytes never written read as zero.
+// The host memory of a stream's pages, taken with calloc.
+struct EmsMemoryRelease {
+    void operator()(unsigned char* memory) const { std::free(memory); }
+};
+
+// A stream of bytes over expanded-memory pages. Bytes never written read as zero. The stream
+// owns its host memory: it moves but is not copied.
 struct EmsStream {
-    unsigned char* memory = nullptr;  // host memory of the pages; none before creation
+    std::unique_ptr<unsigned char[], EmsMemoryRelease> memory;  // none before creation
     std::int64_t size = 0;            // bytes that can be read and written
     std::int64_t page_count = 0;      // pages taken from the manager
     std::int64_t position = 0;        // where the next transfer starts

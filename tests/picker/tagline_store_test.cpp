@@ -123,6 +123,17 @@ TEST(EmsPageStore, CreationFailsWhenMorePagesAreAskedThanAreLeft) {
     unsetenv("QUILO_EMS");
 }
 
+TEST(EmsPageStore, AStreamCreatedAnewGivesItsFormerPagesBack) {
+    setenv("QUILO_EMS", "64", 1);  // four pages
+    EmsStream stream;
+    ASSERT_EQ(EmsCreate(stream, 3 * kEmsPageSize), kEmsOk);
+    EXPECT_EQ(EmsCreate(stream, 3 * kEmsPageSize), kEmsOk);
+    EXPECT_EQ(EmsFreePages(), 1);
+    EmsDispose(stream);
+    EXPECT_EQ(EmsFreePages(), 4);
+    unsetenv("QUILO_EMS");
+}
+
 TEST(EmsPageStore, TransfersPastTheEndMoveNothing) {
     EmsStream stream;
     ASSERT_EQ(EmsCreate(stream, 512), kEmsOk);
