@@ -1,6 +1,7 @@
 #include "picker/tagline_history.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/replace_file.h"
@@ -13,8 +14,14 @@ struct HistoryState {
     bool loaded = false;
     bool read_failed = false;    // then the file is not written: it would lose its rest
     std::vector<Text> taglines;  // oldest first
+    std::unordered_set<std::string> keys;  // TaglineKey of each, for RecentlyUsed
 };
 HistoryState History;
+
+void KeepKeys() {
+    History.keys.clear();
+    for (const Text& tagline : History.taglines) History.keys.insert(TaglineKey(tagline));
+}
 
 void LoadHistory() {
     History.loaded = true;
@@ -40,6 +47,7 @@ void LoadHistory() {
     if (History.taglines.size() > kHistoryLength)
         History.taglines.erase(History.taglines.begin(),
                                History.taglines.end() - kHistoryLength);
+    KeepKeys();
 }
 
 // The whole file, or nothing: the old file stays when any step fails.
@@ -70,17 +78,19 @@ const std::vector<Text>& RecentTaglines() {
     return History.taglines;
 }
 
-bool SameTagline(const Text& a, const Text& b) { return UpperCase(Trim(a)) == UpperCase(Trim(b)); }
+std::string TaglineKey(const Text& tagline) { return UpperCase(Trim(tagline)).Str(); }
+
+bool SameTagline(const Text& a, const Text& b) { return TaglineKey(a) == TaglineKey(b); }
 
 bool RecentlyUsed(const Text& tagline) {
-    for (const Text& recent : RecentTaglines())
-        if (SameTagline(recent, tagline)) return true;
-    return false;
+    RecentTaglines();
+    return History.keys.count(TaglineKey(tagline)) > 0;
 }
 
 void RememberAppendedTagline(const Text& tagline) {
     RecentTaglines();
     History.taglines.push_back(tagline);
     if (History.taglines.size() > kHistoryLength) History.taglines.erase(History.taglines.begin());
+    KeepKeys();
     WriteHistory();
 }

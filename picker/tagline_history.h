@@ -4,6 +4,7 @@
 // counts as empty, and a write that fails leaves the old file and says nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/text.h"
@@ -16,7 +17,8 @@ Text HistoryFilePath();
 // The history, read from its file at the first use in a run.
 const std::vector<Text>& RecentTaglines();
 
-// True when the two texts are one tagline: compared upper-cased, blanks at both ends left out.
+// What two texts share when they are one tagline: upper-cased, blanks at both ends left out.
+std::string TaglineKey(const Text& tagline);
 bool SameTagline(const Text& a, const Text& b);
 
 bool RecentlyUsed(const Text& tagline);

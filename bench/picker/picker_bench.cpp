@@ -1,7 +1,8 @@
 // The picker on a file of 32767 taglines: opening it (store, load, first page) and 1000 PgDn
 // presses with the pass each key starts; and on 32766 taglines (the most a file holds without
-// the box of too many lines) a search and a filter that go through the whole list, which a
-// key press must finish within one frame (about 16 ms). A file of that many lines reaches the store's limit,
+// the box of too many lines) a search and a filter that go through the whole list, and a
+// Space with 50 taglines in the history, which a key press must each finish within one frame
+// (about 16 ms). A file of that many lines reaches the store's limit,
 // so its load ends with the box of too many lines; the keys that close it come from standard
 // input, which the benchmark points at a file of blanks (headless mode).
 #include <benchmark/benchmark.h>
@@ -42,6 +43,9 @@ struct BenchFiles {
         WriteTaglines(tagline_file, kLines);
         search_file = (directory / "SEARCH.TAG").string();
         WriteTaglines(search_file, kSearchLines);
+        // The history of 50 appended taglines beside the settings file.
+        Settings.SettingsFile = Text((directory / "QUILO").string());
+        WriteTaglines((directory / "QUILO.HIS").string(), 50);
         // One blank closes one box; enough for every iteration the benchmark may run.
         std::string keys_file = (directory / "keys").string();
         std::ofstream keys(keys_file, std::ios::binary);
@@ -115,5 +119,17 @@ void BM_FilterAllThenSearchTheLast(benchmark::State& state) {
     ClearTaglineFilter();
 }
 BENCHMARK(BM_FilterAllThenSearchTheLast)->Unit(benchmark::kMillisecond);
+
+// Space: the round's remaining taglines found among all of them, the history avoided.
+void BM_Space(benchmark::State& state) {
+    InitKeyboard();
+    OpenPicker(Files().search_file);
+    for (auto _ : state) {
+        LastChar = ' ';
+        PickerKey();
+    }
+    benchmark::DoNotOptimize(Picker.list.TopIndex);
+}
+BENCHMARK(BM_Space)->Unit(benchmark::kMillisecond);
 
 }  // namespace
