@@ -172,6 +172,15 @@ ssize_t GateRead(int handle, void* buffer, std::size_t count) {
     return done;
 }
 
+ssize_t GateReadAt(int handle, void* buffer, std::size_t count, off_t position) {
+    if (int error = FaultFor(kReadOp)) return Fail(error);
+    ssize_t done;
+    do {
+        done = pread(handle, buffer, count, position);
+    } while (done < 0 && errno == EINTR);
+    return done;
+}
+
 ssize_t GateWrite(int handle, const void* buffer, std::size_t count) {
     if (int error = FaultFor(kWriteOp)) {
         // A full disk takes what still fits before it refuses the rest.

@@ -30,6 +30,8 @@
 
 int GateOpen(const std::string& host_path, int flags, mode_t mode = 0);  // create with O_CREAT
 ssize_t GateRead(int handle, void* buffer, std::size_t count);
+// A read at a position of its own, the file position left as it is. Counts as a read.
+ssize_t GateReadAt(int handle, void* buffer, std::size_t count, off_t position);
 ssize_t GateWrite(int handle, const void* buffer, std::size_t count);
 // A write at a position of its own, the file position left as it is, so that several threads
 // can fill one file at once. Counts as a write.

@@ -64,20 +64,20 @@ void SortOneChunk(const TaglineFile& input, const ChunkPlace& place, int run_num
     for (std::size_t line = place.first; line < place.first + place.count; ++line) {
         const LineSpan& span = input.lines[line];
         const std::size_t length = std::min<std::uint64_t>(span.length, kLineLength);
-        std::memcpy(LineRoom(chunk), input.bytes.data() + span.start, length);
+        std::memcpy(LineRoom(chunk), input.bytes.data.get() + span.start, length);
         KeepLine(chunk, length);
     }
     SortChunk(chunk);
     result.pass_inversions = chunk.pass_inversions;
     result.written = chunk.written;
-    run.bytes.assign(chunk.run_bytes);
+    run.bytes.Resize(chunk.run_bytes.size());
+    std::memcpy(run.bytes.data.get(), chunk.run_bytes.data(), chunk.run_bytes.size());
     run.starts = chunk.run_starts;
     run.lengths = chunk.run_lengths;
     DosFile file;
     result.create_error = DosCreate(RunPath(run_number).View(), file);
     if (result.create_error != 0) return;
-    result.write_error =
-        DosWrite(file, run.bytes.data(), static_cast<std::uint32_t>(run.bytes.size()));
+    result.write_error = DosWrite(file, run.bytes.data.get(), static_cast<std::uint32_t>(run.bytes.size));
     const int closing = DosClose(file);
     if (result.write_error == 0) result.write_error = closing;
 }

@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/positioned_write.h"
+#include "platform/positioned_io.h"
 #include "platform/replace_file.h"
 #include "sorter/compare.h"
 #include "sorter/merge_ranks.h"

@@ -4,18 +4,20 @@
 
 #include <cstdint>
 #include <string>
+
+#include "sorter/tagline_file.h"
 #include <string_view>
 #include <vector>
 
 struct RunLines {
-    std::string bytes;
+    ByteBuffer bytes;
     std::vector<std::uint64_t> starts;
     std::vector<std::uint8_t> lengths;  // every line holds at most 255 characters
     bool in_order = true;  // the lines are in the order of CompareLines, each one once
 
     std::size_t size() const { return starts.size(); }
     std::string_view Line(std::size_t index) const {
-        return std::string_view(bytes.data() + starts[index], lengths[index]);
+        return std::string_view(bytes.data.get() + starts[index], lengths[index]);
     }
 };
 

@@ -4,11 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sorter/line_ends.h"
+
+// Bytes that are always written before they are read, so never cleared first.
+struct ByteBuffer {
+    std::unique_ptr<char[]> data;
+    std::uint64_t size = 0;
+    std::uint64_t capacity = 0;
+    // Keeps what fits; memory is made only to grow.
+    void Resize(std::uint64_t new_size);
+};
 
 struct LineSpan {
     std::uint64_t start = 0;
@@ -16,7 +26,7 @@ struct LineSpan {
 };
 
 struct TaglineFile {
-    std::string bytes;  // the whole file as read
+    ByteBuffer bytes;  // the whole file as read
     std::uint64_t end = 0;  // where the first 1Ah stands (the size when there is none)
     std::vector<LineSpan> lines;
     std::int64_t long_lines = 0;       // lines longer than 255 characters

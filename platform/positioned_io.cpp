@@ -1,4 +1,4 @@
-#include "platform/positioned_write.h"
+#include "platform/positioned_io.h"
 
 #include <sys/types.h>
 
@@ -7,6 +7,20 @@
 
 #include "platform/dos_error.h"
 #include "platform/file_gate.h"
+
+int DosReadAt(DosFile& file, std::int64_t position, void* buffer, std::uint64_t count, std::uint64_t& done) {
+    done = 0;
+    if (file.handle < 0) return kDosFileNotOpen;
+    auto* bytes = static_cast<char*>(buffer);
+    while (done < count) {
+        const ssize_t got = GateReadAt(file.handle, bytes + done, count - done,
+                                       static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+        if (got < 0) return DosErrorOf(errno, HostAction::kRead, std::string());
+        if (got == 0) break;
+        done += static_cast<std::uint64_t>(got);
+    }
+    return kDosOk;
+}
 
 int DosWriteAt(DosFile& file, std::int64_t position, const void* buffer, std::uint64_t count) {
     if (file.handle < 0) return kDosFileNotOpen;

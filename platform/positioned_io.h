@@ -1,0 +1,13 @@
+// Reads and writes at a given position of a file, for reading or filling one file from
+// several threads at once: each takes its own part, and the file's position is left as it is.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+// Reads up to count bytes from position on; done gets how many (fewer only at the end).
+// 0, or the DOS error (100 for a failed read).
+int DosReadAt(DosFile& file, std::int64_t position, void* buffer, std::uint64_t count, std::uint64_t& done);
+// 0, or the DOS error (101 for a full disk, a short write included).
+int DosWriteAt(DosFile& file, std::int64_t position, const void* buffer, std::uint64_t count);
