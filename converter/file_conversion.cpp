@@ -12,12 +12,11 @@
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "platform/runtime.h"
+#include "platform/worker_threads.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
 namespace {
-
-constexpr int kConversionThreads = 1;
 
 // What the console tells of a file after its conversion.
 struct FileTotals {
@@ -98,30 +97,59 @@ bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, cons
     return true;
 }
 
-// The lines of the input converted into the output, with line_end after each. False when
-// a line of the input ends otherwise and line_end is no CR LF: a file of mixed line ends
-// is written with CR LF, so the caller begins again with those.
-bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool ends_known, FileTotals& totals) {
-    std::string_view line_end = LineEndText(ends);
-    SegmentResult segment;
-    std::string_view lines;
-    for (CheckIo(NextSegment(input, lines)); !lines.empty(); CheckIo(NextSegment(input, lines))) {
-        if (!ends_known) {
-            ends = FirstLineEnds(lines);
-            line_end = LineEndText(ends);
-            ends_known = true;
-        }
-        ConvertSegment(lines, line_end, kConversionThreads, segment);
-        if (ends != LineEnds::kCrLf && (segment.ends_met & ~BitOf(ends)) != 0) return false;
-        if (segment.stopped_lines > 0 && totals.stopped_lines == 0)
-            totals.first_stopped = totals.lines + segment.first_stopped;
-        totals.stopped_lines += segment.stopped_lines;
-        totals.cut_lines += segment.cut_lines;
-        totals.lines += segment.lines;
-        for (const std::string& converted : segment.converted)
-            CheckIo(DosWrite(output, converted.data(), static_cast<std::uint32_t>(converted.size())));
+// Two batches take turns: while the threads convert one, this thread writes the other's
+// converted lines and reads the next segment into it. Never destroyed, like the threads
+// that work on them.
+SegmentBatch* const Batches = new SegmentBatch[2];
+
+int WriteConverted(DosFile& output, const SegmentBatch& batch) {
+    for (std::size_t i = 0; i < batch.part_count; ++i) {
+        const std::string& converted = batch.parts[i].converted;
+        int result = DosWrite(output, converted.data(), static_cast<std::uint32_t>(converted.size()));
+        if (result != kDosOk) return result;
     }
-    return true;
+    return kDosOk;
+}
+
+// The lines of the input converted into the output, with the line end of ends after each
+// (of the first line end when ends_known is not set). False when a line of the input ends
+// otherwise and ends is no CR LF: a file of mixed line ends is written with CR LF, so the
+// caller begins again with those. A failed read or write ends the program only once the
+// threads are done with the segment at hand.
+bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool ends_known, FileTotals& totals) {
+    static const int threads = WorkerThreadCount();
+    SegmentBatch* converted = &Batches[0];
+    SegmentBatch* waiting = &Batches[1];
+    CheckIo(NextSegment(input, converted->lines));
+    if (converted->lines.empty()) return true;
+    if (!ends_known) ends = FirstLineEnds(converted->lines);
+    const std::string_view line_end = LineEndText(ends);
+    StartConversion(*converted, line_end, threads);
+    int result = NextSegment(input, waiting->lines);
+    FinishConversion(*converted);
+    CheckIo(result);
+
+    while (true) {
+        SegmentBatch& done = *converted;
+        SegmentBatch& next = *waiting;
+        const bool more = !next.lines.empty();
+        if (more) StartConversion(next, line_end, threads);
+        const bool mixed = ends != LineEnds::kCrLf && (done.ends_met & ~BitOf(ends)) != 0;
+        if (!mixed) {
+            if (done.stopped_lines > 0 && totals.stopped_lines == 0)
+                totals.first_stopped = totals.lines + done.first_stopped;
+            totals.stopped_lines += done.stopped_lines;
+            totals.cut_lines += done.cut_lines;
+            totals.lines += done.lines_read;
+            result = WriteConverted(output, done);
+            if (result == kDosOk && more) result = NextSegment(input, done.lines);
+        }
+        if (more) FinishConversion(next);
+        CheckIo(result);
+        if (mixed) return false;
+        if (!more) return true;
+        std::swap(converted, waiting);
+    }
 }
 
 void ConvertFile(const Text& name, const Text& output) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "converter/line_conversion.h"
@@ -24,19 +26,12 @@ std::size_t AfterNextLineEnd(std::string_view lines, std::size_t from) {
     return at + 1;
 }
 
-struct Part {
-    std::string_view lines;
-    std::string converted;
-    long lines_read = 0;
-    long cut_lines = 0;
-    long stopped_lines = 0;
-    long first_stopped = 0;  // counted from 1 in the part
-    std::uint8_t ends_met = 0;
-};
-
-void ConvertPart(Part& part, std::string_view line_end) {
+void ConvertPart(SegmentPart& part, std::string_view line_end) {
     std::string_view lines = part.lines;
+    part.converted.clear();
     part.converted.reserve(lines.size() + lines.size() / 8);
+    part.lines_read = part.cut_lines = part.stopped_lines = part.first_stopped = 0;
+    part.ends_met = 0;
     std::size_t at = 0;
     while (at < lines.size()) {
         std::size_t end = at;
@@ -68,6 +63,53 @@ void ConvertPart(Part& part, std::string_view line_end) {
     }
 }
 
+// The threads that convert the parts of the batch at hand. A new batch is started only
+// when no thread is at work on the last one.
+struct ConversionPool {
+    std::mutex mutex;
+    std::condition_variable started;
+    std::condition_variable finished;
+    std::uint64_t generation = 0;  // counts the batches started
+    SegmentBatch* batch = nullptr;
+    std::string_view line_end;
+    std::atomic<std::size_t> next_part{0};
+    std::size_t parts_left = 0;
+    int busy = 0;  // threads converting parts of the batch
+    int helpers = 0;
+};
+
+// Never destroyed: its threads wait for work until the program ends.
+ConversionPool* Pool = nullptr;
+
+// Converts parts until none is left to take.
+void ConvertParts(ConversionPool& pool, SegmentBatch& batch, std::string_view line_end) {
+    std::size_t done = 0;
+    for (std::size_t i = pool.next_part++; i < batch.part_count; i = pool.next_part++) {
+        ConvertPart(batch.parts[i], line_end);
+        ++done;
+    }
+    std::lock_guard lock(pool.mutex);
+    pool.parts_left -= done;
+    if (pool.parts_left == 0) pool.finished.notify_all();
+}
+
+void Helper(ConversionPool& pool) {
+    std::uint64_t seen = 0;
+    while (true) {
+        std::unique_lock lock(pool.mutex);
+        pool.started.wait(lock, [&] { return pool.generation != seen; });
+        seen = pool.generation;
+        SegmentBatch& batch = *pool.batch;
+        std::string_view line_end = pool.line_end;
+        ++pool.busy;
+        lock.unlock();
+        ConvertParts(pool, batch, line_end);
+        lock.lock();
+        --pool.busy;
+        if (pool.busy == 0) pool.finished.notify_all();
+    }
+}
+
 }  // namespace
 
 LineEnds FirstLineEnds(std::string_view lines) {
@@ -79,34 +121,48 @@ LineEnds FirstLineEnds(std::string_view lines) {
     return LineEnds::kCr;
 }
 
-void ConvertSegment(std::string_view lines, std::string_view line_end, int threads, SegmentResult& result) {
+void StartConversion(SegmentBatch& batch, std::string_view line_end, int threads) {
     // Parts end at line ends: each holds whole lines.
-    std::vector<Part> parts;
+    std::string_view lines = batch.lines;
+    batch.part_count = 0;
     for (std::size_t from = 0; from < lines.size();) {
         std::size_t to = from + kPartBytes >= lines.size() ? lines.size() : AfterNextLineEnd(lines, from + kPartBytes);
-        parts.emplace_back();
-        parts.back().lines = lines.substr(from, to - from);
+        if (batch.part_count == batch.parts.size()) batch.parts.emplace_back();
+        batch.parts[batch.part_count++].lines = lines.substr(from, to - from);
         from = to;
     }
 
-    std::atomic<std::size_t> next_part{0};
-    auto work = [&] {
-        for (std::size_t i = next_part++; i < parts.size(); i = next_part++) ConvertPart(parts[i], line_end);
-    };
-    std::size_t helpers = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), parts.size());
-    std::vector<std::thread> running;
-    for (std::size_t i = 1; i < helpers; ++i) running.emplace_back(work);
-    work();
-    for (std::thread& thread : running) thread.join();
+    if (Pool == nullptr) Pool = new ConversionPool;
+    ConversionPool& pool = *Pool;
+    std::lock_guard lock(pool.mutex);
+    // A small segment is not worth waking the threads for.
+    for (; pool.helpers < threads - 1 && batch.part_count > 1; ++pool.helpers) std::thread(Helper, std::ref(pool)).detach();
+    pool.batch = &batch;
+    pool.line_end = line_end;
+    pool.next_part = 0;
+    pool.parts_left = batch.part_count;
+    if (batch.part_count > 1 && threads > 1) {
+        ++pool.generation;
+        pool.started.notify_all();
+    }
+}
 
-    result = SegmentResult();
-    for (Part& part : parts) {
-        if (part.stopped_lines > 0 && result.stopped_lines == 0)
-            result.first_stopped = result.lines + part.first_stopped;
-        result.stopped_lines += part.stopped_lines;
-        result.lines += part.lines_read;
-        result.cut_lines += part.cut_lines;
-        result.ends_met |= part.ends_met;
-        result.converted.push_back(std::move(part.converted));
+void FinishConversion(SegmentBatch& batch) {
+    ConversionPool& pool = *Pool;
+    ConvertParts(pool, batch, pool.line_end);
+    {
+        std::unique_lock lock(pool.mutex);
+        pool.finished.wait(lock, [&] { return pool.parts_left == 0 && pool.busy == 0; });
+    }
+
+    batch.lines_read = batch.cut_lines = batch.stopped_lines = batch.first_stopped = 0;
+    batch.ends_met = 0;
+    for (std::size_t i = 0; i < batch.part_count; ++i) {
+        const SegmentPart& part = batch.parts[i];
+        if (part.stopped_lines > 0 && batch.stopped_lines == 0) batch.first_stopped = batch.lines_read + part.first_stopped;
+        batch.stopped_lines += part.stopped_lines;
+        batch.lines_read += part.lines_read;
+        batch.cut_lines += part.cut_lines;
+        batch.ends_met |= part.ends_met;
     }
 }

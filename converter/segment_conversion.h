@@ -1,6 +1,9 @@
-// Converting the lines of one segment of an input on several threads at once. Each line is
+// Converting the lines of one segment of an input on all threads at once. Each line is
 // converted on its own (the keyword search starts afresh on every line), so the result is
 // the same on any number of threads: the converted lines in the order of the input.
+//
+// The threads are started once, at the first segment, and wait between segments; the
+// program's own thread reads and writes meanwhile and then helps with what is left.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +16,36 @@
 // The line ends that a segment holds, a bit for each form.
 enum LineEndBits : std::uint8_t { kCrLfBit = 1, kLfBit = 2, kCrBit = 4 };
 
-struct SegmentResult {
-    std::vector<std::string> converted;  // the converted lines, each with its line end, in parts
-    long lines = 0;
+// A run of whole lines of a segment, and what their conversion gave.
+struct SegmentPart {
+    std::string_view lines;
+    std::string converted;  // each line with its line end
+    long lines_read = 0;
     long cut_lines = 0;      // lines longer than 255 characters, of which the first 255 are used
     long stopped_lines = 0;  // conversions stopped because the keywords bring each other back
-    long first_stopped = 0;  // the first of them, counted from 1 in the segment; 0 for none
+    long first_stopped = 0;  // the first of them, counted from 1 in the part; 0 for none
+    std::uint8_t ends_met = 0;
+};
+
+struct SegmentBatch {
+    std::string lines;  // as NextSegment hands them out
+    std::vector<SegmentPart> parts;
+    std::size_t part_count = 0;  // parts[0, part_count) belong to these lines
+    // The sums over the parts, once the conversion is finished.
+    long lines_read = 0;
+    long cut_lines = 0;
+    long stopped_lines = 0;
+    long first_stopped = 0;  // counted from 1 in the segment
     std::uint8_t ends_met = 0;
 };
 
 // The form of the first line end in lines; CR LF when there is none.
 LineEnds FirstLineEnds(std::string_view lines);
 
-// Converts the whole lines (as NextSegment hands them out) on up to threads threads, each
-// line written with line_end behind it. Needs PrepareKeywordSearch.
-void ConvertSegment(std::string_view lines, std::string_view line_end, int threads, SegmentResult& result);
+// Starts converting the batch's lines, each written with line_end behind it, on threads
+// threads (the program's own among them). Needs PrepareKeywordSearch. One batch at a time.
+void StartConversion(SegmentBatch& batch, std::string_view line_end, int threads);
+
+// Converts what is left of the batch on this thread too, waits for the rest, and sums the
+// parts.
+void FinishConversion(SegmentBatch& batch);

@@ -32,9 +32,10 @@ struct Drasko {
     TempDir work;
     Drasko() { CopyPrograms(program.path, {"drasko"}); }
 
-    RunResult Run(const std::vector<std::string>& args) {
+    RunResult Run(const std::vector<std::string>& args, const std::string& threads = "") {
         ProgramRun run;
         run.args = args;
+        if (!threads.empty()) run.env = {{"QUILO_THREADS", threads}};
         run.cwd = work.path;
         run.timeout_seconds = 60;
         return RunProgram(program / "drasko", run);
@@ -501,6 +502,53 @@ TEST(DraskoRun, StopsEndlessConversionsWithOneNoticePerFile) {
     std::string two = drasko.Read("TWO.NEW");
     EXPECT_TRUE(two == "my CAT\r\n" || two == "my DOG\r\n") << two;
     EXPECT_EQ(drasko.Read("THREE.NEW"), "nothing to do\r\n");
+}
+
+// The lines of a file are converted on all cores: many threads write, byte for byte, what
+// one thread writes, and tell the same, over inputs of many segments.
+TEST(DraskoRun, ManyThreadsWriteWhatOneThreadWrites) {
+    Drasko drasko;
+    drasko.Write("KEYS.CFG", CrLfLines({"teh THE", "q qz", "cat DOG", "dog cat", "recieve receive"}));
+    // The input, or with converted set what the conversion makes of it.
+    auto lines = [](const std::string& end, const std::string& last_end, bool converted) {
+        std::string bytes;
+        for (int i = 1; i <= 400000; ++i) {
+            if (i == 250000 || i == 390000) {
+                bytes += converted ? "Q" + std::string(254, 'Z') : "q";  // never ends
+            } else if (i % 10007 == 0) {
+                bytes += (converted ? "THE " : "teh ") + std::string(converted ? 251 : 400, 'x');
+            } else {
+                bytes += (converted ? "THE line " : "teh line ") + std::to_string(i) + (converted ? " of RECEIVE" : " of recieve");
+            }
+            bytes += i == 400000 ? last_end : end;
+        }
+        return bytes;
+    };
+    drasko.Write("CRLF.TAG", lines("\r\n", "\r\n", false));
+    drasko.Write("LF.TAG", lines("\n", "\n", false));
+    drasko.Write("MIXED.TAG", lines("\n", "\r\n", false));
+    const std::string crlf = lines("\r\n", "\r\n", true);
+    const std::string lf = lines("\n", "\n", true);
+    const std::string notice = "■ Warning: the keywords bring each other back in 2 line(s), the first is line 250000; "
+                               "they were written as they stood when the conversion was stopped\n";
+    const std::string expected_out = kBanner + Total(5) + Processing("CRLF.TAG", "CRLF.NEW") + notice +
+                                     Cut("CRLF.TAG", 39) + Processing("LF.TAG", "LF.NEW") + notice +
+                                     Cut("LF.TAG", 39) + Processing("MIXED.TAG", "MIXED.NEW") + notice +
+                                     Cut("MIXED.TAG", 39);
+    RunResult one = drasko.Run({"KEYS", "*.TAG"}, "1");
+    EXPECT_EQ(one.exit_code, 0);
+    EXPECT_EQ(one.out, expected_out);
+    EXPECT_TRUE(drasko.Read("CRLF.NEW") == crlf);
+    EXPECT_TRUE(drasko.Read("LF.NEW") == lf);
+    EXPECT_TRUE(drasko.Read("MIXED.NEW") == crlf);
+    for (const std::string threads : {"2", "8", "64"}) {
+        RunResult many = drasko.Run({"KEYS", "*.TAG"}, threads);
+        EXPECT_EQ(many.exit_code, 0) << threads;
+        EXPECT_EQ(many.out, one.out) << threads;
+        EXPECT_TRUE(drasko.Read("CRLF.NEW") == crlf) << threads;
+        EXPECT_TRUE(drasko.Read("LF.NEW") == lf) << threads;
+        EXPECT_TRUE(drasko.Read("MIXED.NEW") == crlf) << threads;
+    }
 }
 
 // An input with the extension NEW would be its own output: it is left as it is.

@@ -53,7 +53,7 @@ std::vector<ModelLine> SegmentLines(const std::string& path, std::size_t segment
     input.segment_bytes = segment_bytes;
     EXPECT_EQ(OpenSegments(path, input), 0);
     std::vector<ModelLine> lines;
-    std::string_view segment;
+    std::string segment;
     while (true) {
         EXPECT_EQ(NextSegment(input, segment), 0);
         if (segment.empty()) break;
