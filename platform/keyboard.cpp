@@ -177,8 +177,9 @@ public:
         console_key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         console_key_modes.c_cc[VMIN] = 1;
         console_key_modes.c_cc[VTIME] = 0;
-        RedoConsoleKeyModes();
+        // Held first: a signal that comes in between finds the modes to put back.
         HoldTerminalChange(TerminalChange::kKeyModes, UndoConsoleKeyModes, RedoConsoleKeyModes);
+        RedoConsoleKeyModes();
     }
     ~ConsoleKeyModes() {
         if (!saved_) return;

@@ -2,7 +2,10 @@
 // and the short tone.
 //
 // When standard input is a terminal the keys come from the controlling terminal, and the
-// screen is shown full-screen while the program waits for one. Otherwise (headless mode) the
+// screen is shown full-screen while the program waits for one; while the terminal is too
+// small for what the screen holds, keys wait unread until it is shown. There, ESC followed
+// within a pause (50 ms, or ESCDELAY milliseconds) by another key is Alt with that key, and
+// the terminal's own key sequences count besides the xterm ones. Otherwise (headless mode) the
 // keys are the bytes of standard input: xterm escape sequences for the cursor and function
 // keys, CR or LF for Enter, a lone ESC for Esc, 08h or 7Fh for Backspace, UTF-8 for the
 // characters. When the keys run out while the program waits for one, it prints
