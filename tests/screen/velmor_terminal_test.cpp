@@ -1,50 +1,83 @@
 // The sorter in a real terminal: it hides the cursor while it works, and the cursor comes
-// back however it ends.
+// back however it ends, and while it is stopped.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <memory>
 
 #include "tests/screen/tmux_pane.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
+// A run that waits with its cursor hidden: the existing output file it merges in is a pipe
+// that nobody writes.
+class WaitingVelmor {
+public:
+    WaitingVelmor() {
+        CopyPrograms(directory_.path, {"velmor"});
+        WriteFileBytes(directory_ / "IN.TAG", "b\r\na\r\n");
+        EXPECT_EQ(mkfifo((directory_ / "OUT.TAG").c_str(), 0644), 0);
+        // The shell outlives the signal to write down how the run ended, and stays, so that
+        // the pane's cursor is still the run's.
+        pane_ = std::make_unique<TmuxPane>(
+            80, 24, "xterm-256color",
+            "trap true INT QUIT; cd " + directory_.path +
+                " && sh -c 'echo $$ > pid; exec ./velmor IN.TAG OUT.TAG'; echo $? > status; "
+                "sleep 60");
+    }
+
+    const TmuxPane& Pane() const { return *pane_; }
+    bool CursorShown() const { return pane_->Format("#{cursor_flag}") == "1"; }
+    bool WaitForCursor(bool shown) const {
+        return WaitFor([&] { return CursorShown() == shown; });
+    }
+    void Signal(const char* name) const {
+        ProgramRun kill;
+        std::string pid = ReadFileBytes(directory_ / "pid");
+        kill.args = {std::string("-") + name, pid.substr(0, pid.find('\n'))};
+        RunProgram("/bin/kill", kill);
+    }
+    std::string Status() const { return ReadFileBytes(directory_ / "status"); }
+    bool WaitForEnd() const {
+        return WaitFor([&] { return Status().find('\n') != std::string::npos; });
+    }
+
+private:
+    TempDir directory_;
+    std::unique_ptr<TmuxPane> pane_;
+};
+
 TEST(VelmorTerminalTest, TheCursorComesBackWhenASignalEndsTheRun) {
     if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     struct Case {
-        std::vector<std::string> keys;  // empty: SIGTERM
+        const char* key;  // nullptr: SIGTERM
         const char* status;
     };
-    const Case cases[] = {{{"C-c"}, "130\n"}, {{"C-\\"}, "131\n"}, {{}, "143\n"}};
+    const Case cases[] = {{"C-c", "130\n"}, {"C-\\", "131\n"}, {nullptr, "143\n"}};
     for (const Case& c : cases) {
-        TempDir directory;
-        CopyPrograms(directory.path, {"velmor"});
-        WriteFileBytes(directory / "IN.TAG", "b\r\na\r\n");
-        // The existing output file is merged in: a pipe that nobody writes keeps the run
-        // waiting with its cursor hidden.
-        ASSERT_EQ(mkfifo((directory / "OUT.TAG").c_str(), 0644), 0);
-        TmuxPane pane(80, 24, "xterm-256color",
-                      // The shell outlives the signal to write down how the run ended, and
-                      // stays, so that the pane's cursor is still the run's.
-                      "trap true INT QUIT; cd " + directory.path +
-                          " && sh -c 'echo $$ > pid; exec ./velmor IN.TAG OUT.TAG'; echo $? > "
-                          "status; sleep 60");
-        ASSERT_TRUE(WaitFor([&] { return pane.Format("#{cursor_flag}") == "0"; }))
-            << "the run hides the cursor\n" << pane.Text();
-        if (c.keys.empty()) {
-            ProgramRun kill;
-            std::string pid = ReadFileBytes(directory / "pid");
-            kill.args = {"-TERM", pid.substr(0, pid.find('\n'))};
-            RunProgram("/bin/kill", kill);
-        } else {
-            pane.Keys(c.keys);
-        }
-        ASSERT_TRUE(WaitFor([&] {
-            return ReadFileBytes(directory / "status").find('\n') != std::string::npos;
-        })) << pane.Text();
-        EXPECT_EQ(ReadFileBytes(directory / "status"), c.status);
-        EXPECT_TRUE(WaitFor([&] { return pane.Format("#{cursor_flag}") == "1"; }))
-            << "the cursor stays hidden after " << c.status;
+        WaitingVelmor run;
+        ASSERT_TRUE(run.WaitForCursor(false)) << "the run hides the cursor\n" << run.Pane().Text();
+        if (c.key == nullptr) run.Signal("TERM");
+        else run.Pane().Keys({c.key});
+        ASSERT_TRUE(run.WaitForEnd()) << run.Pane().Text();
+        EXPECT_EQ(run.Status(), c.status);
+        EXPECT_TRUE(run.WaitForCursor(true)) << "the cursor stays hidden after " << c.status;
     }
+}
+
+TEST(VelmorTerminalTest, WhileTheRunIsStoppedTheCursorShowsAndSigcontHidesItAgain) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    WaitingVelmor run;
+    ASSERT_TRUE(run.WaitForCursor(false)) << run.Pane().Text();
+    run.Pane().Keys({"C-z"});
+    EXPECT_TRUE(run.WaitForCursor(true)) << "the stopped run keeps the cursor hidden";
+    run.Signal("CONT");
+    EXPECT_TRUE(run.WaitForCursor(false)) << "the run goes on with the cursor shown";
+    run.Pane().Keys({"C-c"});
+    ASSERT_TRUE(run.WaitForEnd()) << run.Pane().Text();
+    EXPECT_EQ(run.Status(), "130\n");
+    EXPECT_TRUE(run.WaitForCursor(true));
 }
 
 }  // namespace
