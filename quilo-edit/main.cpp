@@ -48,13 +48,26 @@ void Say(const std::string& line) { std::fprintf(stderr, "quilo-edit: %s\n", lin
     std::exit(code);
 }
 
-// The user's editor command; quilo-edit itself is passed over, as it would start itself.
+// Whether a word of the command names quilo-edit ("QUILO_HOME=... quilo-edit" too).
+bool StartsQuiloEdit(const std::string& command) {
+    std::size_t start = 0;
+    while (start < command.size()) {
+        std::size_t end = command.find(' ', start);
+        if (end == std::string::npos) end = command.size();
+        const std::string word = command.substr(start, end - start);
+        const std::size_t slash = word.rfind('/');
+        if (word.substr(slash == std::string::npos ? 0 : slash + 1) == "quilo-edit") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The user's editor command; one that starts quilo-edit is passed over, as it would start
+// this program again and again.
 std::string EditorCommand() {
     for (const char* name : {"QUILO_EDITOR", "VISUAL", "EDITOR"}) {
         const std::string command = GetEnvironment(name);
-        std::string first = command.substr(0, command.find(' '));
-        first = first.substr(first.rfind('/') == std::string::npos ? 0 : first.rfind('/') + 1);
-        if (!command.empty() && first != "quilo-edit") return command;
+        if (!command.empty() && !StartsQuiloEdit(command)) return command;
     }
     return "vi";
 }
@@ -170,6 +183,7 @@ int main(int argc, char** argv) {
     AnswerHelpOrVersion(argc, argv, kUsage, (std::string("quilo-edit (") + kVersionText + ")").c_str());
     if (argc != 2) Fail("one FILE to edit, please (quilo-edit --help)", 2);
     FilePath = argv[1];
+    if (FilePath.size() > Text::kMax) Fail("the name of FILE is longer than 255 characters", 2);
     const std::string charset_name = GetEnvironment("QUILO_CHARSET");
     FileCharset = LocaleCharset();
     if (!charset_name.empty() && !CharsetNamed(charset_name, FileCharset))

@@ -39,13 +39,17 @@ protected:
     }
     void EditorWrites(const std::string& bytes) { WriteFileBytes(root / "edited", bytes); }
 
-    RunResult Edit(const std::string& keys, const std::string& charset = "UTF-8") {
+    // The editors: QUILO_EDITOR the stand-in, unless editors says otherwise.
+    RunResult Edit(const std::string& keys, const std::string& charset = "UTF-8",
+                   std::vector<std::pair<std::string, std::string>> editors = {}) {
         ProgramRun run;
         run.args = {"reply.txt"};
         run.cwd = replies;
         run.input = keys;
-        run.env = {{"QUILO_HOME", program}, {"QUILO_EDITOR", editor}, {"QUILO_CHARSET", charset},
-                   {"QUILO_USER", "Piet Jansen"}};
+        if (editors.empty()) editors = {{"QUILO_EDITOR", editor}};
+        run.env = {{"QUILO_HOME", program}, {"QUILO_CHARSET", charset}, {"QUILO_USER", "Piet Jansen"}};
+        run.env.insert(run.env.end(), editors.begin(), editors.end());
+        run.unset_env = {"VISUAL", "EDITOR"};
         return RunProgram(BuiltProgram("quilo-edit"), run);
     }
 };
@@ -108,6 +112,15 @@ TEST_F(QuiloEditTest, NoTaglineLeavesTheFileAsTheEditorLeftIt) {
     RunResult result = Edit("\x1b");
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(ReadFileBytes(file), "Hello \xC4\x81.\n");
+}
+
+// An editor setting that names quilo-edit itself would start it again and again: the next
+// one is taken.
+TEST_F(QuiloEditTest, AnEditorThatIsQuiloEditItselfIsPassedOver) {
+    EditorWrites("Hello.\n");
+    RunResult result = Edit(kEnter, "UTF-8", {{"VISUAL", "QUILO_HOME=/elsewhere /usr/bin/quilo-edit"}, {"EDITOR", editor}});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(file), "Hello.\n\n.!. First tagline\n___ QUILO 1.12 for All\n");
 }
 
 struct EditorCase {
