@@ -13,7 +13,6 @@
 #include "platform/files.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
-#include "screen/keys.h"
 #include "screen/regions.h"
 #include "settings/settings.h"
 #include "util/strings.h"
@@ -29,6 +28,11 @@ bool After(const Text& s, std::string_view start, Text& rest) {
     if (start.empty() || s.View().substr(0, start.size()) != start) return false;
     rest = Copy(s, static_cast<int>(start.size()) + 1, Text::kMax);
     return true;
+}
+
+// A tagline's start at the beginning of rest: "... ", or the marker and a blank.
+bool TaglineStart(const Text& rest, const Text& marker, Text& after) {
+    return After(rest, "... ", after) || (!marker.empty() && After(rest, marker.Str() + " ", after));
 }
 
 // The entry of the store that holds tagline, 0 when none does.
@@ -54,14 +58,6 @@ void GoToEntry(std::int32_t entry) {
 }
 
 Text TaglineRowText(const Text& tagline, int width) { return FitWidth(tagline, width); }
-
-}  // namespace
-
-namespace {
-
-bool TaglineStart(const Text& rest, const Text& marker, Text& after) {
-    return After(rest, "... ", after) || (!marker.empty() && After(rest, marker.Str() + " ", after));
-}
 
 }  // namespace
 

@@ -55,7 +55,7 @@ TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
     EXPECT_EQ(result.screen.Cells(8, 12, 2), "ca");
 }
 
-TEST_F(PickerFindTest, SearchOnTheStoresEdgeCases) {
+TEST_F(PickerFindTest, SearchAndFilterOnTheStoresEdgeCases) {
     struct Case {
         std::vector<std::string> lines;
         std::string keys;
@@ -66,6 +66,10 @@ TEST_F(PickerFindTest, SearchOnTheStoresEdgeCases) {
         {{"only one"}, "/one\rN", "0001-0001"},
         {{"only one"}, "/two\r", "0001-0001"},
         {{"", "", "found"}, "/FOUND\r", "0003-0003"},
+        {{}, "|x\r", "0001/0000"},
+        {{}, "|x\r" + Key::kIns, "0001/0001"},
+        {{"only one"}, "|ONE\r" + Key::kDown + Key::kEnd, "0001/0001"},
+        {{"*Deleted*", "", "kept"}, "|e\r", "0001/0002"},
     };
     for (const Case& c : cases) {
         WriteTags("QUILO.TAG", c.lines);
