@@ -70,17 +70,23 @@ bool ConsoleReadLine(Text& line) {
     ConsoleFlush();
     std::string utf8;
     bool any = false;
+    bool line_end = false;
     for (;;) {
         int c = ConsoleReadByte();
         if (c < 0) break;
         any = true;
-        if (c == '\n') break;
+        if (c == '\n') {
+            line_end = true;
+            break;
+        }
         utf8 += static_cast<char>(c);
     }
     if (!any) return false;
     if (!utf8.empty() && utf8.back() == '\r') utf8.pop_back();
     line = Utf8ToCp437(utf8);
-    // The answer's line end was echoed by the terminal or is not shown at all.
+    // The answer's line end was echoed by the terminal or is not shown at all; an answer that
+    // Ctrl-D ended on the terminal has none, so the console ends its line.
+    if (!line_end && StdinIsTerminal() && StdoutIsTerminal()) std::fputc('\n', stdout);
     g_at_line_start = true;
     return true;
 }

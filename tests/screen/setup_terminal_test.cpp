@@ -99,4 +99,22 @@ TEST_F(SetupTerminalTest, CtrlDAtALinePromptCancelsOnALineOfItsOwn) {
     EXPECT_EQ(Ini(), ini) << "no answer is stored";
 }
 
+TEST_F(SetupTerminalTest, AnAnswerEndedByCtrlDIsTakenAndTheNextQuestionStartsALine) {
+    TmuxPane pane(80, 24, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("(y/n)")) << pane.Text();
+    pane.Keys({"n"});
+    ASSERT_TRUE(pane.WaitForText("enter to exit")) << pane.Text();
+    // The first Ctrl-D hands over what was typed, the second ends the input.
+    pane.Literal("Breda");
+    pane.Keys({"C-d", "C-d"});
+    ASSERT_TRUE(pane.WaitForText(Shown(LiveQuestion("The Netherlands")))) << pane.Text();
+    EXPECT_TRUE(HasRow(pane.Text(), "Enter your town (e.g. Tilburg, enter to exit): Breda"))
+        << pane.Text();
+    EXPECT_TRUE(HasRow(pane.Text(), "Do you live in \"The Netherlands\"? (y/n)")) << pane.Text();
+    pane.Keys({"y", "n", "n"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+    EXPECT_NE(Ini().find("YourTown=Breda\r\n"), std::string::npos) << Ini();
+}
+
 }  // namespace
