@@ -71,7 +71,8 @@ void SortOneChunk(const TaglineFile& input, const ChunkPlace& place, int run_num
     result.pass_inversions = chunk.pass_inversions;
     result.written = chunk.written;
     run.bytes.Resize(chunk.run_bytes.size());
-    std::memcpy(run.bytes.data.get(), chunk.run_bytes.data(), chunk.run_bytes.size());
+    // A chunk of blank lines makes an empty run, which has no memory to copy into.
+    if (!chunk.run_bytes.empty()) std::memcpy(run.bytes.data.get(), chunk.run_bytes.data(), chunk.run_bytes.size());
     run.starts = chunk.run_starts;
     run.lengths = chunk.run_lengths;
     DosFile file;

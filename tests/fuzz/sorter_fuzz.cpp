@@ -72,18 +72,6 @@ void RunVelmor(const std::vector<ModelInput>& inputs) {
     FUZZ_CHECK(DosRemoveDir(WorkDir.View()) == 0, "the work directory goes");
 }
 
-// The file as an existing output file may be: its lines at most 255 characters and nothing
-// after an end-of-file mark (the program refuses other output files before it does anything).
-std::string AsOutputFile(const std::string& bytes) {
-    std::string kept;
-    std::size_t length = 0;
-    for (char c : bytes.substr(0, bytes.find('\x1A'))) {
-        length = (c == '\r' || c == '\n') ? 0 : length + 1;
-        if (length <= 255) kept += c;
-    }
-    return kept;
-}
-
 bool MakesARun(const std::string& bytes) { return !bytes.empty() && bytes[0] != '\x1A'; }
 
 }  // namespace

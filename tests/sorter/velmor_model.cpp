@@ -226,6 +226,16 @@ struct Model {
 
 }  // namespace
 
+std::string AsOutputFile(const std::string& bytes) {
+    std::string kept;
+    std::size_t length = 0;
+    for (char c : bytes.substr(0, bytes.find('\x1A'))) {
+        length = (c == '\r' || c == '\n') ? 0 : length + 1;
+        if (length <= 255) kept += c;
+    }
+    return kept;
+}
+
 int ModelCompareLines(const std::string& a, const std::string& b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t p = 0; p < n; ++p) {

@@ -26,6 +26,10 @@ ModelResult ModelVelmor(const std::vector<ModelInput>& inputs,
                         const std::optional<std::string>& existing_output,
                         const std::string& output_name);
 
+// The file cut to what an existing output file may be: its lines at most 255 characters and
+// nothing after an end-of-file mark (the program refuses other output files).
+std::string AsOutputFile(const std::string& bytes);
+
 // The line order, byte by byte.
 int ModelCompareLines(const std::string& a, const std::string& b);
 

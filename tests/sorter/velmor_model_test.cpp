@@ -75,18 +75,6 @@ std::string RandomFile(std::mt19937& random, int count, std::vector<std::string>
     return bytes;
 }
 
-// The file as an existing output file may be: its lines at most 255 characters, nothing after
-// an end-of-file mark (a longer line or text after the mark is refused).
-std::string AsOutputFile(const std::string& bytes) {
-    std::string kept;
-    std::size_t length = 0;
-    for (char c : bytes.substr(0, bytes.find('\x1A'))) {
-        length = (c == '\r' || c == '\n') ? 0 : length + 1;
-        if (length <= 255) kept += c;
-    }
-    return kept;
-}
-
 // Where two texts part, with some bytes of each around it, to read in a failure.
 std::string FirstDifference(const std::string& actual, const std::string& expected) {
     std::size_t at = 0;
