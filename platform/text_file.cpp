@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -74,7 +75,18 @@ void StopAtMark(TextFile& file) {
     file.end_of_data = true;
 }
 
-bool EndsLineOrFile(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+// The bytes that end a line or the file, looked up in one step: the scan for them is the
+// reader's inner loop.
+constexpr std::array<bool, 256> kLineStops = [] {
+    std::array<bool, 256> stops{};
+    stops['\r'] = stops['\n'] = stops[static_cast<unsigned char>(kEndOfFile)] = true;
+    return stops;
+}();
+
+const char* NextStop(const char* begin, const char* end) {
+    while (begin < end && !kLineStops[static_cast<unsigned char>(*begin)]) ++begin;
+    return begin;
+}
 
 // One line, handed to append in pieces up to limit characters; the rest of a longer line is
 // passed over.
@@ -87,7 +99,7 @@ int ReadLineBy(TextFile& file, std::size_t limit, Append&& append) {
     while (Fill(file)) {
         const char* begin = file.buffer.data() + file.position;
         const char* end = file.buffer.data() + file.filled;
-        const char* stop = std::find_if(begin, end, EndsLineOrFile);
+        const char* stop = NextStop(begin, end);
         std::size_t count = static_cast<std::size_t>(stop - begin);
         std::size_t kept = std::min(count, limit - length);
         if (kept < count) file.line_cut = true;
