@@ -14,6 +14,7 @@
 bool TaglineFileIncomplete = false;
 bool TaglineFileUnreadable = false;
 bool TaglineFileCut = false;
+LineEnds TaglineFileLineEnds = LineEnds::kCrLf;
 
 namespace {
 
@@ -39,6 +40,7 @@ void LoadTaglineFile(const Text& path) {
     TaglineFileIncomplete = false;
     TaglineFileUnreadable = false;
     TaglineFileCut = false;
+    TaglineFileLineEnds = LineEnds::kCrLf;
     std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
 
     TextFile file;
@@ -77,6 +79,7 @@ void LoadTaglineFile(const Text& path) {
         RuntimeError(error);
     }
     TextClose(file);
+    TaglineFileLineEnds = TextLineEnds(file);
     TaglinesModified = false;
 
     if (TaglineCount + 1 > limit) {
@@ -116,6 +119,7 @@ bool SaveTaglineFile(const Text& path) {
         DosErase(temporary);
         return false;
     }
+    file.write_ends = TaglineFileLineEnds;
     Text tagline;
     for (std::int32_t i = 1; i <= TaglineCount; ++i) {
         ReadTagline(i, tagline);

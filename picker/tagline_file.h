@@ -1,7 +1,8 @@
-// Tagline files: one tagline per line, CR LF after each, 1Ah ends the file. The loaded file
-// is entries 1..TaglineCount of the tagline store.
+// Tagline files: one tagline per line, 1Ah ends the file. The loaded file is entries
+// 1..TaglineCount of the tagline store.
 #pragma once
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 constexpr const char* kDeletedMark = "*Deleted*";
@@ -14,6 +15,9 @@ extern bool TaglineFileUnreadable;
 // Set when the last load cut a line longer than a tagline: the file is not written, or the
 // rest of that line would be lost.
 extern bool TaglineFileCut;
+// The line ends of the last file loaded (CR LF for one that had none, a mix or none at all):
+// saving writes them.
+extern LineEnds TaglineFileLineEnds;
 
 // True for a tagline whose first nine characters are the deleted mark, in any letter case.
 bool IsDeletedTagline(const Text& tagline);

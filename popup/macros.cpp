@@ -113,7 +113,7 @@ int FindMacro(const Text& text) {
     return FindMacroExcept(text, none);
 }
 
-Text ExpandMacros(const Text& text) {
+Text ExpandMacros(const Text& text, bool* cut) {
     Text result = text;
     int entry = FindMacro(result);
     if (entry == -1) return result;
@@ -124,7 +124,7 @@ Text ExpandMacros(const Text& text) {
     constexpr int kMaxReplacements = 1000;
     for (int replacements = 0; entry != -1 && replacements < kMaxReplacements; ++replacements) {
         Text value = MacroValue(entry);
-        result = ReplaceAll(result, Text(MacroNames[entry]), value);
+        result = ReplaceAll(result, Text(MacroNames[entry]), value, cut);
         if (cycles.member[entry]) skipped[entry] = true;
         entry = FindMacroExcept(result, skipped);
     }

@@ -16,5 +16,6 @@ int FindMacro(const Text& text);
 // call to the next; any other entry gives the empty text.
 Text MacroValue(int entry);
 
-// text with every macro replaced by its value.
-Text ExpandMacros(const Text& text);
+// text with every macro replaced by its value. When the result grew beyond 255 characters
+// and was cut, *cut (when given) becomes true.
+Text ExpandMacros(const Text& text, bool* cut = nullptr);

@@ -57,25 +57,45 @@ bool ApplyMarkers(Text& text) {
     return encrypt;
 }
 
+namespace {
+
+// A message line as the rewrite writes it: macros expanded, markers applied. A line that a
+// text cannot hold, before or after the expansion, is written as it stands: no text of the
+// message is ever cut away.
+std::string RewrittenLine(const std::string& whole) {
+    if (whole.size() > Text::kMax) return whole;
+    bool cut = false;
+    Text line = ExpandMacros(Text(whole), &cut);
+    if (cut) return whole;
+    // A marker in a message line encrypts that whole line.
+    if (ApplyMarkers(line)) line = Rot13(line);
+    return line.Str();
+}
+
+}  // namespace
+
 bool RewriteMessage(const Text& directory) {
+    const Text message_file(MessageInfo.MessageFile);
+    // The rewritten message keeps the line ends it had.
+    LineEnds ends = LineEnds::kCrLf;
+    if (FileLineEnds(message_file.View(), ends) != 0) return false;
     TextFile message;
-    if (TextOpenRead(Text(MessageInfo.MessageFile).View(), message) != 0) return false;
+    if (TextOpenRead(message_file.View(), message) != 0) return false;
     TextFile work;
     if (TextCreate((directory + "QUILO.MSG").View(), work) != 0) {
         TextClose(message);
         return false;
     }
+    work.write_ends = ends;
     bool ok = true;
+    std::string line;
     while (ok && !TextEof(message)) {
-        Text line;
-        if (TextReadLine(message, line) != 0) {
+        // A line too long to hold is not rewritten: the message stays as it is.
+        if (TextReadLongLine(message, line) != 0 || message.line_cut) {
             ok = false;
             break;
         }
-        line = ExpandMacros(line);
-        // A marker in a message line encrypts that whole line.
-        if (ApplyMarkers(line)) line = Rot13(line);
-        if (TextWriteLine(work, line.View()) != 0) ok = false;
+        if (TextWriteLine(work, RewrittenLine(line)) != 0) ok = false;
     }
     if (TextClose(work) != 0) ok = false;
     if (TextClose(message) != 0) ok = false;
@@ -124,8 +144,12 @@ void AppendTagline() {
     bool encrypt = ApplyMarkers(Tagline);
     const Text message = Text(MessageInfo.MessageFile);
     TextFile file;
+    // The lines appended end as the message's lines do.
+    LineEnds ends = LineEnds::kCrLf;
+    CheckIo(FileLineEnds(message.View(), ends));
     // Appending starts at an end-of-file mark in the last 128 bytes, overwriting it.
     CheckIo(TextAppend(message.View(), file));
+    file.write_ends = ends;
     // The file ends where the writing starts (an end-of-file mark is cut off by the append).
     std::int64_t start = 0;
     if (int status = DosSize(file.file, start); status != kDosOk) {
@@ -138,7 +162,7 @@ void AppendTagline() {
         RuntimeError(result);
     };
     // Ends a last line without line end, or leaves one empty line after the message.
-    check(TextWrite(file, "\r\n"));
+    check(TextWrite(file, LineEndText(ends)));
     Text marker = Text(Settings.Marker) + ' ';
     auto write_part = [&](const Text& part) {
         check(TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View()));

@@ -41,6 +41,15 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
         DosErase(temporary);
         return status;
     }
+    // The hooked file keeps the line ends it had.
+    LineEnds ends = LineEnds::kCrLf;
+    status = FileLineEnds(config.View(), ends);
+    if (status != kDosOk) {
+        TextClose(source);
+        failure = FailureText("read", config, status);
+        DosErase(temporary);
+        return status;
+    }
     TextFile target;
     status = TextCreate(temporary, target);
     if (status != kDosOk) {
@@ -49,6 +58,7 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
         DosErase(temporary);
         return status;
     }
+    target.write_ends = ends;
     std::string line;
     while (status == kDosOk && !TextEof(source)) {
         status = TextReadLongLine(source, line, std::string::npos);

@@ -162,7 +162,7 @@ Text ExtractWord(const Text& s, int n, const Text& separators) {
 // character of the text around the insertions is still replaced. Each replacement then
 // uses up at least one unmarked character, so the passes end. Any other replacement is
 // never marked and behaves exactly as the plain rule.
-Text ReplaceAll(const Text& text, const Text& search, const Text& replacement) {
+Text ReplaceAll(const Text& text, const Text& search, const Text& replacement, bool* cut) {
     Text result(text);
     if (search.empty()) return result;
     Text upper_search = UpperCase(search);
@@ -195,6 +195,7 @@ Text ReplaceAll(const Text& text, const Text& search, const Text& replacement) {
 
         Text head(result.View().substr(0, found));
         Text tail(result.View().substr(found + length));
+        if (cut != nullptr && head.size() + replacement.size() + tail.size() > Text::kMax) *cut = true;
         result = head + replacement + tail;  // cut at 255
     }
 }

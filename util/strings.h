@@ -49,8 +49,9 @@ Text Initials(const Text& s);
 Text ExtractWord(const Text& s, int n, const Text& separators);
 
 // text with every occurrence of search, in any letter case, replaced by replacement; each
-// pass searches again from the start.
-Text ReplaceAll(const Text& text, const Text& search, const Text& replacement);
+// pass searches again from the start. A result longer than 255 characters is cut, and then
+// *cut (when given) becomes true.
+Text ReplaceAll(const Text& text, const Text& search, const Text& replacement, bool* cut = nullptr);
 
 // The part of s before the first delimiter (any letter case); s loses that part and the
 // delimiter. Without a delimiter the part is all of s and s becomes empty.

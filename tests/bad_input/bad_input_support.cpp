@@ -42,6 +42,20 @@ std::vector<std::string> TaglineRuleLines(const std::string& bytes, std::size_t 
     return lines;
 }
 
+std::string LineEndOf(const std::string& bytes) {
+    std::string text = bytes.substr(0, bytes.find('\x1A'));
+    std::vector<std::string> ends;
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string::npos;
+         at = text.find_first_of("\r\n", at)) {
+        bool cr_lf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+        ends.push_back(cr_lf ? "\r\n" : text.substr(at, 1));
+        at += cr_lf ? 2 : 1;
+    }
+    for (const std::string& end : ends)
+        if (end != ends.front()) return "\r\n";
+    return ends.empty() ? "\r\n" : ends.front();
+}
+
 std::vector<std::string> IniRuleLines(const std::string& bytes) {
     std::vector<std::string> lines;
     for (const std::string& line : TaglineRuleLines(bytes, std::string::npos))

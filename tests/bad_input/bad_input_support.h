@@ -25,6 +25,9 @@ std::string MegabyteLine(char character);
 // The lines of a text file: a line ends at CR LF, at CR and at LF, 1Ah ends the file, the
 // last line needs no end; each line cut to longest.
 std::vector<std::string> TaglineRuleLines(const std::string& bytes, std::size_t longest = 255);
+// The line end of a file as the programs keep it when they rewrite it: CR LF, LF or CR when
+// every line up to the end mark ends so, CR LF for a mix or for none.
+std::string LineEndOf(const std::string& bytes);
 // The lines of an INI file as the store keeps them: the same line ends, empty lines are
 // dropped; lines are kept whole.
 std::vector<std::string> IniRuleLines(const std::string& bytes);

@@ -88,13 +88,16 @@ TEST(PopupBadInput, MessageContents) {
     struct Case {
         std::string label;
         std::string bytes;
+        bool rewritten = true;  // with MsgScan on
     };
-    // No "/" and no braces: no marker and no macro, so the rewrite only cuts and ends lines.
+    // No "/" and no braces: no marker and no macro, so the rewrite only ends lines. A line too
+    // long to hold keeps the message from being rewritten.
     const std::vector<Case> cases = {
         {"binary with NUL bytes", BinaryBytes(2, 4096, "/{}")},
         {"NUL bytes", Bytes("Hello\0Piet\r\n\0\0\0\r\nJan\r\n")},
-        {"a megabyte line", MegabyteLine('m') + "\r\nJan\r\n"},
+        {"a megabyte line", MegabyteLine('m') + "\r\nJan\r\n", false},
         {"CR-only line ends", "Hello Piet,\r\rthe body.\rJan\r"},
+        {"LF-only line ends", "Hello Piet,\n\nthe body.\nJan\n"},
         {"no line end at the end", "Hello Piet"},
         {"empty", ""},
     };
@@ -108,9 +111,9 @@ TEST(PopupBadInput, MessageContents) {
             EXPECT_EQ(result.exit_code, 0) << label;
             EXPECT_EQ(result.out, kQuiloBanner) << label;
             const std::string backup = scene.termail + "MSG00001.QLK";
-            if (scan) {
+            if (scan && c.rewritten) {
                 EXPECT_EQ(ReadFileBytes(scene.message),
-                          Rewritten(c.bytes) + AppendedTagline({"First tagline"}))
+                          Rewritten(c.bytes) + AppendedTagline({"First tagline"}, LineEndOf(c.bytes)))
                     << label;
                 EXPECT_EQ(ReadFileBytes(backup), c.bytes) << label;
             } else {

@@ -68,16 +68,20 @@ RunResult PopupScene::Run(const std::string& keys,
     return RunProgram(program + "quilo", run);
 }
 
-std::string AppendedTagline(const std::vector<std::string>& tagline_lines) {
-    std::string bytes = "\r\n";
-    for (const auto& line : tagline_lines) bytes += ".!. " + line + "\r\n";
-    return bytes + "___ QUILO 1.12 tear\r\n";
+std::string AppendedTagline(const std::vector<std::string>& tagline_lines, const std::string& end) {
+    std::string bytes = end;
+    for (const auto& line : tagline_lines) bytes += ".!. " + line + end;
+    return bytes + "___ QUILO 1.12 tear" + end;
 }
 
 std::string AppendedTo(const std::string& message, const std::vector<std::string>& tagline_lines) {
     std::size_t start = message.size() > kAppendScanBytes ? message.size() - kAppendScanBytes : 0;
     std::size_t mark = message.find('\x1A', start);
-    return message.substr(0, mark) + AppendedTagline(tagline_lines);
+    return message.substr(0, mark) + AppendedTagline(tagline_lines, LineEndOf(message));
 }
 
-std::string Rewritten(const std::string& message) { return CrLfLines(TaglineRuleLines(message)); }
+std::string Rewritten(const std::string& message) {
+    std::string bytes;
+    for (const std::string& line : TaglineRuleLines(message, std::string::npos)) bytes += line + LineEndOf(message);
+    return bytes;
+}

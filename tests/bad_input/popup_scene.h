@@ -49,11 +49,11 @@ inline const std::string kQuiloBanner = "\xE2\x96\xA0 QUILO 1.12\n";
 // What the end of the keys prints.
 
 // The lines a run adds after the message: a line end, the tagline lines behind ".!. " and
-// the tearline "___ QUILO 1.12 tear".
-std::string AppendedTagline(const std::vector<std::string>& tagline_lines);
+// the tearline "___ QUILO 1.12 tear", each ended by end.
+std::string AppendedTagline(const std::vector<std::string>& tagline_lines, const std::string& end = "\r\n");
 // The message after the append without rewrite: writing starts at the first 1Ah among the
-// last 128 bytes, when there is one.
+// last 128 bytes, when there is one; the lines end as the message's do.
 std::string AppendedTo(const std::string& message, const std::vector<std::string>& tagline_lines);
 // The message as the rewrite writes it, for a message without macros and markers: every line
-// cut to 255 and ended by CR LF.
+// whole, ended as the message's lines are.
 std::string Rewritten(const std::string& message);

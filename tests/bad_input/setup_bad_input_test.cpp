@@ -71,16 +71,14 @@ struct SetupScene {
     std::string Ini() const { return ReadFileBytes(program + "QUILO.INI"); }
 };
 
-// TM.CFG as the hook writes it: every line by the tagline rule, kept whole, with CR LF; the
-// after-edit lines replaced up to their first LF (the line end of a file with LF line ends).
+// TM.CFG as the hook writes it: every line kept whole, with the file's line ends; the
+// after-edit lines replaced.
 std::string Hooked(const std::string& config, const std::string& program) {
     std::string result;
     for (const std::string& line : TaglineRuleLines(config, std::string::npos)) {
         bool after_edit = !line.empty() && line[0] != '%' &&
                           UpperAscii(line.substr(0, 10)).find("AFTEREDIT") != std::string::npos;
-        std::size_t line_feed = line.find('\n');
-        std::string rest = line_feed == std::string::npos ? "" : line.substr(line_feed);
-        result += (after_edit ? "AfterEdit " + program + "quilo" + rest : line) + "\r\n";
+        result += (after_edit ? "AfterEdit " + program + "quilo" : line) + LineEndOf(config);
     }
     return result;
 }
@@ -98,7 +96,6 @@ TEST(SetupBadInput, TmCfgContents) {
         {"a megabyte line", "COLORS 31 30 23 112 7 15 14 27 7 79\r\nDESC " + MegabyteLine('d') +
                                 "\r\nAfterEdit C:\\SPELL.EXE\r\n"},
         {"CR-only line ends", "COLORS 31 30 23 112 7 15 14 27 7 79\rAfterEdit C:\\SPELL.EXE\r"},
-        // One long line to the hook: only its after-edit part is replaced, the rest is kept.
         {"LF-only line ends", "AfterEdit C:\\SPELL.EXE\nCOLORS 31 30 23 112 7 15 14 27 7 79\nUSER 1\n"},
         {"empty", ""},
     };

@@ -71,16 +71,22 @@ Scenario QuiloScenario(const QuiloCase& c) {
     return scenario;
 }
 
-// A whole appended block: a line end, the tagline's lines behind the marker, the tearline.
-// A block cut anywhere lacks its tearline or the line end after it.
-bool WholeTaglineBlock(const std::string& block) {
-    const std::string tearline = "___ QUILO 1.12 tear\r\n";
-    if (block.rfind("\r\n.!. ", 0) != 0 || block.size() < tearline.size()) return false;
+// The line end of the walks' messages: CR LF, else LF, else CR.
+std::string LineEndOf(const std::string& message) {
+    if (message.find("\r\n") != std::string::npos) return "\r\n";
+    return message.find('\n') != std::string::npos ? "\n" : "\r";
+}
+
+// A whole appended block: a line end, the tagline's lines behind the marker, the tearline,
+// each line ended by end. A block cut anywhere lacks its tearline or the line end after it.
+bool WholeTaglineBlock(const std::string& block, const std::string& end) {
+    const std::string tearline = "___ QUILO 1.12 tear" + end;
+    if (block.rfind(end + ".!. ", 0) != 0 || block.size() < tearline.size()) return false;
     if (block.compare(block.size() - tearline.size(), tearline.size(), tearline) != 0) return false;
-    for (std::size_t at = 2; at < block.size() - tearline.size();) {
-        std::size_t end = block.find("\r\n", at);
-        if (block.compare(at, 4, ".!. ") != 0 || end == std::string::npos) return false;
-        at = end + 2;
+    for (std::size_t at = end.size(); at < block.size() - tearline.size();) {
+        std::size_t line_end = block.find(end, at);
+        if (block.compare(at, 4, ".!. ") != 0 || line_end == std::string::npos) return false;
+        at = line_end + end.size();
     }
     return true;
 }
@@ -93,12 +99,13 @@ Check QuiloCheck(bool msg_scan) {
     return [msg_scan](const Tree& before, const Tree& clean, const RunRecord& run, Verdict& verdict) {
         const Tree& after = run.after;
         const std::string original = Get(before, kMessage);
+        const std::string end = LineEndOf(original);
         const std::string final_message = Get(clean, kMessage);
         // The rewritten body, as the clean run left it before its block.
-        const std::string body = final_message.substr(0, final_message.find("\r\n.!. "));
-        auto with_block = [](const std::string& message, const std::string& start) {
+        const std::string body = final_message.substr(0, final_message.find(end + ".!. "));
+        auto with_block = [&end](const std::string& message, const std::string& start) {
             return message.size() > start.size() && message.compare(0, start.size(), start) == 0 &&
-                   WholeTaglineBlock(message.substr(start.size()));
+                   WholeTaglineBlock(message.substr(start.size()), end);
         };
         if (!Has(after, kMessage)) {
             verdict.lost.push_back(kMessage + " is missing" +
@@ -182,6 +189,15 @@ std::vector<QuiloCase> QuiloCases() {
         // Del on the second tagline, Yes at the question (the file is written at once), then the
         // first one is chosen.
         {"with a Del", {"MsgScan=FALSE", "LearnMode=FALSE"}, {}, kDown + kDel + kEnter + kUp + kEnter, false, {}},
+        // Files made on Linux: the message rewritten and the tagline file saved after a Del
+        // keep their LF line ends.
+        {"on files with LF line ends",
+         {"MsgScan=TRUE", "LearnMode=FALSE"},
+         {},
+         kDown + kDel + kEnter + kUp + kEnter,
+         true,
+         {{kMessage, "Hello {FIRSTNAME},\n\na secret /R line\nJan\n"},
+          {"prog/QUILO.TAG", "First tagline for {FIRSTNAME}\nSecond tagline\n\nThird tagline\n"}}},
         // A second run: the backups of the first are there and are replaced.
         {"over the backups of a run before",
          {"MsgScan=TRUE", "LearnMode=TRUE"},

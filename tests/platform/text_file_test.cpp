@@ -242,6 +242,22 @@ TEST_F(TextWriteTest, LinesEndWithCrLfAndSurviveManyBufferFlushes) {
     EXPECT_EQ(ReadFileBytes(dir / "out.txt"), expected);
 }
 
+TEST_F(TextWriteTest, LinesEndAsTheFileSays) {
+    for (LineEnds ends : {LineEnds::kCrLf, LineEnds::kLf, LineEnds::kCr}) {
+        TextFile file;
+        ASSERT_EQ(TextCreate(dir / "out.txt", file), kDosOk);
+        file.write_ends = ends;
+        ASSERT_EQ(TextWriteLine(file, "one"), kDosOk);
+        ASSERT_EQ(TextWriteLine(file, ""), kDosOk);
+        ASSERT_EQ(TextClose(file), kDosOk);
+        const std::string end(LineEndText(ends));
+        EXPECT_EQ(ReadFileBytes(dir / "out.txt"), "one" + end + end);
+        LineEnds read_back = LineEnds::kCrLf;
+        ASSERT_EQ(FileLineEnds(dir / "out.txt", read_back), kDosOk);
+        EXPECT_EQ(read_back, ends);
+    }
+}
+
 TEST_F(TextWriteTest, DiskFullStaysPendingUntilClose) {
     TextFile file;
     ASSERT_EQ(TextCreate("/dev/full", file, 128), kDosOk);

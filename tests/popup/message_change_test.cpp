@@ -86,12 +86,18 @@ TEST_F(PopupTest, MsgScanOffLeavesTheBodyAndMakesNoBackup) {
     EXPECT_FALSE(PathExists(termail + "MSG00001.QLK"));
 }
 
-TEST_F(PopupTest, TheRewriteExpandsMacrosAppliesMarkersAndCutsLongLines) {
-    std::string original = CrLfLines({"Dear {firstname},", "secret /r line", "plain", std::string(300, 'z')});
+// A line that a text cannot hold, as read or once its macros are expanded, is written as it
+// stands: nothing of the message is cut away.
+TEST_F(PopupTest, TheRewriteExpandsMacrosAppliesMarkersAndKeepsLongLinesWhole) {
+    const std::string long_line = std::string(300, 'z') + " {FIRSTNAME} /R";
+    const std::string grows = std::string(250, 'g') + "{FIRSTNAME}";   // 261 once expanded
+    const std::string fits = std::string(240, 'f') + "{FIRSTNAME}";    // 251 once expanded
+    std::string original = CrLfLines({"Dear {firstname},", "secret /r line", "plain", long_line, grows, fits});
     WriteMessage(original);
     WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
     ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
-    EXPECT_EQ(Message(), CrLfLines({"Dear Piet,", "frperg  yvar", "plain", std::string(255, 'z')}) +
+    EXPECT_EQ(Message(), CrLfLines({"Dear Piet,", "frperg  yvar", "plain", long_line, grows,
+                                    std::string(240, 'f') + "Piet"}) +
                              Appended({"First tagline"}, ""));
     EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"), original);
 }

@@ -96,6 +96,31 @@ TEST_F(AfterEditHookTest, HookingTwiceKeepsTheHookedFileAsTheBackup) {
     EXPECT_EQ(Ini(), PlainIni(crc));
 }
 
+// The hooked TM.CFG keeps the one form of line ends it had; a mix becomes CR LF.
+TEST_F(AfterEditHookTest, TheHookedFileKeepsItsLineEnds) {
+    struct Case {
+        const char* label;
+        std::string before;
+        std::string end;  // of every line after the hook
+    };
+    const Case cases[] = {
+        {"CR LF", "EDITOR x\r\nAfterEdit C:\\SPELL.EXE\r\n\r\nUSER 1\r\n", "\r\n"},
+        {"LF", "EDITOR x\nAfterEdit C:\\SPELL.EXE\n\nUSER 1\n", "\n"},
+        {"CR", "EDITOR x\rAfterEdit C:\\SPELL.EXE\r\rUSER 1\r", "\r"},
+        {"LF without a last line end", "EDITOR x\nAfterEdit C:\\SPELL.EXE\n\nUSER 1", "\n"},
+        {"mixed", "EDITOR x\nAfterEdit C:\\SPELL.EXE\r\n\rUSER 1\n", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(mail + "TM.CFG", c.before);
+        WriteSetUpIni();
+        RunResult result = Run(kHookKeys);
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, HookedRunOutput()) << c.label;
+        EXPECT_EQ(TmCfg(), "EDITOR x" + c.end + HookLine() + c.end + c.end + "USER 1" + c.end) << c.label;
+        EXPECT_EQ(QuiloCfg(), c.before) << c.label;
+    }
+}
+
 TEST_F(AfterEditHookTest, LongLinesAreCopiedWhole) {
     std::string long_line = "DESCRIPTION ";
     while (long_line.size() < 300) long_line += "the quick brown fox ";
