@@ -14,6 +14,7 @@
 bool TaglineFileIncomplete = false;
 bool TaglineFileUnreadable = false;
 bool TaglineFileCut = false;
+bool TaglineFileGoesOn = false;
 LineEnds TaglineFileLineEnds = LineEnds::kCrLf;
 
 namespace {
@@ -40,6 +41,7 @@ void LoadTaglineFile(const Text& path) {
     TaglineFileIncomplete = false;
     TaglineFileUnreadable = false;
     TaglineFileCut = false;
+    TaglineFileGoesOn = false;
     TaglineFileLineEnds = LineEnds::kCrLf;
     std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
 
@@ -71,6 +73,7 @@ void LoadTaglineFile(const Text& path) {
     // Only a file that goes on beyond the limit is incomplete; one of exactly the limit's
     // lines is whole, though the box below is shown for it too.
     TaglineFileIncomplete = !TextEof(file);
+    TaglineFileGoesOn = file.more_after_mark;
     // A read that fails ends the data for TextEof as the end of the file would: it must not
     // pass for the end, or a save would write the file back without the lines not read.
     if (file.error != kDosOk) {
@@ -104,6 +107,12 @@ bool SaveTaglineFile(const Text& path) {
     if (TaglineFileCut) {
         MessageBox("Lines longer than 255 characters in this file!|"
                    "They were cut, so the file is not saved.",
+                   10, 10, 70, 13, BoxAttr());
+        return false;
+    }
+    if (TaglineFileGoesOn) {
+        MessageBox("This file goes on after an end-of-file mark!|"
+                   "Only the lines before it were read, so it is not saved.",
                    10, 10, 70, 13, BoxAttr());
         return false;
     }

@@ -15,6 +15,9 @@ extern bool TaglineFileUnreadable;
 // Set when the last load cut a line longer than a tagline: the file is not written, or the
 // rest of that line would be lost.
 extern bool TaglineFileCut;
+// Set when the last load stopped at an end mark (1Ah) that other bytes follow: the file is
+// not written, or what follows the mark would be lost.
+extern bool TaglineFileGoesOn;
 // The line ends of the last file loaded (CR LF for one that had none, a mix or none at all):
 // saving writes them.
 extern LineEnds TaglineFileLineEnds;
@@ -30,5 +33,5 @@ void LoadTaglineFile(const Text& path);
 // TaglinesModified. The new contents replace the file only once they are written whole;
 // when that fails nothing is reported, the file stays as it was and false comes back; so too
 // without the store. An incompletely loaded, cut or unreadable file is not written; a message
-// box says so.
+// box says so, as for a file that goes on behind an end mark.
 bool SaveTaglineFile(const Text& path);

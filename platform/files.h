@@ -137,10 +137,16 @@ struct TextFile {
     std::int64_t mark_offset = -1;
     // Writing: the line end of TextWriteLine.
     LineEnds write_ends = LineEnds::kCrLf;
+    // Appending over an end mark that bytes other than 1Ah follow: those bytes, the mark
+    // first, which the close puts back behind what was appended.
+    std::string kept_after_mark;
 };
 
 int TextOpenRead(std::string_view path, TextFile& file, std::size_t buffer_size = 8192);
 int TextCreate(std::string_view path, TextFile& file, std::size_t buffer_size = 8192);
+// Writing continues at the end, or at the first 1Ah among the file's last 128 bytes. When
+// only 1Ah bytes follow that mark, the file is cut there; otherwise what follows it is kept
+// and goes back, behind the appended text, when the file is closed.
 int TextAppend(std::string_view path, TextFile& file, std::size_t buffer_size = 8192);
 // True when no character follows or the next character is 1Ah.
 bool TextEof(TextFile& file);
@@ -154,10 +160,13 @@ int TextReadLongLine(TextFile& file, std::string& line, std::size_t limit = kLon
 LineEnds TextLineEnds(const TextFile& file);
 // The bytes from the end mark on, as they stand in the file, after reading stopped there.
 int TextReadAfterMark(TextFile& file, std::string& rest);
-// The line ends of a whole file as TextLineEnds gives them, read to its end mark.
-int FileLineEnds(std::string_view path, LineEnds& ends);
+// The line ends of a whole file as TextLineEnds gives them, read to its end mark; and, when
+// asked, whether bytes other than 1Ah follow that mark.
+int FileLineEnds(std::string_view path, LineEnds& ends, bool* more_after_mark = nullptr);
 std::string_view LineEndText(LineEnds ends);
 // Writes are buffered; the first failure stays pending in file.error and is returned.
 int TextWrite(TextFile& file, std::string_view text);
 int TextWriteLine(TextFile& file, std::string_view text);  // text + the file's line end
-int TextClose(TextFile& file);  // flushes; returns the pending or the closing error
+// Flushes, after the bytes kept behind an append's end mark; returns the pending or the
+// closing error.
+int TextClose(TextFile& file);

@@ -32,6 +32,7 @@ void Reset(TextFile& file, std::size_t buffer_size, bool writing) {
     file.more_after_mark = false;
     file.mark_offset = -1;
     file.write_ends = LineEnds::kCrLf;
+    file.kept_after_mark.clear();
 }
 
 // Makes sure a byte waits at file.position; false at the end of the data or on a read error.
@@ -147,8 +148,9 @@ int OpenForWriting(std::string_view path, TextFile& file, std::size_t buffer_siz
     int result = append ? DosOpen(path, FileMode::kReadWrite, file.file) : DosCreate(path, file.file);
     if (result != kDosOk || !append) return result;
 
-    // Writing continues at the end, or over the first 1Ah among the last bytes: the bytes
-    // from there on lie behind the file's end mark, so the file is cut at the mark.
+    // Writing continues at the end, or over the first 1Ah among the last bytes. A run of 1Ah
+    // from there to the end is padding and is cut off; other bytes behind the mark are data
+    // the file holds beyond its text, and are kept to follow the appended text.
     std::int64_t size = 0;
     result = DosSize(file.file, size);
     std::int64_t start = std::max<std::int64_t>(0, size - kAppendScanBytes);
@@ -157,8 +159,11 @@ int OpenForWriting(std::string_view path, TextFile& file, std::size_t buffer_siz
     if (result == kDosOk) result = DosSeek(file.file, start);
     if (result == kDosOk) result = DosRead(file.file, tail, static_cast<std::uint32_t>(size - start), got);
     if (result == kDosOk) {
-        const void* mark = std::memchr(tail, kEndOfFile, got);
-        std::int64_t write_at = mark ? start + (static_cast<const char*>(mark) - tail) : size;
+        const char* mark = static_cast<const char*>(std::memchr(tail, kEndOfFile, got));
+        std::int64_t write_at = mark ? start + (mark - tail) : size;
+        const char* tail_end = tail + got;
+        if (mark && std::find_if(mark, tail_end, [](char c) { return c != kEndOfFile; }) != tail_end)
+            file.kept_after_mark.assign(mark, tail_end);
         result = DosSeek(file.file, write_at);
         if (result == kDosOk && mark) result = DosTruncate(file.file);
     }
@@ -236,8 +241,9 @@ int TextReadAfterMark(TextFile& file, std::string& rest) {
     return result;
 }
 
-int FileLineEnds(std::string_view path, LineEnds& ends) {
+int FileLineEnds(std::string_view path, LineEnds& ends, bool* more_after_mark) {
     ends = LineEnds::kCrLf;
+    if (more_after_mark != nullptr) *more_after_mark = false;
     TextFile file;
     int result = TextOpenRead(path, file);
     if (result != kDosOk) return result;
@@ -247,6 +253,7 @@ int FileLineEnds(std::string_view path, LineEnds& ends) {
     int closing = TextClose(file);
     if (result == kDosOk) result = closing;
     if (result == kDosOk) ends = TextLineEnds(file);
+    if (result == kDosOk && more_after_mark != nullptr) *more_after_mark = file.more_after_mark;
     return result;
 }
 
@@ -272,7 +279,11 @@ int TextWriteLine(TextFile& file, std::string_view text) {
 
 int TextClose(TextFile& file) {
     if (file.file.handle < 0) return kDosFileNotOpen;
-    if (file.writing) Flush(file);
+    if (file.writing) {
+        if (!file.kept_after_mark.empty()) TextWrite(file, file.kept_after_mark);
+        file.kept_after_mark.clear();
+        Flush(file);
+    }
     int closing = DosClose(file.file);
     int result = file.error != 0 ? file.error : closing;
     file.error = 0;

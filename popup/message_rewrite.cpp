@@ -97,6 +97,9 @@ bool RewriteMessage(const Text& directory) {
         }
         if (TextWriteLine(work, RewrittenLine(line)) != 0) ok = false;
     }
+    // A message that goes on behind an end mark is not replaced: the rewrite would drop what
+    // follows the mark.
+    if (message.more_after_mark) ok = false;
     if (TextClose(work) != 0) ok = false;
     if (TextClose(message) != 0) ok = false;
     return ok;
@@ -128,13 +131,14 @@ std::uint16_t ReplaceMessage() {
 namespace {
 
 // Cuts the message back to where the append began, so that a failed append never leaves
-// part of a tagline behind it. The failure is reported all the same, so this cut's own
-// result is not.
+// part of a tagline behind it; what stood behind an end mark there goes back. The failure is
+// reported all the same, so this cut's own result is not.
 void CutBackMessage(const Text& message, TextFile& file, std::int64_t start) {
     if (file.file.handle >= 0) DosClose(file.file);
     DosFile cut;
     if (DosOpen(message.View(), FileMode::kReadWrite, cut) != kDosOk) return;
-    if (DosSeek(cut, start) == kDosOk) DosTruncate(cut);
+    if (DosSeek(cut, start) == kDosOk && DosTruncate(cut) == kDosOk && !file.kept_after_mark.empty())
+        DosWrite(cut, file.kept_after_mark.data(), static_cast<std::uint32_t>(file.kept_after_mark.size()));
     DosClose(cut);
 }
 

@@ -19,6 +19,9 @@ struct IniStore {
     Text name_part;  // folded name of the cached file, without directory and extension
     Text ini_name, bak_name, tmp_name;
     IniCache cache;
+    // The file goes on after an end mark (1Ah): the mark and what follows it, as they stand,
+    // which the commit writes back behind the lines.
+    std::string after_mark;
 };
 
 IniStore Store;
@@ -48,6 +51,7 @@ void SplitIniFile(const Text& file, Text& directory, Text& name) {
 // Reads every non-empty line of the file into the cache, in file order.
 void LoadIniFile() {
     ClearIniCache(Store.cache);
+    Store.after_mark.clear();
     Store.load_failed = false;
     Store.load_error = 0;
     std::uint8_t attributes = 0;
@@ -61,11 +65,13 @@ void LoadIniFile() {
             status = TextReadLongLine(file, line, std::string::npos);
             if (status == kDosOk && !line.empty()) AppendIniLine(Store.cache, std::move(line));
         }
+        if (status == kDosOk && file.more_after_mark) status = TextReadAfterMark(file, Store.after_mark);
         int closing = TextClose(file);
         if (status == kDosOk) status = closing;
     }
     if (status != kDosOk) {
         ClearIniCache(Store.cache);
+        Store.after_mark.clear();
         Store.load_failed = true;
         Store.load_error = status;
     }
@@ -104,7 +110,7 @@ bool FileCannotHold(const Text& text) {
 
 // The temporary file with the cache's text, made durable before anything depends on it.
 int WriteTemporaryFile() {
-    std::string text = IniFileText(Store.cache);
+    std::string text = IniFileText(Store.cache) + Store.after_mark;
     DosFile file;
     int status = DosCreate(Store.tmp_name.View(), file);
     if (status != kDosOk) return status;
@@ -209,6 +215,7 @@ void ReleaseIniCache() {
     Store.load_error = 0;
     Store.name_part.Clear();
     ClearIniCache(Store.cache);
+    Store.after_mark.clear();
 }
 
 void InstallIniExitHook() { AddExitHook(CommitAtProgramEnd); }

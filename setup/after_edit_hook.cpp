@@ -33,20 +33,11 @@ bool Exists(const Text& name) {
 // Copies config into the temporary file beside it, line by line, with the after-edit lines
 // replaced. The temporary file is erased when any step fails.
 int WriteHookedConfig(const Text& config, const std::string& temporary, const Text& after_edit_line,
-                      std::string& failure) {
+                      LineEnds ends, std::string& failure) {
     TextFile source;
     int status = TextOpenRead(config.View(), source);
     if (status != kDosOk) {
         failure = FailureText("open", config, status);
-        DosErase(temporary);
-        return status;
-    }
-    // The hooked file keeps the line ends it had.
-    LineEnds ends = LineEnds::kCrLf;
-    status = FileLineEnds(config.View(), ends);
-    if (status != kDosOk) {
-        TextClose(source);
-        failure = FailureText("read", config, status);
         DosErase(temporary);
         return status;
     }
@@ -58,7 +49,7 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
         DosErase(temporary);
         return status;
     }
-    target.write_ends = ends;
+    target.write_ends = ends;  // the hooked file keeps the line ends it had
     std::string line;
     while (status == kDosOk && !TextEof(source)) {
         status = TextReadLongLine(source, line, std::string::npos);
@@ -95,7 +86,19 @@ int HookAfterEdit(const Text& path, std::string& failure) {
     Text backup = path + "QUILO.CFG";
     const char* unchanged = "; TM.CFG is not changed";
 
-    int status = kDosOk;
+    // Before anything is touched: the line ends to keep, and whether the file goes on after
+    // an end mark, which the hooked file would lose.
+    LineEnds ends = LineEnds::kCrLf;
+    bool goes_on = false;
+    int status = FileLineEnds(config.View(), ends, &goes_on);
+    if (status != kDosOk) {
+        failure = FailureText("read", config, status) + unchanged;
+        return status;
+    }
+    if (goes_on) {
+        failure = "Can not hook " + config.Str() + ": it goes on after an end-of-file mark (1Ah)" + unchanged;
+        return kDosReadFault;
+    }
     if (Exists(backup)) {
         status = DosErase(backup.View());
         if (status != kDosOk) {
@@ -109,7 +112,7 @@ int HookAfterEdit(const Text& path, std::string& failure) {
         failure = FailureText("create", config, status) + unchanged;
         return status;
     }
-    status = WriteHookedConfig(config, temporary, after_edit_line, failure);
+    status = WriteHookedConfig(config, temporary, after_edit_line, ends, failure);
     if (status != kDosOk) {
         failure += unchanged;
         return status;

@@ -84,6 +84,32 @@ TEST(PopupBadInput, DeleteInAFileWithALongLineKeepsTheFile) {
     EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.TAG"), full_line + "\r\nThird\r\n");
 }
 
+// A file that goes on after an end mark was read only to the mark; saving the list would
+// drop the rest (a binary file chosen by mistake would become nearly empty), so a Del leaves
+// the file as it is and says why. Marks alone at the end are padding: the Del is saved.
+TEST(PopupBadInput, DeleteInAFileThatGoesOnAfterAnEndMarkKeepsTheFile) {
+    for (const std::string& rest : {std::string("hidden\r\n"), BinaryBytes(3, 4096), std::string("\x1A\r\n")}) {
+        PopupScene scene;
+        WriteFileBytes(scene.program + "QUILO.TAG", "First\r\nSecond\r\nThird\r\n\x1A" + rest);
+        FileRecord record;
+        record.Keep(scene.program + "QUILO.TAG");
+        // Del on "Second", Yes, a key for the box, Esc.
+        RunResult result = scene.Run(kDown + kDel + kEnter + " " + kEsc);
+        EXPECT_EQ(result.exit_code, 0) << rest.size();
+        EXPECT_EQ(result.out, kQuiloBanner) << rest.size();
+        EXPECT_EQ(record.Changed(), std::vector<std::string>{}) << rest.size();
+        EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "This file goes on after an end-of-file mark!"))
+            << rest.size();
+        EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "Only the lines before it were read, so it is not saved."))
+            << rest.size();
+    }
+    PopupScene scene;
+    WriteFileBytes(scene.program + "QUILO.TAG", "First\r\nSecond\r\nThird\r\n\x1A\x1A\x1A");
+    RunResult result = scene.Run(kDown + kDel + kEnter + kEsc);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.TAG"), "First\r\nThird\r\n");
+}
+
 TEST(PopupBadInput, MessageContents) {
     struct Case {
         std::string label;
@@ -91,7 +117,8 @@ TEST(PopupBadInput, MessageContents) {
         bool rewritten = true;  // with MsgScan on
     };
     // No "/" and no braces: no marker and no macro, so the rewrite only ends lines. A line too
-    // long to hold keeps the message from being rewritten.
+    // long to hold, and bytes other than 1Ah after an end mark, keep the message from being
+    // rewritten.
     const std::vector<Case> cases = {
         {"binary with NUL bytes", BinaryBytes(2, 4096, "/{}")},
         {"NUL bytes", Bytes("Hello\0Piet\r\n\0\0\0\r\nJan\r\n")},
@@ -99,6 +126,8 @@ TEST(PopupBadInput, MessageContents) {
         {"CR-only line ends", "Hello Piet,\r\rthe body.\rJan\r"},
         {"LF-only line ends", "Hello Piet,\n\nthe body.\nJan\n"},
         {"no line end at the end", "Hello Piet"},
+        {"an end mark with more behind it", "Hello Piet,\r\n\x1A" "after the mark\r\n"},
+        {"end marks at the end", "Hello Piet,\r\n\x1A\x1A"},
         {"empty", ""},
     };
     for (const auto& c : cases) {
@@ -111,7 +140,9 @@ TEST(PopupBadInput, MessageContents) {
             EXPECT_EQ(result.exit_code, 0) << label;
             EXPECT_EQ(result.out, kQuiloBanner) << label;
             const std::string backup = scene.termail + "MSG00001.QLK";
-            if (scan && c.rewritten) {
+            const std::size_t mark = c.bytes.find('\x1A');
+            const bool goes_on = mark != std::string::npos && c.bytes.find_first_not_of('\x1A', mark) != std::string::npos;
+            if (scan && c.rewritten && !goes_on) {
                 EXPECT_EQ(ReadFileBytes(scene.message),
                           Rewritten(c.bytes) + AppendedTagline({"First tagline"}, LineEndOf(c.bytes)))
                     << label;

@@ -77,7 +77,11 @@ std::string AppendedTagline(const std::vector<std::string>& tagline_lines, const
 std::string AppendedTo(const std::string& message, const std::vector<std::string>& tagline_lines) {
     std::size_t start = message.size() > kAppendScanBytes ? message.size() - kAppendScanBytes : 0;
     std::size_t mark = message.find('\x1A', start);
-    return message.substr(0, mark) + AppendedTagline(tagline_lines, LineEndOf(message));
+    const std::string appended = AppendedTagline(tagline_lines, LineEndOf(message));
+    if (mark == std::string::npos) return message + appended;
+    // A run of marks is cut off; other bytes behind the mark go back behind the tagline.
+    bool only_marks = message.find_first_not_of('\x1A', mark) == std::string::npos;
+    return message.substr(0, mark) + appended + (only_marks ? "" : message.substr(mark));
 }
 
 std::string Rewritten(const std::string& message) {

@@ -52,7 +52,8 @@ inline const std::string kQuiloBanner = "\xE2\x96\xA0 QUILO 1.12\n";
 // the tearline "___ QUILO 1.12 tear", each ended by end.
 std::string AppendedTagline(const std::vector<std::string>& tagline_lines, const std::string& end = "\r\n");
 // The message after the append without rewrite: writing starts at the first 1Ah among the
-// last 128 bytes, when there is one; the lines end as the message's do.
+// last 128 bytes, when there is one, and what follows that mark, unless only marks, goes
+// back behind the tagline; the lines end as the message's do.
 std::string AppendedTo(const std::string& message, const std::vector<std::string>& tagline_lines);
 // The message as the rewrite writes it, for a message without macros and markers: every line
 // whole, ended as the message's lines are.

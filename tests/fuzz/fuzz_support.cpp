@@ -149,6 +149,30 @@ std::vector<std::string> TaglineRuleLines(std::string_view bytes,
     return PlainLines(bytes, 255, whole_lengths);
 }
 
+std::string PlainLineEnd(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::string first;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string end;
+        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+            end = "\r\n";
+            ++at;
+        } else if (bytes[at] == '\r' || bytes[at] == '\n') {
+            end = std::string(1, bytes[at]);
+        } else {
+            continue;
+        }
+        if (first.empty()) first = end;
+        if (end != first) return "\r\n";
+    }
+    return first.empty() ? "\r\n" : first;
+}
+
+bool GoesOnAfterMark(std::string_view bytes) {
+    std::size_t mark = bytes.find('\x1A');
+    return mark != std::string_view::npos && bytes.find_first_not_of('\x1A', mark) != std::string_view::npos;
+}
+
 std::vector<std::string> IniRuleLines(std::string_view bytes) {
     return PlainLines(bytes, std::string_view::npos, nullptr);
 }

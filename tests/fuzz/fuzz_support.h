@@ -40,6 +40,11 @@ std::string Readable(std::string_view bytes);
 // whole_lengths, when given, gets the length of every line before the cut.
 std::vector<std::string> TaglineRuleLines(std::string_view bytes,
                                           std::vector<std::size_t>* whole_lengths = nullptr);
+// The line end a rewrite gives a file read plainly: CR LF, LF or CR when every line up to the
+// end mark ends so, CR LF for a mix or for none.
+std::string PlainLineEnd(std::string_view bytes);
+// True when the file goes on after its end mark with a byte other than 1Ah.
+bool GoesOnAfterMark(std::string_view bytes);
 // INI files, read plainly: the same line ends; lines are kept whole and empty ones are not
 // dropped here.
 std::vector<std::string> IniRuleLines(std::string_view bytes);

@@ -74,11 +74,13 @@ std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std:
 
 void SaveAndCheck(const std::string& path, const std::string* before) {
     UseMemoryKeys("\r");
-    bool refused = TaglineFileIncomplete || TaglineFileCut;
+    bool refused = TaglineFileIncomplete || TaglineFileCut || (before != nullptr && GoesOnAfterMark(*before));
+    // The lines end as the file's did.
+    const std::string end = before != nullptr ? PlainLineEnd(*before) : "\r\n";
     std::string expected;
     for (std::int32_t i = 1; i <= TaglineCount; ++i) {
         std::string entry = EntryText(i);
-        if (!PlainDeleted(entry)) expected += entry + "\r\n";
+        if (!PlainDeleted(entry)) expected += entry + end;
     }
     std::vector<std::string> names_before = FuzzDirectoryNames(FuzzDirectory());
     bool saved = SaveTaglineFile(Text(path));

@@ -300,7 +300,9 @@ TEST_F(TextWriteTest, AppendWritesOverTheEndMarkOfTheLastBytes) {
         {"body\r\n", "body\r\ntag\r\n"},
         {"body\r\n\x1A", "body\r\ntag\r\n"},
         {"body\r\n\x1A\x1A", "body\r\ntag\r\n"},
-        {"body\x1Ajunk after the mark", "bodytag\r\n"},
+        // What follows the mark, unless it is a run of marks, goes back behind the text.
+        {"body\x1Ajunk after the mark", "bodytag\r\n\x1Ajunk after the mark"},
+        {"body\r\n\x1A\x1A\r\n", "body\r\ntag\r\n\x1A\x1A\r\n"},
         {early_mark, early_mark + "tag\r\n"},
         // The scan covers exactly the last 128 bytes: a mark 128 bytes from the end is found,
         // one 129 bytes from the end is not, and the first mark within the 128 counts.

@@ -116,6 +116,36 @@ TEST_F(IniCommitTest, LongLinesAndLongFilesSurviveWhole) {
     EXPECT_EQ(ReadIni(), bytes);
 }
 
+// What a file holds behind an end mark is not read, but a commit keeps it as it stood; a run
+// of marks at the end is padding and goes.
+TEST_F(IniCommitTest, BytesBehindAnEndMarkStayAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // once A is set to 2
+    };
+    const std::string behind = std::string("\x1A[T]\r\nB=2\n\0\xFF", 13) + std::string(9000, 'x');
+    const Case cases[] = {
+        {"entries behind the mark", "[S]\r\nA=1\r\n" + behind, "[S]\r\nA=2\r\n" + behind},
+        {"a mark inside a line", "[S]\nA=1\x1A" "junk\n", "[S]\r\nA=2\r\n\x1A" "junk\n"},
+        {"nothing before the mark", "\x1A[S]\r\nA=1\r\n", "[S]\r\nA=2\r\n\x1A[S]\r\nA=1\r\n"},
+        {"marks as padding", "[S]\r\nA=1\r\n\x1A\x1A\x1A", "[S]\r\nA=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        ReleaseIniCache();
+        WriteIni(c.before);
+        Write("S", "A", "2");
+        ASSERT_EQ(Commit(), 0) << c.name;
+        EXPECT_EQ(ReadIni(), c.after) << c.name;
+        EXPECT_EQ(ReadFileBytes(Bak()), c.before) << c.name;
+        // The next run finds the same, and keeps it again.
+        ReleaseIniCache();
+        EXPECT_EQ(Read("T", "B").Str(), "<none>") << c.name;
+        ASSERT_EQ(Commit(), 0) << c.name;
+        EXPECT_EQ(ReadIni(), c.after) << c.name;
+    }
+}
+
 TEST_F(IniCommitTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
     WriteIni("[S]\r\nA=0\r\n");
     Write("S", "A", "1");

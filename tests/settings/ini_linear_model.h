@@ -12,6 +12,7 @@
 
 struct LinearIni {
     std::vector<std::string> lines;
+    std::string after_mark;  // the end mark and what follows it, unless only marks
 
     static std::string_view Meaning(const std::string& line) {
         return std::string_view(line).substr(0, Text::kMax);
@@ -19,9 +20,14 @@ struct LinearIni {
     static bool IsHeader(const std::string& line) { return !line.empty() && line[0] == '['; }
 
     // The file's bytes as the store reads them: lines end at CR LF, at CR and at LF, 1Ah
-    // ends the file, empty lines are dropped (so a CR LF may count as two line ends here).
+    // ends the file, empty lines are dropped (so a CR LF may count as two line ends here);
+    // what follows the end mark is kept for the commit.
     void Load(std::string_view bytes) {
         lines.clear();
+        after_mark.clear();
+        std::size_t mark = bytes.find('\x1a');
+        if (mark != std::string_view::npos && bytes.find_first_not_of('\x1a', mark) != std::string_view::npos)
+            after_mark = bytes.substr(mark);
         std::string line;
         for (char c : bytes) {
             if (c == '\x1a') break;
@@ -112,6 +118,6 @@ struct LinearIni {
             if (i > 0 && IsHeader(lines[i])) text += "\r\n";
             text += lines[i] + "\r\n";
         }
-        return text;
+        return text + after_mark;
     }
 };

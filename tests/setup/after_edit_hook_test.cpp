@@ -146,8 +146,8 @@ TEST_F(AfterEditHookTest, WithoutAnAfterEditLineTheFileStaysAsItWas) {
         {"CR LF lines", "EDITOR x\r\n% AfterEdit y\r\n", "EDITOR x\r\n% AfterEdit y\r\n"},
         {"a last line without its end gets one", "EDITOR x\r\nLAST", "EDITOR x\r\nLAST\r\n"},
         {"an empty file", "", ""},
-        // The end mark ends the file; the backup keeps what stood behind it.
-        {"the end-of-file mark", "EDITOR x\r\n\x1A" "AfterEdit hidden\r\n", "EDITOR x\r\n"},
+        // The end mark ends the file; a run of them is padding, which goes.
+        {"end-of-file marks", "EDITOR x\r\n\x1A\x1A", "EDITOR x\r\n"},
     };
     for (const Case& c : cases) {
         std::remove((mail + "QUILO.CFG").c_str());
@@ -158,6 +158,26 @@ TEST_F(AfterEditHookTest, WithoutAnAfterEditLineTheFileStaysAsItWas) {
         EXPECT_EQ(TmCfg(), c.after) << c.what;
         EXPECT_EQ(QuiloCfg(), c.before) << c.what;
     }
+}
+
+// A TM.CFG that goes on after an end mark would lose that part in the hooked file: the hook
+// is refused with a line, before anything is touched.
+TEST_F(AfterEditHookTest, AFileThatGoesOnAfterAnEndMarkIsNotHooked) {
+    const std::string before = "EDITOR x\r\nAfterEdit old\r\n\x1A" "AfterEdit hidden\r\n";
+    WriteFileBytes(mail + "TM.CFG", before);
+    WriteFileBytes(mail + "QUILO.CFG", "older backup\r\n");
+    WriteSetUpIni();
+    const std::string ini = Ini();
+
+    RunResult result = Run(kHookKeys);
+
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, FailedRunOutput("Can not hook " + StoredMailPath() +
+                                          "TM.CFG: it goes on after an end-of-file mark (1Ah); TM.CFG is not changed"));
+    EXPECT_EQ(TmCfg(), before);
+    EXPECT_EQ(QuiloCfg(), "older backup\r\n");
+    EXPECT_EQ(ListDirectory(mail), (std::vector<std::string>{"QUILO.CFG", "TM.CFG"}));
+    EXPECT_EQ(Ini(), ini);
 }
 
 TEST_F(AfterEditHookTest, TmCfgIsFoundAndReplacedInAnyLetterCase) {
