@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_clock.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/info_argument.h"
@@ -42,6 +43,8 @@ Charset FileCharset = Charset::kUtf8;
 long Approximated = 0;  // characters that had no form in the charset they went to
 
 void Say(const std::string& line) { std::fprintf(stderr, "quilo-edit: %s\n", line.c_str()); }
+
+void SayWaiting() { Say("waiting for the pop-up's other reply to be done"); }
 
 [[noreturn]] void Fail(const std::string& line, int code) {
     Say(line);
@@ -210,17 +213,22 @@ int main(int argc, char** argv) {
     facts.sender = MailReaderUser();
     const std::string message_path = host + "MESSAGE.TXT";
     const std::string message = MessageForPopup(edited, facts);
-    if (WriteWholeFile(message_path, message) != kDosOk ||
-        WriteWholeFile(host + "MSGINFO.SYS", MessageInfoText(facts, message_path, GetDate(), GetTime())) != kDosOk)
-        Fail("cannot write the reply into " + host + "; " + FilePath + " is as the editor left it", 1);
-
+    // The private mail reader directory holds one reply at a time: a second run (another
+    // mail reader's window) waits until this one's pop-up is done.
+    FileLock lock;
+    LockFileBeside(host + "MSGINFO.SYS", lock, SayWaiting);
+    const bool written =
+        WriteWholeFile(message_path, message) == kDosOk &&
+        WriteWholeFile(host + "MSGINFO.SYS", MessageInfoText(facts, message_path, GetDate(), GetTime())) == kDosOk;
     std::uint16_t status = 0;
-    const int started = ExecChild(program + "quilo", {}, status);
+    const int started = written ? ExecChild(program + "quilo", {}, status) : kDosOk;
     std::string result;
-    const int read = started == kDosOk && status == 0 ? ReadWholeFile(message_path, result) : kDosOk;
+    const int read = written && started == kDosOk && status == 0 ? ReadWholeFile(message_path, result) : kDosOk;
     DosErase(message_path);
     DosErase(host + "MESSAGE.QLK");
     DosErase(host + "MSGINFO.SYS");
+    UnlockFile(lock);
+    if (!written) Fail("cannot write the reply into " + host + "; " + FilePath + " is as the editor left it", 1);
     if (started != kDosOk) Fail("cannot start " + program + "quilo; " + FilePath + " is as the editor left it", 1);
     if (status != 0)
         Fail("quilo ended with code " + std::to_string(status & 0xFF) + "; " + FilePath + " is as the editor left it",

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -39,11 +40,17 @@ protected:
     }
     void EditorWrites(const std::string& bytes) { WriteFileBytes(root / "edited", bytes); }
 
+    RunResult EditFile(const std::string& name) {
+        WriteFileBytes(replies + name, "");
+        return Edit(kEnter, "UTF-8", {}, name);
+    }
+
     // The editors: QUILO_EDITOR the stand-in, unless editors says otherwise.
     RunResult Edit(const std::string& keys, const std::string& charset = "UTF-8",
-                   std::vector<std::pair<std::string, std::string>> editors = {}) {
+                   std::vector<std::pair<std::string, std::string>> editors = {},
+                   const std::string& name = "reply.txt") {
         ProgramRun run;
-        run.args = {"reply.txt"};
+        run.args = {name};
         run.cwd = replies;
         run.input = keys;
         if (editors.empty()) editors = {{"QUILO_EDITOR", editor}};
@@ -165,6 +172,25 @@ TEST_F(QuiloEditTest, APopupThatFailsLeavesTheFileAsTheEditorLeftIt) {
         EXPECT_EQ(result.err, "quilo-edit: quilo ended with code " + std::to_string(code) +
                                   "; reply.txt is as the editor left it\n");
     }
+}
+
+// Two mail reader windows that hand their replies over at once: each reply gets its own
+// tagline, none the other's text, as the second run waits for the first one's pop-up.
+TEST_F(QuiloEditTest, TwoRunsAtOnceKeepTheirRepliesApart) {
+    // A pop-up that takes its time before it appends, so that the runs overlap.
+    WriteFileBytes(program + "quilo", "#!/bin/sh\nsleep 1\nprintf '.!. tagline\\r\\n' >> '" + program +
+                                          "host/MESSAGE.TXT'\n");
+    chmod((program + "quilo").c_str(), 0755);
+    UseEditor("echo \"reply to $(basename \"$1\")\" > \"$1\"");
+    RunResult results[2];
+    std::thread first([&] { results[0] = EditFile("first.txt"); });
+    std::thread second([&] { results[1] = EditFile("second.txt"); });
+    first.join();
+    second.join();
+    for (const RunResult& result : results) EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(replies + "first.txt"), "reply to first.txt\n.!. tagline\n");
+    EXPECT_EQ(ReadFileBytes(replies + "second.txt"), "reply to second.txt\n.!. tagline\n");
+    EXPECT_EQ(ListDirectory(program + "host"), std::vector<std::string>{"TM.CFG"});
 }
 
 // The mail reader tells a changed reply by its time in whole seconds: a run within the
