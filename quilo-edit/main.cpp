@@ -46,7 +46,12 @@ void Say(const std::string& line) { std::fprintf(stderr, "quilo-edit: %s\n", lin
 
 void SayWaiting() { Say("waiting for the pop-up's other reply to be done"); }
 
+// The private mail reader directory holds one reply at a time: a second run (another
+// window of the mail reader) waits until this one's pop-up is done.
+FileLock HostLock;
+
 [[noreturn]] void Fail(const std::string& line, int code) {
+    UnlockFile(HostLock);
     Say(line);
     std::exit(code);
 }
@@ -203,6 +208,7 @@ int main(int argc, char** argv) {
     std::uint8_t attributes = 0;
     if (DosGetAttributes(program + "quilo", attributes) != kDosOk)
         Fail("no pop-up at " + program + "quilo (quilo-init makes it); " + FilePath + " is as the editor left it", 1);
+    LockFileBeside(program + "host", HostLock, SayWaiting);
     if (DosGetAttributes(host, attributes) != kDosOk && DosMakeDir(host) != kDosOk)
         Fail("cannot make " + host + "; " + FilePath + " is as the editor left it", 1);
     if (DosGetAttributes(host + "TM.CFG", attributes) != kDosOk && WriteWholeFile(host + "TM.CFG", kHostConfig) != kDosOk)
@@ -213,10 +219,6 @@ int main(int argc, char** argv) {
     facts.sender = MailReaderUser();
     const std::string message_path = host + "MESSAGE.TXT";
     const std::string message = MessageForPopup(edited, facts);
-    // The private mail reader directory holds one reply at a time: a second run (another
-    // mail reader's window) waits until this one's pop-up is done.
-    FileLock lock;
-    LockFileBeside(host + "MSGINFO.SYS", lock, SayWaiting);
     const bool written =
         WriteWholeFile(message_path, message) == kDosOk &&
         WriteWholeFile(host + "MSGINFO.SYS", MessageInfoText(facts, message_path, GetDate(), GetTime())) == kDosOk;
@@ -227,7 +229,7 @@ int main(int argc, char** argv) {
     DosErase(message_path);
     DosErase(host + "MESSAGE.QLK");
     DosErase(host + "MSGINFO.SYS");
-    UnlockFile(lock);
+    UnlockFile(HostLock);
     if (!written) Fail("cannot write the reply into " + host + "; " + FilePath + " is as the editor left it", 1);
     if (started != kDosOk) Fail("cannot start " + program + "quilo; " + FilePath + " is as the editor left it", 1);
     if (status != 0)
