@@ -54,17 +54,21 @@ void CompleteAutomaton(KeywordSearchTable& table) {
 
 // Runs the automaton over characters from..end of the scan, starting in the state after
 // from - 1. With resume_from set, it stops at the first character from resume_from on
-// whose state is already the stored one: from there on the stored states hold.
-void Rescan(KeywordScan& scan, std::size_t from, std::size_t resume_from) {
+// whose state is already the stored one: from there on the stored states hold. Returns the
+// lowest entry it stored.
+std::uint8_t Rescan(KeywordScan& scan, std::size_t from, std::size_t resume_from) {
     const KeywordSearchTable& table = SearchTable;
     const std::uint32_t* rows = table.rows.data();
     std::uint32_t state = from == 0 ? 0 : scan.state[from - 1];
+    std::uint8_t lowest = kNoEntry;
     for (std::size_t i = from; i < scan.upper.size(); ++i) {
         state = rows[state + table.byte_column[scan.upper.Byte(i)]];
-        if (i >= resume_from && state == scan.state[i]) return;
+        if (i >= resume_from && state == scan.state[i]) break;
         scan.state[i] = state;
         scan.entry[i] = static_cast<std::uint8_t>(rows[state]);
+        lowest = std::min(lowest, scan.entry[i]);
     }
+    return lowest;
 }
 
 }  // namespace
@@ -103,7 +107,8 @@ void ScanLine(const Text& line, KeywordScan& scan) {
     Rescan(scan, 0, scan.upper.size());
 }
 
-void ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length, const KeywordText& replacement) {
+std::uint8_t ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length,
+                           const KeywordText& replacement) {
     Text& upper = scan.upper;
     std::size_t old_length = upper.size();
     std::size_t tail_from = position + length;
@@ -123,7 +128,7 @@ void ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length, 
     if (upper.size() < old_length) std::memset(scan.entry + upper.size(), kNoEntry, old_length - upper.size());
     // Behind the replacement the characters are the old ones: once a state equals the
     // stored one, the rest of the stored states holds.
-    Rescan(scan, position, tail_to);
+    return Rescan(scan, position, tail_to);
 }
 
 int FindKeyword(const KeywordScan& scan) {

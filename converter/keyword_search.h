@@ -51,8 +51,10 @@ void ScanLine(const Text& line, KeywordScan& scan);
 
 // Deletes length characters at the 0-based position of the scanned line, inserts the
 // replacement there (upper case already; the line is cut to 255 characters), and brings the
-// scan up to date.
-void ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length, const KeywordText& replacement);
+// scan up to date. Returns the lowest entry among those that end at a character whose state
+// changed (kNoEntry for none): the other characters keep the entries they had.
+std::uint8_t ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length,
+                           const KeywordText& replacement);
 
 // The number of the first definition whose keyword occurs in the scanned line, or -1. An
 // empty keyword never matches.

@@ -48,17 +48,31 @@ Text ConvertLine(const Text& line, LineOutcome& outcome) {
     // the one just replaced can only be one that overlaps the replacement, so the search
     // may begin one keyword length before it.
     std::size_t search_from = 0;
+    // While no keyword of a lower entry occurs in the line, the scan holds the entry exactly
+    // where its keyword ends, so the next occurrence is found there without comparing text.
+    bool entry_is_lowest = true;
     while (entry != -1) {
         const KeywordText& keyword = SearchTable.keyword[entry];
-        std::size_t position = scan.upper.View().find(keyword.View(), search_from);
+        std::size_t position = std::string_view::npos;
+        if (entry_is_lowest) {
+            std::size_t first_end = search_from + keyword.size() - 1;
+            const auto* end = first_end < scan.upper.size()
+                                  ? static_cast<const std::uint8_t*>(
+                                        std::memchr(scan.entry + first_end, entry, scan.upper.size() - first_end))
+                                  : nullptr;
+            if (end != nullptr) position = static_cast<std::size_t>(end - scan.entry) - (keyword.size() - 1);
+        } else {
+            position = scan.upper.View().find(keyword.View(), search_from);
+        }
         if (position == std::string_view::npos) {
             entry = FindKeyword(scan);
             search_from = 0;
+            entry_is_lowest = true;
             continue;
         }
         const KeywordText& replacement = SearchTable.replacement[entry];
         ReplaceAt(result, position, keyword.size(), replacement);
-        ReplaceInScan(scan, position, keyword.size(), replacement);
+        if (ReplaceInScan(scan, position, keyword.size(), replacement) < entry) entry_is_lowest = false;
         search_from = position >= keyword.size() - 1 ? position - (keyword.size() - 1) : 0;
 
         ++replacements;
