@@ -63,8 +63,8 @@ void ConvertPart(SegmentPart& part, std::string_view line_end) {
     }
 }
 
-// The threads that convert the parts of the batch at hand. A new batch is started only
-// when no thread is at work on the last one.
+// The threads that convert the parts of the batch at hand. A batch is finished when all its
+// parts are converted and no thread is at work on it any more.
 struct ConversionPool {
     std::mutex mutex;
     std::condition_variable started;
@@ -99,6 +99,9 @@ void Helper(ConversionPool& pool) {
         std::unique_lock lock(pool.mutex);
         pool.started.wait(lock, [&] { return pool.generation != seen; });
         seen = pool.generation;
+        // A thread that wakes only after the batch is finished leaves it alone: the program
+        // may be writing it or filling it anew by then.
+        if (pool.parts_left == 0) continue;
         SegmentBatch& batch = *pool.batch;
         std::string_view line_end = pool.line_end;
         ++pool.busy;
