@@ -111,13 +111,13 @@ bool LookUpModified(const std::string& sequence, KeyPress& key) {
     return LookUp(plain, key);
 }
 
-bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key);
+bool LookUpTerminal(KeyByteSource& source, std::string_view sequence, KeyPress& key);
 
 // The rest of a CSI sequence: parameters and intermediates up to the final byte.
-DecodeResult ControlSequence(const KeyByteSource& source, KeyPress& key) {
+DecodeResult ControlSequence(KeyByteSource& source, KeyPress& key) {
     std::string sequence = "[";
     for (;;) {
-        int byte = source.next(source.context);
+        int byte = source.Next();
         if (byte < 0) return DecodeResult::kNoKey;
         if (byte >= 0x20 && byte <= 0x3F) {
             sequence += static_cast<char>(byte);
@@ -125,13 +125,13 @@ DecodeResult ControlSequence(const KeyByteSource& source, KeyPress& key) {
         }
         if (byte < 0x40 || byte > 0x7E) {
             // Not a sequence after all: the byte starts the next key.
-            source.put_back(source.context, byte);
+            source.PutBack(byte);
             return DecodeResult::kNoKey;
         }
         sequence += static_cast<char>(byte);
         // The Linux console's function keys: ESC [ [ and one letter.
         if (sequence == "[[") {
-            int letter = source.next(source.context);
+            int letter = source.Next();
             if (letter < 0) return DecodeResult::kNoKey;
             sequence += static_cast<char>(letter);
         }
@@ -142,14 +142,15 @@ DecodeResult ControlSequence(const KeyByteSource& source, KeyPress& key) {
     }
 }
 
-bool AltAfterEscape(const KeyByteSource& source) {
-    return source.decoding != nullptr && source.decoding->alt_after_escape;
+bool AltAfterEscape(KeyByteSource& source) {
+    return source.Decoding() != nullptr && source.Decoding()->alt_after_escape;
 }
 
 // The sequence after ESC as the terminal's own description names it.
-bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key) {
-    if (source.decoding == nullptr || source.decoding->terminal_keys == nullptr) return false;
-    for (const TerminalKeySequence& entry : *source.decoding->terminal_keys) {
+bool LookUpTerminal(KeyByteSource& source, std::string_view sequence, KeyPress& key) {
+    const KeyDecoding* decoding = source.Decoding();
+    if (decoding == nullptr || decoding->terminal_keys == nullptr) return false;
+    for (const TerminalKeySequence& entry : *decoding->terminal_keys) {
         if (entry.after_escape == sequence) {
             key = Extended(entry.scan);
             return true;
@@ -159,9 +160,10 @@ bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyP
 }
 
 // Whether a terminal sequence begins with these bytes and has more of them.
-bool StartsTerminalSequence(const KeyByteSource& source, std::string_view start) {
-    if (source.decoding == nullptr || source.decoding->terminal_keys == nullptr) return false;
-    for (const TerminalKeySequence& entry : *source.decoding->terminal_keys)
+bool StartsTerminalSequence(KeyByteSource& source, std::string_view start) {
+    const KeyDecoding* decoding = source.Decoding();
+    if (decoding == nullptr || decoding->terminal_keys == nullptr) return false;
+    for (const TerminalKeySequence& entry : *decoding->terminal_keys)
         if (entry.after_escape.size() > start.size() && entry.after_escape.starts_with(start))
             return true;
     return false;
@@ -196,12 +198,12 @@ DecodeResult AltOfExtended(std::uint8_t scan, KeyPress& key) {
     return DecodeResult::kNoKey;
 }
 
-DecodeResult AfterEscape(const KeyByteSource& source, KeyPress& key);
-KeyPress Utf8Character(const KeyByteSource& source, int lead);
+DecodeResult AfterEscape(KeyByteSource& source, KeyPress& key);
+KeyPress Utf8Character(KeyByteSource& source, int lead);
 
 // ESC and then the byte of a key typed with it: Alt with that key. Combinations the BIOS has
 // no key for (Alt with Ctrl and a letter, or with a character beyond ASCII) are no keys.
-DecodeResult AltKey(const KeyByteSource& source, int byte, KeyPress& key) {
+DecodeResult AltKey(KeyByteSource& source, int byte, KeyPress& key) {
     if (byte >= '0' && byte <= '9') {
         key = Extended(kAltDigitScan[byte - '0']);
     } else if (byte == '-') {
@@ -236,11 +238,11 @@ DecodeResult AltKey(const KeyByteSource& source, int byte, KeyPress& key) {
 
 // A sequence of the terminal's own that fits no grammar of the common ones (ESC A for Up):
 // its bytes are taken as long as they still begin one.
-DecodeResult TerminalSequence(const KeyByteSource& source, int first, KeyPress& key) {
+DecodeResult TerminalSequence(KeyByteSource& source, int first, KeyPress& key) {
     std::string sequence(1, static_cast<char>(first));
     while (StartsTerminalSequence(source, sequence)) {
         if (LookUpTerminal(source, sequence, key)) return DecodeResult::kKey;
-        int byte = source.next(source.context);
+        int byte = source.Next();
         if (byte < 0) return DecodeResult::kNoKey;
         sequence += static_cast<char>(byte);
     }
@@ -248,16 +250,16 @@ DecodeResult TerminalSequence(const KeyByteSource& source, int first, KeyPress& 
     return sequence.size() == 1 ? AltKey(source, first, key) : DecodeResult::kNoKey;
 }
 
-DecodeResult AfterEscape(const KeyByteSource& source, KeyPress& key) {
-    int byte = source.next(source.context);
+DecodeResult AfterEscape(KeyByteSource& source, KeyPress& key) {
+    int byte = source.Next();
     if (byte == '[') return ControlSequence(source, key);
     if (byte == 'O') {
-        int final_byte = source.next(source.context);
+        int final_byte = source.Next();
         if (final_byte < 0) {
             // ESC and a plain "O" typed quickly: Alt-O on a terminal; headless, Esc and then
             // the letter.
             if (AltAfterEscape(source)) return AltKey(source, byte, key);
-            source.put_back(source.context, byte);
+            source.PutBack(byte);
             key = Control(kEscape);
             return DecodeResult::kKey;
         }
@@ -268,52 +270,41 @@ DecodeResult AfterEscape(const KeyByteSource& source, KeyPress& key) {
     }
     if (byte >= 0 && AltAfterEscape(source)) return TerminalSequence(source, byte, key);
     // A lone ESC: the byte after it, if any, is the next key.
-    if (byte >= 0) source.put_back(source.context, byte);
+    if (byte >= 0) source.PutBack(byte);
     key = Control(kEscape);
     return DecodeResult::kKey;
 }
 
-struct ContinuationSource {
-    const KeyByteSource* source;
-};
-
 int KeyContinuation(void* context) {
-    const KeyByteSource& source = *static_cast<ContinuationSource*>(context)->source;
-    int byte = source.next(source.context);
+    KeyByteSource& source = *static_cast<KeyByteSource*>(context);
+    int byte = source.Next();
     if (byte >= 0x80 && byte <= 0xBF) return byte;
-    if (byte >= 0) source.put_back(source.context, byte);
+    if (byte >= 0) source.PutBack(byte);
     return -1;
 }
 
 // A UTF-8 character, lead byte given, as its code page 437 byte ("?" when it has none).
 // Characters beyond ASCII come as the BIOS gives an Alt-keypad code: scan code 0.
-KeyPress Utf8Character(const KeyByteSource& source, int lead) {
-    ContinuationSource continuation{&source};
-    return KeyPress{Utf8CharacterToCp437(static_cast<unsigned char>(lead), KeyContinuation,
-                                         &continuation),
-                    0};
-}
-
-struct StringSource {
-    std::string_view bytes;
-    std::size_t position = 0;
-};
-
-int StringNext(void* context) {
-    auto* source = static_cast<StringSource*>(context);
-    if (source->position >= source->bytes.size()) return -1;
-    return static_cast<unsigned char>(source->bytes[source->position++]);
-}
-
-void StringPutBack(void* context, int) {
-    auto* source = static_cast<StringSource*>(context);
-    if (source->position > 0) --source->position;
+KeyPress Utf8Character(KeyByteSource& source, int lead) {
+    unsigned char lead_byte = static_cast<unsigned char>(lead);
+    return KeyPress{Utf8CharacterToCp437(lead_byte, KeyContinuation, &source), 0};
 }
 
 }  // namespace
 
-DecodeResult DecodeKey(const KeyByteSource& source, KeyPress& key) {
-    int byte = source.next(source.context);
+int KeyByteSource::Next() {
+    if (put_back_ >= 0) {
+        int byte = put_back_;
+        put_back_ = -1;
+        return byte;
+    }
+    if (read_byte_ != nullptr) return read_byte_();
+    if (position_ >= bytes_.size()) return -1;
+    return static_cast<unsigned char>(bytes_[position_++]);
+}
+
+DecodeResult DecodeKey(KeyByteSource& source, KeyPress& key) {
+    int byte = source.Next();
     if (byte < 0) return DecodeResult::kEnd;
     if (byte == kEscape) return AfterEscape(source, key);
     if (byte == 0x00) return DecodeResult::kNoKey;
@@ -334,8 +325,7 @@ DecodeResult DecodeKey(const KeyByteSource& source, KeyPress& key) {
 }
 
 std::vector<KeyPress> DecodeKeys(std::string_view bytes, const KeyDecoding* decoding) {
-    StringSource state{bytes};
-    KeyByteSource source{StringNext, StringPutBack, &state, decoding};
+    KeyByteSource source(bytes, decoding);
     std::vector<KeyPress> keys;
     for (;;) {
         KeyPress key;

@@ -23,22 +23,38 @@ struct KeyDecoding {
     const std::vector<TerminalKeySequence>* terminal_keys = nullptr;  // tried first
 };
 
-// Where the decoder takes its bytes from. Next gives the next byte (0..255), or -1 when
-// none comes: the end of input, or on a terminal a pause after an ESC that shows it was
-// typed alone. PutBack returns the last byte taken to the source, once. No decoding: the
-// bytes of headless input.
-struct KeyByteSource {
-    int (*next)(void* context);
-    void (*put_back)(void* context, int byte);
-    void* context;
-    const KeyDecoding* decoding = nullptr;
+// Where the decoder takes its bytes from: a string of bytes, or live input read through
+// read_byte. Next gives the next byte (0..255), or -1 when none comes: the end of input, or
+// on a terminal a pause after an ESC that shows it was typed alone. PutBack returns the last
+// byte taken to the source, once: Next gives it again first. No decoding: the bytes of
+// headless input.
+class KeyByteSource {
+public:
+    using ReadByte = int (*)();
+
+    constexpr explicit KeyByteSource(std::string_view bytes, const KeyDecoding* decoding = nullptr)
+        : bytes_(bytes), decoding_(decoding) {}
+    constexpr KeyByteSource(ReadByte read_byte, const KeyDecoding* decoding)
+        : read_byte_(read_byte), decoding_(decoding) {}
+
+    int Next();
+    void PutBack(int byte) { put_back_ = byte; }
+    bool HoldsPutBack() const { return put_back_ >= 0; }
+    const KeyDecoding* Decoding() const { return decoding_; }
+
+private:
+    ReadByte read_byte_ = nullptr;  // live input; without it, the bytes below
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+    int put_back_ = -1;
+    const KeyDecoding* decoding_ = nullptr;
 };
 
 enum class DecodeResult { kKey, kNoKey, kEnd };
 
 // Takes the bytes of one key. kNoKey: the bytes meant no key the programs know (an unknown
 // escape sequence, a NUL) and are gone. kEnd: the source has no byte at all.
-DecodeResult DecodeKey(const KeyByteSource& source, KeyPress& key);
+DecodeResult DecodeKey(KeyByteSource& source, KeyPress& key);
 
 // Every key in bytes, for tests and for a buffered string of input; headless unless
 // decoding says otherwise.

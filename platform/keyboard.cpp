@@ -21,33 +21,40 @@
 namespace {
 
 enum class KeySource { kNotChosen, kHeadless, kTerminal, kMemory };
-KeySource key_source = KeySource::kNotChosen;
-
-// The BIOS keeps the key that is waiting until it is read.
-bool key_waiting = false;
-KeyPress waiting_key;
-bool input_ended = false;
-// The screen goes to the log once per wait, however often the wait looks for a key.
-bool wait_logged = false;
-// ReadKey's second half: the scan code of an extended key.
-bool console_scan_pending = false;
-std::uint8_t console_scan = 0;
 
 constexpr std::uint8_t kInsertFlag = 0x80;
 // Bytes of one escape sequence come together; a pause this long after ESC means Esc alone.
 // ESCDELAY (milliseconds, as for other terminal programs) sets another pause.
 constexpr int kDefaultSequencePause_ms = 50;
 constexpr int kLongestSequencePause_ms = 10000;
-int sequence_pause_ms = kDefaultSequencePause_ms;
 // How long one idle call sleeps when no key comes.
 constexpr int kIdleSleep_ms = 100;
 
-int put_back_byte = -1;  // the byte given back to the decoder
+int NextKeyByte();
 
-// The keys of SetMemoryKeys.
-std::string memory_keys;
-std::size_t memory_position = 0;
-void (*memory_keys_ended)() = nullptr;
+// What the keyboard holds between calls; SetMemoryKeys starts it afresh.
+struct KeyboardState {
+    KeySource source = KeySource::kNotChosen;
+    // The BIOS keeps the key that is waiting until it is read.
+    bool key_waiting = false;
+    KeyPress waiting_key;
+    bool input_ended = false;
+    // The screen goes to the log once per wait, however often the wait looks for a key.
+    bool wait_logged = false;
+    // ReadKey's second half: the scan code of an extended key.
+    bool console_scan_pending = false;
+    std::uint8_t console_scan = 0;
+    int sequence_pause_ms = kDefaultSequencePause_ms;
+    // The bytes of the keys, and the one the decoder gave back.
+    KeyByteSource bytes{NextKeyByte, nullptr};
+    // The keys of SetMemoryKeys.
+    std::string memory_keys;
+    std::size_t memory_position = 0;
+    void (*memory_keys_ended)() = nullptr;
+};
+KeyboardState keyboard;
+
+const KeyDecoding kTerminalDecoding{true, &TerminalKeySequences()};
 
 void ChooseSequencePause() {
     const char* setting = std::getenv("ESCDELAY");
@@ -55,14 +62,18 @@ void ChooseSequencePause() {
     char* end = nullptr;
     long pause = std::strtol(setting, &end, 10);
     if (*end == '\0' && pause >= 0 && pause <= kLongestSequencePause_ms)
-        sequence_pause_ms = static_cast<int>(pause);
+        keyboard.sequence_pause_ms = static_cast<int>(pause);
 }
 
 void ChooseSource() {
-    if (key_source != KeySource::kNotChosen) return;
+    if (keyboard.source != KeySource::kNotChosen) return;
     ChooseSequencePause();
-    key_source = isatty(STDIN_FILENO) && TerminalOpenInput() ? KeySource::kTerminal
-                                                             : KeySource::kHeadless;
+    if (isatty(STDIN_FILENO) && TerminalOpenInput()) {
+        keyboard.source = KeySource::kTerminal;
+        keyboard.bytes = KeyByteSource(NextKeyByte, &kTerminalDecoding);
+    } else {
+        keyboard.source = KeySource::kHeadless;
+    }
 }
 
 constexpr int kNoByte = -1;
@@ -76,61 +87,52 @@ int StandardInputByte(int timeout_ms) {
     return byte < 0 ? kInputEnd : byte;
 }
 
-// The next byte of the keys within timeout_ms (negative: however long it takes).
+// The next byte of the keys within timeout_ms (negative: however long it takes), the byte
+// given back to the decoder aside.
 int ReadByteWithin(int timeout_ms) {
-    if (put_back_byte >= 0) {
-        int byte = put_back_byte;
-        put_back_byte = -1;
-        return byte;
-    }
     int byte = kInputEnd;
-    if (key_source == KeySource::kTerminal) byte = TerminalReadByte(timeout_ms);
-    else if (key_source == KeySource::kHeadless) byte = StandardInputByte(timeout_ms);
-    else if (memory_position < memory_keys.size())
-        byte = static_cast<unsigned char>(memory_keys[memory_position++]);
+    if (keyboard.source == KeySource::kTerminal) byte = TerminalReadByte(timeout_ms);
+    else if (keyboard.source == KeySource::kHeadless) byte = StandardInputByte(timeout_ms);
+    else if (keyboard.memory_position < keyboard.memory_keys.size())
+        byte = static_cast<unsigned char>(keyboard.memory_keys[keyboard.memory_position++]);
     if (byte == kTerminalEnd || byte == kInputEnd) {
-        input_ended = true;
+        keyboard.input_ended = true;
         return kInputEnd;
     }
     return byte < 0 ? kNoByte : byte;
 }
 
 // The bytes after the first one of a key: a pause means the key has no more.
-int NextByte(void*) {
-    int byte = ReadByteWithin(sequence_pause_ms);
+int NextKeyByte() {
+    int byte = ReadByteWithin(keyboard.sequence_pause_ms);
     return byte < 0 ? -1 : byte;
 }
-
-void PutBack(void*, int byte) { put_back_byte = byte; }
-
-const KeyByteSource kHeadlessKeySource{NextByte, PutBack, nullptr};
-const KeyDecoding kTerminalDecoding{true, &TerminalKeySequences()};
-const KeyByteSource kTerminalKeySource{NextByte, PutBack, nullptr, &kTerminalDecoding};
 
 // The BIOS toggles the Insert state as the Ins key comes in.
 void TakeIn(const KeyPress& key) {
     if (key.ascii == 0 && key.scan == ScanCode::kIns) Bios.keyboard_flags ^= kInsertFlag;
-    waiting_key = key;
-    key_waiting = true;
+    keyboard.waiting_key = key;
+    keyboard.key_waiting = true;
 }
 
 // Decodes one key when its first byte comes within timeout_ms.
 bool FillKey(int timeout_ms) {
-    if (key_waiting) return true;
+    if (keyboard.key_waiting) return true;
     for (;;) {
         // A byte the decoder gave back as the input ended (the "O" after a lone ESC) is
         // still a key of its own.
-        if (input_ended && put_back_byte < 0) return false;
-        if (key_source == KeySource::kTerminal && !TerminalScreenSeen()) {
+        if (keyboard.input_ended && !keyboard.bytes.HoldsPutBack()) return false;
+        if (keyboard.source == KeySource::kTerminal && !TerminalScreenSeen()) {
             TerminalAwaitChange(timeout_ms < 0 ? kIdleSleep_ms : timeout_ms);
             return false;
         }
-        int first = ReadByteWithin(timeout_ms);
-        if (first < 0) return false;
-        put_back_byte = first;
+        if (!keyboard.bytes.HoldsPutBack()) {
+            int first = ReadByteWithin(timeout_ms);
+            if (first < 0) return false;
+            keyboard.bytes.PutBack(first);
+        }
         KeyPress key;
-        DecodeResult result = DecodeKey(
-            key_source == KeySource::kTerminal ? kTerminalKeySource : kHeadlessKeySource, key);
+        DecodeResult result = DecodeKey(keyboard.bytes, key);
         if (result == DecodeResult::kKey) {
             TakeIn(key);
             return true;
@@ -139,24 +141,24 @@ bool FillKey(int timeout_ms) {
 }
 
 void LogWait() {
-    if (wait_logged) return;
-    wait_logged = true;
+    if (keyboard.wait_logged) return;
+    keyboard.wait_logged = true;
     AppendScreenLog();
 }
 
 // Waits for a key the way the BIOS does; the keys running out end the program.
 void AwaitKey() {
     for (;;) {
-        if (key_source == KeySource::kTerminal) TerminalShow();
+        if (keyboard.source == KeySource::kTerminal) TerminalShow();
         if (FillKey(kIdleSleep_ms)) return;
-        if (input_ended) EndOfKeyInput();
+        if (keyboard.input_ended) EndOfKeyInput();
     }
 }
 
 KeyPress TakeKey() {
-    key_waiting = false;
-    wait_logged = false;
-    return waiting_key;
+    keyboard.key_waiting = false;
+    keyboard.wait_logged = false;
+    return keyboard.waiting_key;
 }
 
 // Keys without echo on the console: the terminal's own modes, only without line editing.
@@ -212,12 +214,13 @@ KeyPress BiosReadKey() {
 void DosIdle() {
     ChooseSource();
     LogWait();
-    if (key_source == KeySource::kTerminal) TerminalShow();
-    if (!FillKey(kIdleSleep_ms) && input_ended) EndOfKeyInput();
+    if (keyboard.source == KeySource::kTerminal) TerminalShow();
+    if (!FillKey(kIdleSleep_ms) && keyboard.input_ended) EndOfKeyInput();
 }
 
 void EndOfKeyInput() {
-    if (key_source == KeySource::kMemory && memory_keys_ended != nullptr) memory_keys_ended();
+    if (keyboard.source == KeySource::kMemory && keyboard.memory_keys_ended != nullptr)
+        keyboard.memory_keys_ended();
     LeaveScreen();
     ConsoleWriteLine("\xFE Error: end of key input");
     ProgramExit(255);
@@ -232,20 +235,20 @@ void SetKeyboardInsertState(bool on) {
 
 void Sound(int) {
     ChooseSource();
-    if (key_source == KeySource::kTerminal) TerminalBell();
+    if (keyboard.source == KeySource::kTerminal) TerminalBell();
 }
 
 void NoSound() {}
 
 void Delay(int milliseconds) {
-    if (milliseconds <= 0 || key_source == KeySource::kMemory) return;
+    if (milliseconds <= 0 || keyboard.source == KeySource::kMemory) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 char ConsoleReadKey() {
-    if (console_scan_pending) {
-        console_scan_pending = false;
-        return static_cast<char>(console_scan);
+    if (keyboard.console_scan_pending) {
+        keyboard.console_scan_pending = false;
+        return static_cast<char>(keyboard.console_scan);
     }
     ChooseSource();
     LeaveScreen();
@@ -253,34 +256,29 @@ char ConsoleReadKey() {
     {
         ConsoleKeyModes modes;
         while (!FillKey(kIdleSleep_ms)) {
-            if (input_ended) break;
+            if (keyboard.input_ended) break;
         }
     }
-    if (!key_waiting) EndOfKeyInput();
+    if (!keyboard.key_waiting) EndOfKeyInput();
     KeyPress key = TakeKey();
     if (key.ascii == 0) {
-        console_scan_pending = true;
-        console_scan = key.scan;
+        keyboard.console_scan_pending = true;
+        keyboard.console_scan = key.scan;
     }
     return static_cast<char>(key.ascii);
 }
 
 void LeaveScreen() {
-    if (key_source == KeySource::kTerminal) TerminalLeave();
+    if (keyboard.source == KeySource::kTerminal) TerminalLeave();
 }
 
 void RedrawScreen() {
-    if (key_source == KeySource::kTerminal) TerminalRedraw();
+    if (keyboard.source == KeySource::kTerminal) TerminalRedraw();
 }
 
 void SetMemoryKeys(std::string_view bytes, void (*keys_ended)()) {
-    key_source = KeySource::kMemory;
-    memory_keys.assign(bytes);
-    memory_position = 0;
-    memory_keys_ended = keys_ended;
-    key_waiting = false;
-    input_ended = false;
-    wait_logged = false;
-    console_scan_pending = false;
-    put_back_byte = -1;
+    keyboard = {};
+    keyboard.source = KeySource::kMemory;
+    keyboard.memory_keys.assign(bytes);
+    keyboard.memory_keys_ended = keys_ended;
 }

@@ -32,27 +32,38 @@
 
 namespace {
 
-FILE* tty_file = nullptr;
-int tty_fd = -1;
-SCREEN* terminal_screen = nullptr;
-bool shown = false;
-bool colour = false;
-bool bright_colours = false;  // 16 colours: bright foregrounds as colours, not as bold
-// How the selection bar stands out where colours cannot tell it from the window around it.
-attr_t selection_look = A_NORMAL;
-
 struct DrawnCell {
     VideoCell cell;
     bool selected = false;
 };
-DrawnCell drawn[kScreenRows][kScreenColumns];
-bool drawn_valid = false;
-// Whether the last drawing showed everything the screen holds.
-bool screen_fits = false;
 
 enum class CursorLook { kUnknown, kHidden, kUnderline, kBlock };
-CursorLook drawn_look = CursorLook::kUnknown;
 
+// What the terminal shows as far as the renderer knows; forgotten whenever something else may
+// have written to the terminal, so that the next drawing draws every cell.
+struct DrawnScreen {
+    DrawnCell cells[kScreenRows][kScreenColumns];
+    bool valid = false;
+    CursorLook look = CursorLook::kUnknown;
+};
+
+struct RendererState {
+    FILE* tty_file = nullptr;
+    int tty_fd = -1;
+    SCREEN* screen = nullptr;
+    bool shown = false;
+    bool colour = false;
+    bool bright_colours = false;  // 16 colours: bright foregrounds as colours, not as bold
+    // How the selection bar stands out where colours cannot tell it from the window around it.
+    attr_t selection_look = A_NORMAL;
+    DrawnScreen drawn;
+    // Whether the last drawing showed everything the screen holds.
+    bool screen_fits = false;
+    std::vector<TerminalKeySequence> key_sequences;
+};
+RendererState renderer;
+
+// Set by the signal handlers; the renderer acts on them in the program's own loop.
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 
@@ -64,7 +75,7 @@ constexpr short kPcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 constexpr int kBlockStyle = 2;
 constexpr int kUnderlineStyle = 4;
 
-int WriteTtyByte(int byte) { return std::fputc(byte, tty_file); }
+int WriteTtyByte(int byte) { return std::fputc(byte, renderer.tty_file); }
 
 const char* Capability(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
@@ -75,8 +86,8 @@ const char* Capability(const char* name) {
 // The terminal's cursor styles where it has them (underline for a thin cursor, block for a
 // tall one); otherwise normal and very visible.
 void ApplyCursorLook(CursorLook look) {
-    if (look == drawn_look) return;
-    drawn_look = look;
+    if (look == renderer.drawn.look) return;
+    renderer.drawn.look = look;
     if (look == CursorLook::kHidden) {
         curs_set(0);
         return;
@@ -96,7 +107,7 @@ void ResetCursorStyle() {
     if (style == nullptr) return;
     const char* reset = Capability("Se");
     tputs(reset != nullptr ? reset : tiparm(style, 0), 1, WriteTtyByte);
-    std::fflush(tty_file);
+    std::fflush(renderer.tty_file);
 }
 
 // The BIOS cursor shape as the terminal shows it: bit 5 of the start line (or 0000h in the
@@ -115,10 +126,10 @@ void DrawCell(int row, int column, VideoCell cell, bool selected) {
     int background = (cell.attribute >> 4) & 0x07;
     attr_t attributes = (cell.attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
     int pair = 0;
-    if (colour) {
+    if (renderer.colour) {
         int terminal_foreground = kPcToTerminal[foreground & 7];
         if ((foreground & 8) != 0) {
-            if (bright_colours) terminal_foreground += 8;
+            if (renderer.bright_colours) terminal_foreground += 8;
             else attributes |= A_BOLD;
         }
         pair = alloc_pair(terminal_foreground, kPcToTerminal[background]);
@@ -126,7 +137,7 @@ void DrawCell(int row, int column, VideoCell cell, bool selected) {
     } else {
         if (background != 0) attributes |= A_REVERSE;
         if ((foreground & 8) != 0) attributes |= A_BOLD;
-        if (selected) attributes |= selection_look;
+        if (selected) attributes |= renderer.selection_look;
     }
     cchar_t character;
     setcchar(&character, glyph, attributes, 0, &pair);
@@ -166,19 +177,19 @@ void ShowTooSmall(int width, int height) {
                       ". Please enlarge it.";
     mvaddnstr(0, 0, needs.c_str(), COLS);
     if (LINES > 1) mvaddnstr(1, 0, has.c_str(), COLS);
-    drawn_valid = false;
+    renderer.drawn.valid = false;
     ApplyCursorLook(CursorLook::kHidden);
     refresh();
-    std::fflush(tty_file);
+    std::fflush(renderer.tty_file);
 }
 
 void FollowResize() {
     resized = 0;
     winsize size{};
-    if (ioctl(tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    if (ioctl(renderer.tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
     clear();
-    drawn_valid = false;
+    renderer.drawn.valid = false;
 }
 
 void OnResize(int) { resized = 1; }
@@ -186,7 +197,7 @@ void OnResize(int) { resized = 1; }
 // Given back when a signal ends or stops the program; after a stop the program's own loop
 // takes the screen again (TerminalShow), since the handler cannot draw safely.
 void UndoScreen() {
-    if (terminal_screen == nullptr || !shown || isendwin()) return;
+    if (renderer.screen == nullptr || !renderer.shown || isendwin()) return;
     ResetCursorStyle();
     endwin();
 }
@@ -218,8 +229,8 @@ std::string TerminalType() {
 void RefuseUnaddressableTerminal() {
     if (Capability("cup") != nullptr) return;
     endwin();
-    delscreen(terminal_screen);
-    terminal_screen = nullptr;
+    delscreen(renderer.screen);
+    renderer.screen = nullptr;
     ReleaseTerminalChange(TerminalChange::kScreen);
     ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
                      "\" cannot move the cursor, so the screen cannot be shown; set TERM");
@@ -233,8 +244,6 @@ attr_t SelectionLook() {
     if (Capability("bold") != nullptr) return A_BOLD;
     return A_STANDOUT;
 }
-
-std::vector<TerminalKeySequence> key_sequences;
 
 struct KeyCapability {
     const char* name;
@@ -256,11 +265,11 @@ constexpr KeyCapability kKeyCapabilities[] = {
 
 // Keys that do not begin with ESC (a Del that sends 7Fh) keep their meaning as characters.
 void TakeKeySequences() {
-    key_sequences.clear();
+    renderer.key_sequences.clear();
     for (const KeyCapability& capability : kKeyCapabilities) {
         const char* sequence = Capability(capability.name);
         if (sequence == nullptr || sequence[0] != '\x1b' || sequence[1] == '\0') continue;
-        key_sequences.push_back(TerminalKeySequence{sequence + 1, capability.scan});
+        renderer.key_sequences.push_back(TerminalKeySequence{sequence + 1, capability.scan});
     }
 }
 
@@ -269,14 +278,14 @@ void OpenScreen() {
     InstallResizeSignal();
     // Before the screen is made: ncurses then leaves the stop signal to the program.
     HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
-    terminal_screen = newterm(nullptr, tty_file, tty_file);
-    if (terminal_screen == nullptr) {
+    renderer.screen = newterm(nullptr, renderer.tty_file, renderer.tty_file);
+    if (renderer.screen == nullptr) {
         ReleaseTerminalChange(TerminalChange::kScreen);
         ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
                          "\" is not known; set TERM");
         ProgramExit(255);
     }
-    set_term(terminal_screen);
+    set_term(renderer.screen);
     RefuseUnaddressableTerminal();
     cbreak();
     noecho();
@@ -284,24 +293,23 @@ void OpenScreen() {
     intrflush(stdscr, FALSE);
     // Ctrl-S and Ctrl-Q are keys here, not flow control.
     termios modes{};
-    if (tcgetattr(tty_fd, &modes) == 0) {
+    if (tcgetattr(renderer.tty_fd, &modes) == 0) {
         modes.c_iflag &= static_cast<tcflag_t>(~IXON);
-        tcsetattr(tty_fd, TCSANOW, &modes);
+        tcsetattr(renderer.tty_fd, TCSANOW, &modes);
         def_prog_mode();
     }
     if (has_colors()) {
         start_color();
-        colour = true;
-        bright_colours = COLORS >= 16;
+        renderer.colour = true;
+        renderer.bright_colours = COLORS >= 16;
     }
-    selection_look = SelectionLook();
+    renderer.selection_look = SelectionLook();
     TakeKeySequences();
     AddExitHook(CloseAtExit);
     // Console text goes to the same terminal: the screen steps aside for it.
     SetConsoleHandOver(TerminalLeave);
-    shown = true;
-    drawn_valid = false;
-    drawn_look = CursorLook::kUnknown;
+    renderer.shown = true;
+    renderer.drawn = {};
 }
 
 void DrawScreen(CursorLook look) {
@@ -311,60 +319,58 @@ void DrawScreen(CursorLook look) {
         for (int column = 0; column < shown_columns; ++column) {
             VideoCell cell = ScreenCell(column + 1, row + 1);
             bool selected = InSelection(column + 1, row + 1);
-            DrawnCell& old = drawn[row][column];
-            if (drawn_valid && old.cell.character == cell.character &&
+            DrawnCell& old = renderer.drawn.cells[row][column];
+            if (renderer.drawn.valid && old.cell.character == cell.character &&
                 old.cell.attribute == cell.attribute && old.selected == selected)
                 continue;
             DrawCell(row, column, cell, selected);
             old = DrawnCell{cell, selected};
         }
     }
-    drawn_valid = true;
+    renderer.drawn.valid = true;
     if (look != CursorLook::kHidden)
         move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
     refresh();
     ApplyCursorLook(look);
-    std::fflush(tty_file);
+    std::fflush(renderer.tty_file);
 }
 
 }  // namespace
 
 bool TerminalOpenInput() {
-    if (tty_file != nullptr) return true;
-    tty_file = std::fopen("/dev/tty", "r+");
-    if (tty_file == nullptr) return false;
-    tty_fd = fileno(tty_file);
-    fcntl(tty_fd, F_SETFD, FD_CLOEXEC);
+    if (renderer.tty_file != nullptr) return true;
+    renderer.tty_file = std::fopen("/dev/tty", "r+");
+    if (renderer.tty_file == nullptr) return false;
+    renderer.tty_fd = fileno(renderer.tty_file);
+    fcntl(renderer.tty_fd, F_SETFD, FD_CLOEXEC);
     return true;
 }
 
 void TerminalShow() {
-    if (tty_file == nullptr) return;
-    if (terminal_screen == nullptr) {
+    if (renderer.tty_file == nullptr) return;
+    if (renderer.screen == nullptr) {
         OpenScreen();
-    } else if (!shown) {
+    } else if (!renderer.shown) {
         // Console text may have been written meanwhile: draw everything again.
-        shown = true;
+        renderer.shown = true;
         HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
         clearok(curscr, TRUE);
-        drawn_valid = false;
-        drawn_look = CursorLook::kUnknown;
+        renderer.drawn = {};
     }
     if (continued) {
         // Back from a stop: the shell may have set its own modes meanwhile.
         continued = 0;
         reset_prog_mode();
         clearok(curscr, TRUE);
-        drawn_valid = false;
-        drawn_look = CursorLook::kUnknown;
+        renderer.drawn = {};
     }
     if (resized) FollowResize();
     CursorLook look = LookOfShape(Bios.cursor_shape, Bios.video_mode);
     int width = 0;
     int height = 0;
     ExtentInUse(width, height, look);
-    screen_fits = width <= COLS && height <= LINES;
-    if (!screen_fits) {
+    renderer.screen_fits = width <= COLS && height <= LINES;
+    if (!renderer.screen_fits) {
         ShowTooSmall(width, height);
         return;
     }
@@ -372,56 +378,56 @@ void TerminalShow() {
 }
 
 bool TerminalScreenSeen() {
-    if (terminal_screen == nullptr || !shown) return true;
+    if (renderer.screen == nullptr || !renderer.shown) return true;
     if (resized || continued) TerminalShow();
-    return screen_fits;
+    return renderer.screen_fits;
 }
 
 void TerminalAwaitChange(int timeout_ms) {
     if (!resized && !continued) poll(nullptr, 0, timeout_ms);
-    if (shown) TerminalShow();
+    if (renderer.shown) TerminalShow();
 }
 
 void TerminalRedraw() {
-    if (terminal_screen == nullptr || !shown) return;
+    if (renderer.screen == nullptr || !renderer.shown) return;
     clearok(curscr, TRUE);
-    drawn_valid = false;
+    renderer.drawn.valid = false;
 }
 
 void TerminalLeave() {
-    if (terminal_screen == nullptr || !shown) return;
+    if (renderer.screen == nullptr || !renderer.shown) return;
     ResetCursorStyle();
     endwin();
-    shown = false;
+    renderer.shown = false;
     ReleaseTerminalChange(TerminalChange::kScreen);
 }
 
 int TerminalReadByte(int timeout_ms) {
-    if (tty_fd < 0) return kTerminalEnd;
-    pollfd wanted{tty_fd, POLLIN, 0};
+    if (renderer.tty_fd < 0) return kTerminalEnd;
+    pollfd wanted{renderer.tty_fd, POLLIN, 0};
     int ready = poll(&wanted, 1, timeout_ms);
     if (ready == 0) return kTerminalTimeout;
     if (ready < 0) {
-        if ((resized || continued) && shown) TerminalShow();
+        if ((resized || continued) && renderer.shown) TerminalShow();
         return kTerminalTimeout;
     }
     unsigned char byte = 0;
-    ssize_t count = read(tty_fd, &byte, 1);
+    ssize_t count = read(renderer.tty_fd, &byte, 1);
     if (count == 1) return byte;
     if (count < 0 && errno == EINTR) return kTerminalTimeout;
     return kTerminalEnd;
 }
 
-const std::vector<TerminalKeySequence>& TerminalKeySequences() { return key_sequences; }
+const std::vector<TerminalKeySequence>& TerminalKeySequences() { return renderer.key_sequences; }
 
 void TerminalBell() {
-    if (terminal_screen != nullptr && shown) {
+    if (renderer.screen != nullptr && renderer.shown) {
         beep();
         return;
     }
-    if (tty_fd >= 0) {
+    if (renderer.tty_fd >= 0) {
         const char bell_character = '\a';
-        ssize_t written = write(tty_fd, &bell_character, 1);
+        ssize_t written = write(renderer.tty_fd, &bell_character, 1);
         (void)written;
     }
 }
