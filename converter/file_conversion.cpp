@@ -18,14 +18,6 @@
 
 namespace {
 
-// What the console tells of a file after its conversion.
-struct FileTotals {
-    long lines = 0;
-    long cut_lines = 0;
-    long stopped_lines = 0;
-    long first_stopped = 0;
-};
-
 std::uint8_t BitOf(LineEnds ends) {
     switch (ends) {
         case LineEnds::kLf: return kLfBit;
@@ -116,7 +108,7 @@ int WriteConverted(DosFile& output, const SegmentBatch& batch) {
 // otherwise and ends is no CR LF: a file of mixed line ends is written with CR LF, so the
 // caller begins again with those. A failed read or write ends the program only once the
 // threads are done with the segment at hand.
-bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool ends_known, FileTotals& totals) {
+bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool ends_known, LineCounts& totals) {
     static const int threads = WorkerThreadCount();
     SegmentBatch* converted = &Batches[0];
     SegmentBatch* waiting = &Batches[1];
@@ -136,11 +128,7 @@ bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool en
         if (more) StartConversion(next, line_end, threads);
         const bool mixed = ends != LineEnds::kCrLf && (done.ends_met & ~BitOf(ends)) != 0;
         if (!mixed) {
-            if (done.stopped_lines > 0 && totals.stopped_lines == 0)
-                totals.first_stopped = totals.lines + done.first_stopped;
-            totals.stopped_lines += done.stopped_lines;
-            totals.cut_lines += done.cut_lines;
-            totals.lines += done.lines_read;
+            AddLineCounts(totals, done.counts);
             result = WriteConverted(output, done);
             if (result == kDosOk && more) result = NextSegment(input, done.lines);
         }
@@ -165,10 +153,11 @@ void ConvertFile(const Text& name, const Text& output) {
 
     // The NEW file takes the line ends of its input, known from its first line end on.
     LineEnds ends = LineEnds::kCrLf;
-    FileTotals totals;
+    // What the console tells of the file after its conversion.
+    LineCounts totals;
     if (!ConvertLines(input, converted, ends, false, totals)) {
         ends = LineEnds::kCrLf;
-        totals = FileTotals();
+        totals = LineCounts();
         CheckIo(RewindSegments(input));
         CheckIo(DosSeek(converted, 0));
         CheckIo(DosTruncate(converted));

@@ -30,7 +30,8 @@ void ConvertPart(SegmentPart& part, std::string_view line_end) {
     std::string_view lines = part.lines;
     part.converted.clear();
     part.converted.reserve(lines.size() + lines.size() / 8);
-    part.lines_read = part.cut_lines = part.stopped_lines = part.first_stopped = 0;
+    LineCounts& counts = part.counts;
+    counts = LineCounts();
     part.ends_met = 0;
     std::size_t at = 0;
     while (at < lines.size()) {
@@ -49,13 +50,13 @@ void ConvertPart(SegmentPart& part, std::string_view line_end) {
                 next = end + 1;
             }
         }
-        ++part.lines_read;
-        if (end - at > Text::kMax) ++part.cut_lines;
+        ++counts.lines;
+        if (end - at > Text::kMax) ++counts.cut_lines;
         LineOutcome outcome;
         Text result = ConvertLine(Text(lines.substr(at, end - at)), outcome);
         if (outcome == LineOutcome::kStopped) {
-            if (part.stopped_lines == 0) part.first_stopped = part.lines_read;
-            ++part.stopped_lines;
+            if (counts.stopped_lines == 0) counts.first_stopped = counts.lines;
+            ++counts.stopped_lines;
         }
         part.converted.append(result.View());
         part.converted.append(line_end);
@@ -115,6 +116,14 @@ void Helper(ConversionPool& pool) {
 
 }  // namespace
 
+void AddLineCounts(LineCounts& total, const LineCounts& following) {
+    if (following.stopped_lines > 0 && total.stopped_lines == 0)
+        total.first_stopped = total.lines + following.first_stopped;
+    total.lines += following.lines;
+    total.cut_lines += following.cut_lines;
+    total.stopped_lines += following.stopped_lines;
+}
+
 LineEnds FirstLineEnds(std::string_view lines) {
     std::size_t end = 0;
     while (end < lines.size() && !IsLineEnd(lines[end])) ++end;
@@ -158,14 +167,10 @@ void FinishConversion(SegmentBatch& batch) {
         pool.finished.wait(lock, [&] { return pool.parts_left == 0 && pool.busy == 0; });
     }
 
-    batch.lines_read = batch.cut_lines = batch.stopped_lines = batch.first_stopped = 0;
+    batch.counts = LineCounts();
     batch.ends_met = 0;
     for (std::size_t i = 0; i < batch.part_count; ++i) {
-        const SegmentPart& part = batch.parts[i];
-        if (part.stopped_lines > 0 && batch.stopped_lines == 0) batch.first_stopped = batch.lines_read + part.first_stopped;
-        batch.stopped_lines += part.stopped_lines;
-        batch.lines_read += part.lines_read;
-        batch.cut_lines += part.cut_lines;
-        batch.ends_met |= part.ends_met;
+        AddLineCounts(batch.counts, batch.parts[i].counts);
+        batch.ends_met |= batch.parts[i].ends_met;
     }
 }

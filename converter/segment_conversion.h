@@ -16,14 +16,22 @@
 // The line ends that a segment holds, a bit for each form.
 enum LineEndBits : std::uint8_t { kCrLfBit = 1, kLfBit = 2, kCrBit = 4 };
 
+// What the conversion of some lines tells the console.
+struct LineCounts {
+    long lines = 0;
+    long cut_lines = 0;      // lines longer than 255 characters, of which the first 255 are used
+    long stopped_lines = 0;  // conversions stopped because the keywords bring each other back
+    long first_stopped = 0;  // the first of them, counted from 1; 0 for none
+};
+
+// Adds the counts of the lines that follow those of total.
+void AddLineCounts(LineCounts& total, const LineCounts& following);
+
 // A run of whole lines of a segment, and what their conversion gave.
 struct SegmentPart {
     std::string_view lines;
     std::string converted;  // each line with its line end
-    long lines_read = 0;
-    long cut_lines = 0;      // lines longer than 255 characters, of which the first 255 are used
-    long stopped_lines = 0;  // conversions stopped because the keywords bring each other back
-    long first_stopped = 0;  // the first of them, counted from 1 in the part; 0 for none
+    LineCounts counts;
     std::uint8_t ends_met = 0;
 };
 
@@ -32,10 +40,7 @@ struct SegmentBatch {
     std::vector<SegmentPart> parts;
     std::size_t part_count = 0;  // parts[0, part_count) belong to these lines
     // The sums over the parts, once the conversion is finished.
-    long lines_read = 0;
-    long cut_lines = 0;
-    long stopped_lines = 0;
-    long first_stopped = 0;  // counted from 1 in the segment
+    LineCounts counts;
     std::uint8_t ends_met = 0;
 };
 

@@ -47,7 +47,12 @@ Converted ConvertOn(int threads, const std::string& lines) {
     batch.lines = lines;
     StartConversion(batch, "\r\n", threads);
     FinishConversion(batch);
-    Converted result{"", batch.lines_read, batch.cut_lines, batch.stopped_lines, batch.first_stopped, batch.ends_met};
+    Converted result{"",
+                     batch.counts.lines,
+                     batch.counts.cut_lines,
+                     batch.counts.stopped_lines,
+                     batch.counts.first_stopped,
+                     batch.ends_met};
     for (std::size_t i = 0; i < batch.part_count; ++i) result.bytes += batch.parts[i].converted;
     return result;
 }
