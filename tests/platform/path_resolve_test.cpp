@@ -1,7 +1,9 @@
 // DOS paths on the host: separators, drives, and case-insensitive components.
 #include <gtest/gtest.h>
 
+#include "platform/dos_error.h"
 #include "platform/files.h"
+#include "platform/host_path.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {
@@ -57,6 +59,42 @@ TEST_F(PathResolveTest, RelativePathsResolveInTheCurrentDirectory) {
     EXPECT_EQ(ResolvePath("termail\\areas\\FIDO.TAG"), "TerMail/Areas/Fido.Tag");
     EXPECT_EQ(ResolvePath("C:TERMAIL\\TM.CFG"), "TerMail/TM.CFG");
     EXPECT_EQ(ResolvePath("./TERMAIL/../termail/TM.CFG"), "./TerMail/../TerMail/TM.CFG");
+}
+
+// The directory that holds a host entry and the entry's own name, taken apart at the last
+// "/": a bare name lies in ".", a name right below the root in "/"; of several "/" before
+// the name only the last one goes.
+TEST(HostPathPartsTest, TheLastSlashParts) {
+    struct Case {
+        std::string path;
+        std::string directory;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"", ".", ""},
+        {"TM.CFG", ".", "TM.CFG"},
+        {".", ".", "."},
+        {"..", ".", ".."},
+        {"./TM.CFG", ".", "TM.CFG"},
+        {"/", "/", ""},
+        {"/TM.CFG", "/", "TM.CFG"},
+        {"//TM.CFG", "/", "TM.CFG"},
+        {"///TM.CFG", "//", "TM.CFG"},
+        {"//", "/", ""},
+        {"TM/TM.CFG", "TM", "TM.CFG"},
+        {"/home/tm/TM.CFG", "/home/tm", "TM.CFG"},
+        {"TM//TM.CFG", "TM/", "TM.CFG"},
+        {"TM/", "TM", ""},
+        {"TM//", "TM/", ""},
+        {"/home/tm/", "/home/tm", ""},
+        {"TM/.", "TM", "."},
+        {"TM/..", "TM", ".."},
+        {"C:\\TM\\TM.CFG", ".", "C:\\TM\\TM.CFG"},  // host paths have no other separator
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HostDirectoryOf(c.path), c.directory) << c.path;
+        EXPECT_EQ(HostNameOf(c.path), c.name) << c.path;
+    }
 }
 
 }  // namespace
