@@ -3,14 +3,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/files.h"
 
 std::string HostDirectoryOf(const std::string& host_path) {
-    std::size_t slash = host_path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return host_path.substr(0, slash);
+    std::string directory = std::filesystem::path(host_path).remove_filename().native();
+    if (directory.empty()) return ".";
+    // Without the "/" before the name, unless it is the root.
+    if (directory != "/") directory.pop_back();
+    return directory;
 }
 
 bool HostDirectoryExists(const std::string& host_path) {

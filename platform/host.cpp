@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -99,10 +101,11 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// Empty when the current directory cannot be told (it was removed).
 std::string CurrentDirectory() {
-    char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) == nullptr) return std::string();
-    return buffer;
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::string() : current.native();
 }
 
 // A directory made absolute against the current one, with a trailing "/".

@@ -11,7 +11,7 @@
 // A DOS path in host form: "\" turned into "/", a leading drive ("C:") dropped.
 std::string HostPathForm(std::string_view dos_path);
 // The last component of a host path (the whole path when it has no "/").
-std::string_view HostNameOf(std::string_view host_path);
+std::string HostNameOf(std::string_view host_path);
 
 // The DOS attributes of a host entry: directory, read-only (no owner write bit), hidden (a
 // name beginning with "."), archive for every plain file, system for anything else.

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -42,9 +43,8 @@ bool EntryExists(const std::string& host_path) {
 }  // namespace
 
 
-std::string_view HostNameOf(std::string_view host_path) {
-    std::size_t slash = host_path.find_last_of('/');
-    return slash == std::string_view::npos ? host_path : host_path.substr(slash + 1);
+std::string HostNameOf(std::string_view host_path) {
+    return std::filesystem::path(host_path).filename().native();
 }
 
 // The host has no drives: "C:\TM\" is "/TM/" and "C:FILE" is "FILE".
