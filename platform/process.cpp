@@ -9,21 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dos_error.h"
 #include "platform/files.h"
-
-namespace {
-
-int DosErrorOfErrno(int error) {
-    switch (error) {
-        case ENOENT: return kDosFileNotFound;
-        case ENOTDIR: return kDosPathNotFound;
-        case EMFILE:
-        case ENFILE: return kDosTooManyOpenFiles;
-        default: return kDosAccessDenied;
-    }
-}
-
-}  // namespace
 
 int ExecChild(std::string_view path, const std::vector<Text>& arguments, std::uint16_t& status) {
     status = 0;
@@ -37,13 +24,13 @@ int ExecChild(std::string_view path, const std::vector<Text>& arguments, std::ui
     std::fflush(stdout);
     // The child reports a failed exec through this pipe, closed on a successful exec.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return DosErrorOfErrno(errno);
+    if (pipe2(report, O_CLOEXEC) != 0) return DosErrorOf(errno, HostAction::kOther, program);
     pid_t child = fork();
     if (child < 0) {
         int error = errno;
         close(report[0]);
         close(report[1]);
-        return DosErrorOfErrno(error);
+        return DosErrorOf(error, HostAction::kOther, program);
     }
     if (child == 0) {
         close(report[0]);
@@ -63,7 +50,8 @@ int ExecChild(std::string_view path, const std::vector<Text>& arguments, std::ui
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
     }
-    if (got == static_cast<ssize_t>(sizeof exec_error)) return DosErrorOfErrno(exec_error);
+    if (got == static_cast<ssize_t>(sizeof exec_error))
+        return DosErrorOf(exec_error, HostAction::kOpen, program);
     if (WIFEXITED(wait_status)) {
         status = static_cast<std::uint16_t>(WEXITSTATUS(wait_status) & 0xFF);
     } else if (WIFSIGNALED(wait_status)) {
