@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tests/picker/driver_run.h"
+#include "tests/picker/golden_screen.h"
 
 namespace {
 
@@ -114,11 +115,8 @@ TEST_F(FileChooserTest, OnlyPlainMatchingFilesAreListedUnderTheUpperCasedPattern
     WriteFileBytes(dir / "tags/.hidden.tag", "");
     MakeDirectory(dir / "tags/dir.tag");
     DriverOutcome result = Choose("", "tags/*.tag");
-    EXPECT_EQ(result.screen.Cells(64, 6, 1), "\xDA");
-    EXPECT_EQ(result.screen.Cells(67, 6, 7), "\xB4*.TAG\xC3");
-    EXPECT_EQ(result.screen.Cells(65, 7, 12), "one.tag     ");
-    EXPECT_EQ(result.screen.Cells(65, 8, 12), "TWO.TAG     ");
-    EXPECT_EQ(result.screen.Cells(65, 9, 12), std::string(12, ' '));
+    // Titled by the upper-cased pattern: one.tag and TWO.TAG, nothing else.
+    ExpectGoldenScreen(result.screen, "chooser_window");
 }
 
 TEST_F(FileChooserTest, WithoutNamesEnterDoesNothing) {

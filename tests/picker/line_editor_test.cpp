@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/picker/driver_run.h"
+#include "tests/picker/golden_screen.h"
 
 namespace {
 
@@ -119,11 +120,7 @@ TEST_F(LineEditorTest, ThePromptReturnsTheInitialTextAfterEsc) {
     EXPECT_EQ(OutputValue(result.run.out, "result="), "[" + std::string(69, 'n') + "x]");
     // The box: frame 7..74 x 11..13 with its title, the field of 66 columns in 71h.
     result = Run({"prompt", "Title", "start"}, "");
-    EXPECT_EQ(result.screen.Cells(7, 11, 1), "\xDA");
-    EXPECT_NE(result.screen.Row(11).find("\xB4Title\xC3"), std::string::npos);
-    EXPECT_EQ(result.screen.Cells(8, 12, 66), "start" + std::string(61, ' '));
-    EXPECT_EQ(result.screen.Attr(73, 12), 0x71);
-    EXPECT_EQ(result.screen.Cells(74, 12, 1), "\xB3");
+    ExpectGoldenScreen(result.screen, "prompt_box");
     // Closed, the screen under the box is back.
     result = Run({"prompt", "Title", "start"}, Key::kEnter);
     EXPECT_EQ(result.screen.Cells(7, 11, 1), " ");

@@ -1,6 +1,7 @@
 // Search ("/", "N") and filter ("|") over the picker's list, by key scripts.
 #include <gtest/gtest.h>
 
+#include "tests/picker/golden_screen.h"
 #include "tests/picker/picker_run.h"
 
 namespace {
@@ -51,8 +52,10 @@ TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
     }
     // The prompt is the edit box titled "Search".
     DriverOutcome result = Picker("/ca");
-    EXPECT_NE(result.screen.Row(11).find("Search"), std::string::npos);
-    EXPECT_EQ(result.screen.Cells(8, 12, 2), "ca");
+    ExpectGoldenScreen(result.screen, "search_prompt");
+    // The filter's prompt is the same box under its own title.
+    result = Picker("|ca");
+    ExpectGoldenScreen(result.screen, "filter_prompt");
 }
 
 TEST_F(PickerFindTest, SearchAndFilterOnTheStoresEdgeCases) {
@@ -80,14 +83,8 @@ TEST_F(PickerFindTest, SearchAndFilterOnTheStoresEdgeCases) {
 
 TEST_F(PickerFindTest, TheFilterShowsOnlyTheMatchesAndMarksTheFileName) {
     DriverOutcome result = Picker("|cat\r");
-    const DriverScreen& screen = result.screen;
-    EXPECT_EQ(Counter(screen), "0001/0004");
-    EXPECT_EQ(screen.Cells(66, 5, 13), " QUILO.TAG * ");
-    EXPECT_EQ(screen.Cells(2, 6, 77), Shown("The cat sat"));
-    EXPECT_EQ(screen.Cells(2, 7, 77), Shown("A CAT again"));
-    EXPECT_EQ(screen.Cells(2, 8, 77), Shown("*Deleted* Cat"));
-    EXPECT_EQ(screen.Cells(2, 9, 77), Shown("concatenate"));
-    EXPECT_EQ(screen.Cells(2, 10, 77), kBlankWidth);
+    // The counter with "/", the file name marked with "*", the four matches in file order.
+    ExpectGoldenScreen(result.screen, "filter_list");
 
     struct Case {
         const char* name;

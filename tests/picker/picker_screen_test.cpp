@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/picker/golden_screen.h"
 #include "tests/picker/picker_run.h"
 
 namespace {
@@ -11,25 +12,9 @@ TEST_F(PickerTest, TheWindowShowsTitleCounterFileNameKeysAndFlags) {
     WriteTags("QUILO.TAG", {"First", "Second", "Third"});
     DriverOutcome result = Picker("");
     EXPECT_EQ(result.run.exit_code, 255);  // the keys ran out while the picker waited
-    const DriverScreen& screen = result.screen;
-    EXPECT_EQ(screen.Cells(1, 5, 1), "\xDA");
-    EXPECT_EQ(screen.Cells(34, 5, 12), "\xB4QUILO 1.12\xC3");
-    EXPECT_EQ(screen.Attr(35, 5), 0x1F);  // the title in white
-    EXPECT_EQ(screen.Attr(34, 5), kWindowAttr);
-    EXPECT_EQ(Counter(screen), "0001-0003");
-    EXPECT_EQ(screen.Cells(66, 5, 13), "  QUILO.TAG  ");
-    EXPECT_EQ(screen.Cells(80, 5, 1), "\xBF");
-    EXPECT_NE(screen.Row(18).find("F1 \x18  \x19  \x1B  \x1A  Home  End  Ctrl-Home  Ctrl-End  "
-                                  "Space  Tab  Esc  Enter"),
-              std::string::npos);
-    EXPECT_EQ(screen.Cells(76, 18, 4), "LMTS");
-    for (int column = 76; column <= 79; ++column) EXPECT_EQ(screen.Attr(column, 18), 0x1F);
-    EXPECT_EQ(screen.Cells(2, 6, 77), Shown("First"));
-    EXPECT_EQ(screen.Cells(2, 8, 77), Shown("Third"));
-    // The bar covers W columns on the first row; the list's last column stays in attr.
-    EXPECT_EQ(BarRow(screen), 6);
-    EXPECT_EQ(screen.Attr(79, 6), kWindowAttr);
-    EXPECT_EQ(screen.Attr(2, 7), kWindowAttr);
+    // The title and the flags in white; the bar covers W columns on the first row, and the
+    // list's last column stays in the window's colour.
+    ExpectGoldenScreen(result.screen, "picker_window");
 }
 
 TEST_F(PickerTest, TheFlagKeysToggleTheSettingsAndTheFrame) {
@@ -168,7 +153,7 @@ TEST_F(PickerTest, EscAtTheSaveQuestionKeepsThePickerAndTheChange) {
     WriteTags("QUILO.TAG", {"old"});
     const std::string edit = "E" + Key::kEnd + "er" + Key::kEnter;
     DriverOutcome result = Picker(edit + Key::kEsc);
-    EXPECT_NE(result.screen.Row(6).find("Save current file?"), std::string::npos);
+    ExpectGoldenScreen(result.screen, "save_question");
     result = Picker(edit + Key::kEsc + Key::kEsc);
     EXPECT_EQ(result.run.exit_code, 255);
     EXPECT_EQ(result.screen.Cells(2, 6, 77), Shown("older"));
@@ -217,8 +202,7 @@ TEST_F(PickerTest, AnIncompletelyLoadedFileIsNeverWritten) {
     DriverOutcome result = Picker("");
     EXPECT_NE(result.screen.Row(11).find("Too many taglines in this file!"), std::string::npos);
     result = Picker(" " + Key::kDel + Key::kEnter);
-    EXPECT_NE(result.screen.Row(11).find("Too many taglines in this file!"), std::string::npos);
-    EXPECT_NE(result.screen.Row(12).find("so the file is not saved."), std::string::npos);
+    ExpectGoldenScreen(result.screen, "not_saved_box", GoldenLayers::kText);
     EXPECT_EQ(Bytes("QUILO.TAG"), original);
     // The entry is marked in the store; the save question's Yes writes nothing either.
     result = Picker(" " + Key::kDel + Key::kEnter + " " + "E" + Key::kEnter + Key::kEsc +
@@ -231,9 +215,7 @@ TEST_F(PickerTest, AFileOfExactlyMaxTagLinesShowsTheBoxButSaves) {
     WriteIni({"MaxTagLines=3"});
     WriteTags("QUILO.TAG", {"a", "b", "c"});
     DriverOutcome result = Picker("");
-    EXPECT_NE(result.screen.Row(11).find("Too many taglines in this file!"), std::string::npos);
-    EXPECT_NE(result.screen.Row(12).find("Only 3 lines read, so do not SAVE this file!"),
-              std::string::npos);
+    ExpectGoldenScreen(result.screen, "too_many_taglines_box", GoldenLayers::kText);
     result = Picker(" " + Key::kDel + Key::kEnter);
     EXPECT_EQ(Bytes("QUILO.TAG"), "b\r\nc\r\n");
     WriteTags("QUILO.TAG", {"a", "b"});
@@ -282,8 +264,7 @@ TEST_F(PickerTest, TabLoadsTheChosenFileAndLearnModeStoresIt) {
     WriteTags("other.tag", {"from the other file"});
     // The chooser lists OTHER before QUILO; Enter takes it.
     DriverOutcome result = Picker(Key::kEnd + Key::kTab);
-    EXPECT_EQ(result.screen.Cells(65, 7, 12), "other.tag   ");
-    EXPECT_EQ(result.screen.Cells(65, 8, 12), "QUILO.TAG   ");
+    ExpectGoldenScreen(result.screen, "chooser_over_picker");
     result = Picker(Key::kEnd + Key::kTab + Key::kEnter);
     EXPECT_EQ(Counter(result.screen), "0001-0001");
     EXPECT_EQ(result.screen.Cells(66, 5, 13), "  OTHER.TAG  ");
@@ -339,37 +320,14 @@ TEST_F(PickerTest, TheTearlineAndDefPromptsEditTheSettings) {
     }
     // The prompt's box and field.
     DriverOutcome result = Picker("A");
-    EXPECT_NE(result.screen.Row(11).find("TearLine Edit"), std::string::npos);
-    EXPECT_EQ(result.screen.Cells(8, 12, 8), "old tear");
-    EXPECT_EQ(result.screen.Attr(8, 12), 0x71);
+    ExpectGoldenScreen(result.screen, "tearline_prompt");
 }
 
 TEST_F(PickerTest, F1ShowsTheHelpUntilAKey) {
     WriteTags("QUILO.TAG", {"a"});
     DriverOutcome result = Picker(Key::kF1);
-    const DriverScreen& screen = result.screen;
-    EXPECT_NE(screen.Row(5).find("Help"), std::string::npos);
-    struct Line {
-        int column, row;
-        std::string text;
-    };
-    const Line lines[] = {
-        {3, 6, " Enter     Select tagline"}, {3, 15, " Ctrl-HOME Begin tagline"},
-        {40, 6, " E  Edit tagline"},          {40, 10, " H  Higher ascii tagline"},
-        {40, 11, "                          "}, {40, 15, " S  Message scan on/off"},
-        {3, 16, " /         Search tagline"},   {3, 17, " N         Search again"},
-        {40, 16, " |  Filter taglines"},        {40, 17, " G  Get tagline from msg"},
-    };
-    for (const Line& line : lines)
-        EXPECT_EQ(screen.Cells(line.column, line.row, static_cast<int>(line.text.size())), line.text)
-            << line.row;
-    EXPECT_EQ(screen.Attr(4, 6), 0x1E);
-    EXPECT_EQ(screen.Attr(8, 6), 0x1E);
-    EXPECT_EQ(screen.Attr(9, 6), kWindowAttr);
-    EXPECT_EQ(screen.Attr(4, 16), 0x1E);
-    EXPECT_EQ(screen.Attr(41, 17), 0x1E);
-    EXPECT_EQ(screen.Attr(42, 17), kWindowAttr);
-    EXPECT_NE(screen.Row(18).find("Press any key"), std::string::npos);
+    // The keys in yellow, their meanings in the window's colour.
+    ExpectGoldenScreen(result.screen, "help_window");
     DriverOutcome closed = Picker(Key::kF1 + "x");
     DriverOutcome plain = Picker("");
     EXPECT_EQ(closed.screen, plain.screen);
@@ -377,7 +335,7 @@ TEST_F(PickerTest, F1ShowsTheHelpUntilAKey) {
 
 TEST_F(PickerTest, AMissingFileIsReportedAndTheListIsEmpty) {
     DriverOutcome result = Picker("", "NOFILE.TAG");
-    EXPECT_NE(result.screen.Row(11).find("Can not open NOFILE.TAG"), std::string::npos);
+    ExpectGoldenScreen(result.screen, "cannot_open_box", GoldenLayers::kText);
     result = Picker(" ", "NOFILE.TAG");
     EXPECT_EQ(Counter(result.screen), "0001-0000");
 }
