@@ -171,4 +171,34 @@ TEST_F(QuiloInitTest, KeepsAFileOfTheUsersUnderAProgramsName) {
     EXPECT_EQ(result.err, "quilo-init: " + dir + "/quilo is kept as it is (it is not the installed quilo)\n");
 }
 
+
+// The editor line that quilo-init prints is a shell command (MultiMail runs "EDITOR FILE"
+// through the shell): run as printed, it hands quilo-edit the user's directory whatever the
+// directory's name holds.
+TEST_F(QuiloInitTest, TheEditorLineForMultiMailRunsInAShell) {
+    const std::string stubs = root / "stubs";
+    MakeDirectory(stubs);
+    WriteFileBytes(stubs + "/quilo-edit", "#!/bin/sh\nprintf '%s' \"$QUILO_HOME\" > \"$1\"\n");
+    fs::permissions(stubs + "/quilo-edit", fs::perms::owner_all);
+    for (const std::string name : {"my quilo", "Jan's quilo", "a \"b\" $HOME `c`"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = home + "/" + name;
+        RunResult init = Init({dir}, "N\n");
+        ASSERT_EQ(init.exit_code, 0) << init.out << init.err;
+        const std::string label = "    editor: ";
+        const std::size_t start = init.out.find(label);
+        ASSERT_NE(start, std::string::npos) << init.out;
+        const std::size_t end = init.out.find('\n', start);
+        const std::string editor = init.out.substr(start + label.size(), end - start - label.size());
+
+        ProgramRun mail_reader;
+        mail_reader.args = {"-c", editor + " reply.txt"};
+        mail_reader.cwd = home;
+        mail_reader.env = {{"PATH", stubs + ":/usr/bin:/bin"}};
+        RunResult edit = RunProgram("/bin/sh", mail_reader);
+        ASSERT_EQ(edit.exit_code, 0) << editor << "\n" << edit.err;
+        EXPECT_EQ(ReadFileBytes(home + "/reply.txt"), dir) << editor;
+    }
+}
+
 }  // namespace
