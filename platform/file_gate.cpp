@@ -30,6 +30,7 @@ constexpr FaultError kFaultErrors[] = {
     {2, ENOENT}, {3, ENOTDIR}, {4, EMFILE}, {5, EACCES}, {17, EXDEV}, {100, EIO}, {101, ENOSPC},
 };
 constexpr int kKill = -1;
+constexpr int kStop = -2;
 
 struct Fault {
     GateOp op;
@@ -57,8 +58,8 @@ bool ParseFault(std::string_view item, Fault& fault) {
     fault.op = static_cast<GateOp>(found);
     fault.call = std::atol(call.c_str());
     if (fault.call < 1) return false;
-    if (what == "kill") {
-        fault.host_errno = kKill;
+    if (what == "kill" || what == "stop") {
+        fault.host_errno = what == "kill" ? kKill : kStop;
         return true;
     }
     if (what.empty() || what.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -122,7 +123,7 @@ void WriteCounts() {
 }
 
 // Counts the call; 0 to go on, or the host error the call must fail with. Never returns
-// for a kill.
+// for a kill; a stop returns 0 once the process is continued.
 int FaultFor(GateOp op) {
     FaultSwitch& state = Switch();
     long call = state.calls[op].fetch_add(1) + 1;
@@ -131,6 +132,10 @@ int FaultFor(GateOp op) {
         if (fault.host_errno == kKill) {
             kill(getpid(), SIGKILL);
             for (;;) pause();
+        }
+        if (fault.host_errno == kStop) {
+            kill(getpid(), SIGSTOP);
+            return 0;
         }
         return fault.host_errno;
     }

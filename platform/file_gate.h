@@ -12,7 +12,9 @@
 //     N     the N-th call of that op in the run, counted from 1
 //     what  a DOS error number the call then fails with: 2, 3, 4, 5, 17, 100 or 101 (the
 //           host error that the file layer turns into that number); or "kill", which ends the
-//           process with SIGKILL right before the call, as a crash at that moment would.
+//           process with SIGKILL right before the call, as a crash at that moment would; or
+//           "stop", which stops the process with SIGSTOP right before the call and makes
+//           the call as usual once it is continued (a test's barrier between two runs).
 //   A full disk takes what fits: a write that fails with 101 lands the first half of its
 //   bytes. A close that fails has released the handle all the same, as on Linux.
 //

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/backup_name.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/runtime.h"
 #include "settings/ini_cache.h"
 
@@ -17,7 +19,7 @@ struct IniStore {
     bool load_failed = false;
     int load_error = 0;  // the DOS error of the failed load
     Text name_part;  // folded name of the cached file, without directory and extension
-    Text ini_name, bak_name, tmp_name;
+    Text ini_name, bak_name;
     IniCache cache;
     // The file goes on after an end mark (1Ah): the mark and what follows it, as they stand,
     // which the commit writes back behind the lines.
@@ -90,7 +92,6 @@ bool SelectIniFile(const Text& file) {
     if (Store.held && !(name == Store.name_part)) ReleaseIniCache();
     Store.ini_name = base + ".INI";
     Store.bak_name = base + ".BAK";
-    Store.tmp_name = base + ".TMP";
     if (!Store.held) {
         Store.name_part = name;
         LoadIniFile();
@@ -108,23 +109,41 @@ bool FileCannotHold(const Text& text) {
     return text.View().find_first_of("\r\n\x1A") != std::string_view::npos;
 }
 
-// The temporary file with the cache's text, made durable before anything depends on it.
-int WriteTemporaryFile() {
+// The cache's text in a temporary file of this run's own beside the settings file (through a
+// link, beside the file it names), so that no other run can write into it.
+int WriteTemporaryFile(std::string& temporary) {
     std::string text = IniFileText(Store.cache) + Store.after_mark;
-    DosFile file;
-    int status = DosCreate(Store.tmp_name.View(), file);
+    int status = CreateFileBeside(Store.ini_name.View(), temporary, ReadOnlyTarget::kReplaced);
     if (status != kDosOk) return status;
-    status = DosWrite(file, text.data(), static_cast<std::uint32_t>(text.size()));
-    if (status == kDosOk) status = DosSync(file);
-    int closing = DosClose(file);
-    if (status == kDosOk) status = closing;
-    if (status != kDosOk) DosErase(Store.tmp_name.View());
+    DosFile file;
+    status = DosOpen(temporary, FileMode::kWrite, file);
+    if (status == kDosOk) {
+        status = DosWrite(file, text.data(), static_cast<std::uint32_t>(text.size()));
+        int closing = DosClose(file);
+        if (status == kDosOk) status = closing;
+    }
+    if (status != kDosOk) DosErase(temporary);
     return status;
 }
 
 bool FileThere(const Text& name) {
     std::uint8_t attributes = 0;
     return DosGetAttributes(name.View(), attributes) == kDosOk;
+}
+
+// The backup and the replacement, the steps that another run's commit must not come between.
+int ReplaceIniFile(std::string& temporary) {
+    if (FileThere(Store.bak_name))
+        if (int error = DosErase(Store.bak_name.View()); error != kDosOk) return CommitFailed(Store.bak_name, error);
+    // The old file takes the backup name as a second name, and the new one is renamed over
+    // the old name in one step: at no moment is the settings file missing.
+    if (FileThere(Store.ini_name))
+        if (int error = DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()); error != kDosOk)
+            return CommitFailed(Store.bak_name, error);
+    // Made durable first, and erased when it cannot take the name.
+    int error = ReplaceFile(temporary, Store.ini_name.View());
+    temporary.clear();
+    return error == kDosOk ? 0 : CommitFailed(Store.ini_name, error);
 }
 
 void CommitAtProgramEnd() {
@@ -190,19 +209,17 @@ int CommitIni() {
     CommitFailure = {};
     if (!Store.held) return -1;
     if (Store.load_failed) return CommitFailed(Store.ini_name, Store.load_error);
-    if (int error = WriteTemporaryFile(); error != kDosOk) return CommitFailed(Store.tmp_name, error);
-    if (FileThere(Store.bak_name))
-        if (int error = DosErase(Store.bak_name.View()); error != kDosOk) return CommitFailed(Store.bak_name, error);
-    // The old file takes the backup name as a second name, and the new one is renamed over
-    // the old name in one step: at no moment is the settings file missing.
-    if (FileThere(Store.ini_name))
-        if (int error = DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()); error != kDosOk)
-            return CommitFailed(Store.bak_name, error);
-    if (int error = DosRenameReplacing(Store.tmp_name.View(), Store.ini_name.View()); error != kDosOk)
-        return CommitFailed(Store.ini_name, error);
-    if (int error = DosSyncDirectoryOf(Store.ini_name.View()); error != kDosOk)
-        return CommitFailed(Store.ini_name, error);
-    return 0;
+    std::string temporary;
+    // Told by the settings file's name: the temporary file's own name means nothing to a user.
+    if (int error = WriteTemporaryFile(temporary); error != kDosOk) return CommitFailed(Store.ini_name, error);
+    // Commits of other runs at the same time come whole before or after this one. Where no
+    // lock can be had (a directory this user may not write to), the commit goes on without.
+    FileLock lock;
+    LockFileBeside(Store.ini_name.View(), lock, nullptr);
+    int result = ReplaceIniFile(temporary);
+    UnlockFile(lock);
+    if (!temporary.empty()) DosErase(temporary);
+    return result;
 }
 
 IniCommitFailure LastIniCommitFailure() { return CommitFailure; }

@@ -50,10 +50,14 @@ bool ConvertIniInteger(const Text& text, std::int32_t& value);
 // WriteIniString with the decimal text of Value.
 int WriteIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t value);
 
-// Writes the cache to the selected file: the .TMP file first, made durable, then the old
-// file keeps its contents as the .BAK file while the .TMP file takes its name in one step.
-// The cache stays as it is. Returns 0 on success, -1 when nothing is held, when the file
-// could not be read at load (it is never overwritten then) or when a step failed.
+// Writes the cache to the selected file: a temporary file of this run's own first, made
+// durable, then the old file keeps its contents as the .BAK file while the temporary file
+// takes its name in one step. These last steps hold the lock of the file's directory, so
+// that commits of runs at the same time follow one another whole: the last one wins, and
+// the .BAK file is the file before it. Through a symbolic link the file it names is
+// replaced and the link stays. The cache stays as it is. Returns 0 on success, -1 when
+// nothing is held, when the file could not be read at load (it is never overwritten then)
+// or when a step failed.
 int CommitIni();
 
 // Where the last failed CommitIni stopped: the file of the failing step (the settings file

@@ -349,7 +349,7 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
                     << c.label;
                 break;
         }
-        EXPECT_FALSE(PathExists(scene.program + "QUILO.TMP")) << c.label;
+        EXPECT_EQ(RunTemporaryFiles(scene.program), std::vector<std::string>{}) << c.label;
     }
 }
 
@@ -416,7 +416,7 @@ TEST(PopupBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.program, 0755);
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, kQuiloBanner + "\xE2\x96\xA0 Warning: settings not saved: " + scene.program +
-                                  "QUILO.TMP: access denied\n");
+                                  "QUILO.INI: access denied\n");
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
         EXPECT_EQ(ListDirectory(scene.program),

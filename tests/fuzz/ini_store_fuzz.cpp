@@ -8,6 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ std::string Pick(FuzzedDataProvider& data, const char* const (&words)[N]) {
 
 struct Run {
     std::string directory;
-    std::string ini, bak, tmp;
+    std::string ini, bak;
     Text file;  // the name the operations give
     LinearIni plain;
     bool unreadable = false;
@@ -61,6 +62,17 @@ void CheckInteger(Run& run, const std::string& section, const std::string& key,
 
 // The names inside the brackets of the headers, and the keys of the entry lines: what the
 // lookups below ask for.
+// Whether a commit left its temporary file (".quilo-" PID "-" N ".tmp") in the directory.
+bool TemporaryFileLeft(const std::string& directory) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(".quilo-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> SectionNames(const LinearIni& ini) {
     std::vector<std::string> names;
     for (const std::string& line : ini.lines) {
@@ -107,7 +119,7 @@ void Commit(Run& run) {
     int result = WriteIniString(run.file, "nill", "Nill", "NILL");
     if (run.unreadable) {
         FUZZ_CHECK(result == -1, "a file that could not be read is never committed");
-        FUZZ_CHECK(!FuzzPathExists(run.bak) && !FuzzPathExists(run.tmp), "nothing written");
+        FUZZ_CHECK(!FuzzPathExists(run.bak) && !TemporaryFileLeft(run.directory), "nothing written");
         return;
     }
     FUZZ_CHECK(result == 0, "the commit succeeds");
@@ -115,7 +127,7 @@ void Commit(Run& run) {
     FUZZ_CHECK(ReadFuzzFile(run.ini, written), "the committed file is there");
     FUZZ_CHECK(written == run.plain.FileText(),
                "committed [" + Readable(written) + "]\nexpected [" + Readable(run.plain.FileText()) + "]");
-    FUZZ_CHECK(!FuzzPathExists(run.tmp), "no temporary file is left");
+    FUZZ_CHECK(!TemporaryFileLeft(run.directory), "no temporary file is left");
     if (had_file) {
         std::string backup;
         FUZZ_CHECK(ReadFuzzFile(run.bak, backup) && backup == before,
@@ -133,7 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ReleaseIniCache();
     run.ini = run.directory + "FUZZ.INI";
     run.bak = run.directory + "FUZZ.BAK";
-    run.tmp = run.directory + "FUZZ.TMP";
     // The name in any letter case and with any extension selects the same file.
     run.file = Text(run.directory + (data.ConsumeBool() ? "fuzz.cfg" : "Fuzz"));
 

@@ -191,7 +191,7 @@ TEST_F(PickerTest, DelMarksTheEntryAndWritesTheFileAtOnce) {
     EXPECT_EQ(result.screen.Cells(2, 7, 77), Shown("drop"));
     EXPECT_EQ(Bytes("QUILO.TAG"), "keep 1\r\ndrop\r\n");
     // No temporary file is left beside it.
-    for (const std::string& name : ListDirectory(dir.path)) EXPECT_NE(name[0], '.') << name;
+    EXPECT_EQ(RunTemporaryFiles(dir.path), std::vector<std::string>{});
 }
 
 TEST_F(PickerTest, AnIncompletelyLoadedFileIsNeverWritten) {

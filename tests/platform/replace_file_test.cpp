@@ -1,8 +1,15 @@
 // Replacing a file whole through a file beside it: the new file takes the old one's place and
-// its permissions, whatever the umask says.
+// its permissions, whatever the umask says, through a link the place of the file it names;
+// the leftovers of ended runs go, everything else stays.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/replace_file.h"
 #include "tests/platform/platform_fixture.h"
@@ -46,6 +53,63 @@ TEST(ReplaceFileTest, ANewTargetGetsTheUmasksPermissions) {
     WriteFileBytes(temporary, "new\r\n");
     ASSERT_EQ(ReplaceFile(temporary, dir / "NEW.TAG"), 0);
     EXPECT_EQ(ModeOf(dir / "NEW.TAG"), mode_t{0640});
+}
+
+// A process number that no process has any more: a child that has ended and been reaped.
+pid_t EndedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string RunFile(pid_t pid, int n) { return ".quilo-" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp"; }
+
+TEST(ReplaceFileTest, TheFirstFileMadeInADirectoryRemovesWhatEndedRunsLeft) {
+    TempDir dir;
+    const pid_t ended = EndedProcess();
+    // A process that lives while the file is made: this test's parent.
+    const pid_t living = getppid();
+    struct Entry {
+        std::string name;
+        bool directory;
+        bool stays;
+    };
+    const std::vector<Entry> entries = {
+        {RunFile(ended, 0), false, false},
+        {RunFile(ended, 17), false, false},
+        {RunFile(living, 0), false, true},
+        {RunFile(getpid(), 50), false, true},  // this run's own
+        {RunFile(ended, 1), true, true},       // a directory is no leftover
+        {".quilo-" + std::to_string(ended) + ".tmp", false, true},
+        {".quilo-" + std::to_string(ended) + "-x.tmp", false, true},
+        {".quilo-" + std::to_string(ended) + "-0.TMP", false, true},
+        {".quilo-lock", false, true},
+        {"QUILO.TMP", false, true},
+        {"TAGS.TAG", false, true},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.directory) MakeDirectory(dir / entry.name);
+        else WriteFileBytes(dir / entry.name, "x");
+    }
+    std::string temporary;
+    ASSERT_EQ(CreateFileBeside(dir / "TAGS.TAG", temporary), kDosOk);
+    for (const Entry& entry : entries) EXPECT_EQ(PathExists(dir / entry.name), entry.stays) << entry.name;
+    EXPECT_EQ(unlink(temporary.c_str()), 0);
+}
+
+TEST(ReplaceFileTest, ThroughALinkTheFileGoesBesideTheFileItNames) {
+    TempDir dir;
+    MakeDirectory(dir / "real");
+    WriteFileBytes(dir / "real/TARGET.INI", "old");
+    ASSERT_EQ(symlink("real/TARGET.INI", (dir / "LINK.INI").c_str()), 0);
+    std::string temporary;
+    ASSERT_EQ(CreateFileBeside(dir / "LINK.INI", temporary, ReadOnlyTarget::kReplaced), kDosOk);
+    EXPECT_EQ(temporary.rfind(dir / "real/.quilo-", 0), 0u) << temporary;
+    WriteFileBytes(temporary, "new");
+    ASSERT_EQ(ReplaceFile(temporary, dir / "LINK.INI"), kDosOk);
+    EXPECT_EQ(ReadFileBytes(dir / "real/TARGET.INI"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.INI"));
 }
 
 }  // namespace

@@ -37,18 +37,18 @@ TEST_F(PopupTest, EscLeavesTheMessageUntouchedButSavesTheSettings) {
     EXPECT_NE(ini.find("TerMailCRC="), std::string::npos) << ini;
 }
 
-// A directory in the way of the temporary file makes the commit fail for any user. Only a
-// run that saves its settings says so, on the line after the banner; an early end, with
-// nothing of its own to save, stays as silent as ever. Nothing else changes.
+// A directory in the way of the backup makes the commit fail for any user. Only a run that
+// saves its settings says so, on the line after the banner; an early end, with nothing of its
+// own to save, stays as silent as ever. Nothing else changes.
 TEST_F(PopupTest, SettingsThatCannotBeWrittenAreSaidBelowTheBanner) {
     struct Case {
         const char* name;
         std::vector<std::string> message_lines;
-        std::string expected_out;  // {TMP} for the temporary file's path
+        std::string expected_out;  // {BAK} for the backup's path
     };
     const std::vector<Case> cases = {
         {"a run to its end", {"Text"},
-         kBanner + "\xE2\x96\xA0 Warning: settings not saved: {TMP}: access denied\n"},
+         kBanner + "\xE2\x96\xA0 Warning: settings not saved: {BAK}: access denied\n"},
         {"an early end", {"Text", " * Origin: The Point (2:280/1234)"}, ""},
     };
     for (const Case& c : cases) {
@@ -56,16 +56,18 @@ TEST_F(PopupTest, SettingsThatCannotBeWrittenAreSaidBelowTheBanner) {
         WriteMessage(CrLfLines(c.message_lines));
         WriteIni({"AddToTearline=tear", "LearnMode=FALSE"});
         const std::string ini = ReadFileBytes(program + "QUILO.INI");
-        MakeDirectory(program + "QUILO.TMP");
+        MakeDirectory(program + "QUILO.BAK");
+        WriteFileBytes(program + "QUILO.BAK/inside", "kept");
         RunResult result = Run(Key::kEsc);
         EXPECT_EQ(result.exit_code, 0);
         std::string expected = c.expected_out;
-        if (std::size_t at = expected.find("{TMP}"); at != std::string::npos)
-            expected.replace(at, 5, program + "QUILO.TMP");
+        if (std::size_t at = expected.find("{BAK}"); at != std::string::npos)
+            expected.replace(at, 5, program + "QUILO.BAK");
         EXPECT_EQ(result.out, expected);
         EXPECT_EQ(ReadFileBytes(program + "QUILO.INI"), ini);
-        EXPECT_FALSE(PathExists(program + "QUILO.BAK"));
-        std::filesystem::remove(program + "QUILO.TMP");
+        EXPECT_EQ(ReadFileBytes(program + "QUILO.BAK/inside"), "kept");
+        EXPECT_EQ(RunTemporaryFiles(program), std::vector<std::string>{});
+        std::filesystem::remove_all(program + "QUILO.BAK");
     }
 }
 

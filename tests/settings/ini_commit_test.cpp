@@ -1,5 +1,8 @@
 // The commit: byte-exact round trips, the .BAK rotation, and every way it must fail without
 // touching the old file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,7 +93,7 @@ TEST_F(IniCommitTest, BackupRotatesOverTwoCommits) {
     EXPECT_EQ(Commit(), 0) << "a commit without a change";
     EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n");
     EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=2\r\n");
-    EXPECT_FALSE(PathExists(Tmp()));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(IniCommitTest, FirstCommitCreatesTheFileAndDropsAStaleBackup) {
@@ -161,11 +164,12 @@ TEST_F(IniCommitTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
     EXPECT_FALSE(PathExists(Bak()));
 }
 
-// The same failure for every user: a directory where the temporary file must go.
+// The same failure for every user: a directory under every name the temporary file may take.
 TEST_F(IniCommitTest, TemporaryFileThatCannotBeCreatedKeepsTheOldFile) {
     WriteIni("[S]\r\nA=0\r\n");
     WriteFileBytes(Bak(), "older");
-    MakeDirectory(Tmp());
+    for (int attempt = 0; attempt < 100; ++attempt)
+        MakeDirectory(directory / (".quilo-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp"));
     Write("S", "A", "1");
     EXPECT_EQ(Commit(), -1);
     EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
@@ -189,7 +193,7 @@ TEST_F(IniCommitTest, UnreadableFileIsNeverOverwritten) {
     EXPECT_EQ(Write("S", "A", "1"), -1);
     EXPECT_EQ(Commit(), -1);
     EXPECT_TRUE(std::filesystem::is_directory(Ini()));
-    EXPECT_FALSE(PathExists(Tmp()));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_FALSE(PathExists(Bak()));
 }
 
@@ -201,6 +205,48 @@ TEST_F(IniCommitTest, FileWithoutReadPermissionIsNeverOverwritten) {
     EXPECT_EQ(Commit(), -1);
     std::filesystem::permissions(Ini(), std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file that is a symbolic link, as a user keeps it elsewhere: the file it names
+// gets the new text, the link stays, and the backup is a file of its own.
+TEST_F(IniCommitTest, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+    MakeDirectory(directory / "kept");
+    WriteFileBytes(directory / "kept/settings.ini", "[S]\r\nA=0\r\n");
+    ASSERT_EQ(symlink("kept/settings.ini", Ini().c_str()), 0);
+    Write("S", "A", "1");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+    EXPECT_EQ(ReadFileBytes(directory / "kept/settings.ini"), "[S]\r\nA=1\r\n");
+    EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=0\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(Bak()));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(RunTemporaryFiles(directory / "kept"), std::vector<std::string>{});
+}
+
+// The new file takes the old one's permissions (a file of addresses kept from other users
+// stays so); a read-only one is replaced, as a rename over it would under DOS, and is
+// writable afterwards.
+TEST_F(IniCommitTest, TheNewFileKeepsThePermissionsOfTheOld) {
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    for (const Case& c : {Case{0600, 0600}, Case{0640, 0640}, Case{0444, 0644}}) {
+        ReleaseIniCache();
+        WriteIni("[S]\r\nA=0\r\n");
+        ASSERT_EQ(chmod(Ini().c_str(), c.before), 0);
+        Write("S", "A", "1");
+        EXPECT_EQ(Commit(), 0) << std::oct << c.before;
+        struct stat info {};
+        ASSERT_EQ(stat(Ini().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << c.before;
+        EXPECT_EQ(ReadIni(), "[S]\r\nA=1\r\n") << std::oct << c.before;
+        chmod(Ini().c_str(), 0644);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "settings/ini_store.h"
@@ -18,7 +19,7 @@ protected:
     Text File() const { return Text(directory.path + "/QUILO"); }
     std::string Ini() const { return directory / "QUILO.INI"; }
     std::string Bak() const { return directory / "QUILO.BAK"; }
-    std::string Tmp() const { return directory / "QUILO.TMP"; }
+    std::vector<std::string> TemporaryFiles() const { return RunTemporaryFiles(directory.path); }
 
     void WriteIni(const std::string& bytes) const { WriteFileBytes(Ini(), bytes); }
     std::string ReadIni() const { return ReadFileBytes(Ini()); }

@@ -43,7 +43,7 @@ TEST_F(SettingsRunTest, EveryEndOfTheProgramCommits) {
         EXPECT_NE(Ini().find("\r\nYourTown=" + std::string(test.end) + "\r\n"), std::string::npos)
             << test.end << ":\n" << Ini();
         EXPECT_EQ(ReadFileBytes(directory / "QUILO.BAK"), "[Settings]\r\nYourTown=Before\r\n") << test.end;
-        EXPECT_FALSE(PathExists(directory / "QUILO.TMP")) << test.end;
+        EXPECT_EQ(RunTemporaryFiles(directory.path), std::vector<std::string>{}) << test.end;
     }
 }
 

@@ -226,3 +226,11 @@ std::vector<LineEndForm> LineEndForms(const std::vector<std::string>& lines, con
         {"1Ah inside", CrLfLines(lines) + "\x1A" + hidden + "\r\n"},
     };
 }
+
+std::vector<std::string> RunTemporaryFiles(const std::string& path) {
+    std::vector<std::string> found;
+    for (const std::string& name : ListDirectory(path))
+        if (name.rfind(".quilo-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            found.push_back(name);
+    return found;
+}

@@ -51,6 +51,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
 void MakeDirectory(const std::string& path);
 std::vector<std::string> ListDirectory(const std::string& path);  // sorted names, no . and ..
+// The temporary files that runs of the programs leave in a directory when they stop before
+// their rename (".quilo-" PID "-" N ".tmp"), sorted.
+std::vector<std::string> RunTemporaryFiles(const std::string& path);
 // Lines joined with CR LF after each one, as the programs write them.
 std::string CrLfLines(const std::vector<std::string>& lines);
 
