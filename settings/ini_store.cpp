@@ -109,6 +109,16 @@ bool FileCannotHold(const Text& text) {
     return text.View().find_first_of("\r\n\x1A") != std::string_view::npos;
 }
 
+// A name that a lookup could never find again once written: an "=" in a key ends the key
+// before it, a key that begins with ";" or "[" makes the line a comment or a header, and a
+// "]" in a section's name ends the header's name before it.
+bool LookupCannotFind(const Text& section, const Text& key) {
+    std::string_view key_text = key.View();
+    return key_text.find('=') != std::string_view::npos ||
+           (!key_text.empty() && (key_text[0] == ';' || key_text[0] == '[')) ||
+           section.View().find(']') != std::string_view::npos;
+}
+
 // The cache's text in a temporary file of this run's own beside the settings file (through a
 // link, beside the file it names), so that no other run can write into it.
 int WriteTemporaryFile(std::string& temporary) {
@@ -181,6 +191,7 @@ int WriteIniString(const Text& file, const Text& section, const Text& key, const
         return CommitIni() == 0 ? 0 : -1;
     // Nothing the file holds can match such a text either, so no change is lost by this.
     if (FileCannotHold(section) || FileCannotHold(key) || FileCannotHold(value)) return -1;
+    if (LookupCannotFind(section, key)) return -1;
 
     IniBlocks::iterator block;
     bool section_found = FindIniSection(Store.cache, section, block);

@@ -34,7 +34,8 @@ std::size_t IniValueLength(const Text& file, const Text& section, const Text& ke
 // Sets the entry in the cache. Section, Key and Value all "NILL" (any case): commit the
 // file. Key and Value exactly "NILL": delete the section. Value exactly "NILL": delete the
 // entry. A Section, Key or Value that holds CR, LF or 1Ah changes nothing: the file cannot
-// hold it. Returns 0 only after a successful commit, -1 in every other case.
+// hold it. Nor does a Key that holds "=" or begins with ";" or "[", or a Section that holds
+// "]": no lookup could find such an entry again. Returns 0 only after a successful commit, -1 in every other case.
 int WriteIniString(const Text& file, const Text& section, const Text& key, const Text& value);
 
 // Reads the entry as a number: leading blanks, an optional sign, decimal digits or "$" and

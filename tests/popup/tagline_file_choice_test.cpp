@@ -70,4 +70,21 @@ TEST_F(PopupTest, LearnModeRemembersTheFileShownForTheArea) {
         << ReadFileBytes(program + "QUILO.INI");
 }
 
+// An area name that no key can hold would give an entry that no lookup finds again (a
+// header, a comment, another key), and every run would add one more: none is written.
+TEST_F(PopupTest, LearnModeWritesNoEntryForAnAreaNoKeyCanHold) {
+    WriteTaglines("FUN.TAG", {"fun"});
+    for (const std::string area : {"[Zones]", "NET=DEV", ";NET_DEV"}) {
+        WriteIni({"AddToTearline=tear", "LearnMode=TRUE"}, {{"[Group]", "FIDONET=FUN.TAG"}});
+        MessageInfoFields fields;
+        fields.area = area;
+        WriteMessageInfo(fields);
+        ASSERT_EQ(Run(Key::kEsc).exit_code, 0) << area;
+        const std::string after_first = ReadFileBytes(program + "QUILO.INI");
+        EXPECT_EQ(after_first.find(area), std::string::npos) << area << ":\n" << after_first;
+        ASSERT_EQ(Run(Key::kEsc).exit_code, 0) << area;
+        EXPECT_EQ(ReadFileBytes(program + "QUILO.INI"), after_first) << area;
+    }
+}
+
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 // Names chosen to collide: letter case, the folded code page letters, "]" inside a name,
 // keys that form headers or comments, and the words of the commands.
 const std::vector<std::string> kSections = {"Echo", "ECHO", "echo", "Group", "\x91x", "\x92X", "A]b", "A", "", "NILL"};
-const std::vector<std::string> kKeys = {"a", "A", "b", "B ", "", "[A", "[A]b", ";c", "NILL", "nill", "\x86", "\x8f"};
+const std::vector<std::string> kKeys = {"a", "A", "b", "B ", "", "[A", "[A]b", ";c", "a=b", "NILL", "nill", "\x86", "\x8f"};
 const std::vector<std::string> kValues = {"1", "two", " 3", "NILL", "nill", "", "x=y"};
 
 std::string RandomLine(std::mt19937& random) {

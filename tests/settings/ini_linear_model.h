@@ -88,6 +88,11 @@ struct LinearIni {
     // The three rows of WriteIniString after the commit row.
     void Write(const Text& section, const Text& key, const Text& value) {
         std::size_t start = 0, end = 0;
+        // Names no lookup could find again are never written.
+        const std::string key_text = key.Str();
+        if (key_text.find('=') != std::string::npos || key_text.rfind(';', 0) == 0 || key_text.rfind('[', 0) == 0 ||
+            section.Str().find(']') != std::string::npos)
+            return;
         if (key == "NILL" && value == "NILL") {
             if (!FindSection(section, start, end)) return;
             std::size_t stop = IsHeader(lines[end]) && end != start ? end : lines.size();

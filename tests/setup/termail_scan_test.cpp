@@ -126,19 +126,19 @@ TEST_F(TermailScanTest, AreasAndGroupsGetTheirTaglineFilesByTheRules) {
          {"   % E CHAT CHAT.TAG", "  E GARDEN garden.tag  ", "%E NL NL.TAG", "", "\t"},
          {},
          {{"Echo", {"NL.GARDEN=GARDEN.TAG"}}, {"Group", {"FIDONET=QUILO.TAG"}}, ZonesSection()}},
-        // ";NET=QUILO.TAG" is a comment line, so every rule finds the group without a file.
-        {"a group that no lookup can find is given its default by every rule",
+        // ";NET=QUILO.TAG" would be a comment line that no lookup finds: it is not written.
+        {"a group that no lookup could find is not written",
          {"DESC NL.CHAT 1;NET"},
          {"E GARDEN GARDEN.TAG", "E COOKING COOKING.TAG"},
          {},
-         {{"Group", {";NET=QUILO.TAG", ";NET=QUILO.TAG"}}, ZonesSection()}},
-        // The second rule's entry for the area, "[Group]=G]", is a header ahead of the real
-        // section: what the rule finds for the group is in that new section.
-        {"a write into Echo can change what the group lookup finds",
+         {ZonesSection()}},
+        // The area's entry "[Group]=G]" would be a header ahead of the real section, which
+        // the group lookup would then find: it is not written, and the group keeps its file.
+        {"an area that no lookup could find changes no other section",
          {"DESC [Group] 1 NET"},
          {"E NOTHING X.TAG", "E GROUP G]"},
          {{"Echo", {}}, {"Group", {"NET=OWN.TAG"}}},
-         {{"Echo", {}}, {"Group]=G", {"NET=QUILO.TAG"}}, {"Group", {"NET=OWN.TAG"}}, ZonesSection()}},
+         {{"Echo", {}}, {"Group", {"NET=OWN.TAG"}}, ZonesSection()}},
         {"a lone empty rule still gives groups their default",
          {"DESC NL.CHAT 1 FIDONET"},
          {""},
