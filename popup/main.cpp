@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/info_argument.h"
 #include "platform/keyboard.h"
+#include "platform/file_lock.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "popup/diagnostics.h"
@@ -65,16 +66,37 @@ bool DiagnosticsWanted() {
     return DiagnosticArgument.size() >= 2 && DiagnosticArgument[1] == 'D';
 }
 
+// The message changes under its lock, from the first read to the last write, so that a
+// second run on the same message waits, and then rewrites and appends to this run's whole
+// result. Where no lock can be had (a directory this user may not write to), the run goes on
+// without.
 void ChangeMessage() {
     Tagline = ExpandMacros(Tagline);
-    if (Settings.MsgScan && RewriteMessage(Text(Settings.ProgramPath))) {
-        if (ReplaceMessage() != 0) {
-            // Wide enough for an 8.3 name whole; a longer one shows what fits.
-            MessageBox("Can not rename QUILO.MSG to " + NameExtOf(Text(MessageInfo.MessageFile)),
-                       10, 10, 70, 12, static_cast<std::uint8_t>(Settings.RevHigh));
+    const Text message = Text(MessageInfo.MessageFile);
+    FileLock lock;
+    LockFileBeside(message.View(), lock, nullptr);
+    std::uint16_t replace_status = 0;
+    MessageWork work;
+    if (Settings.MsgScan && RewriteMessage(work) && AppendTaglineToWork(work, Tagline) == 0) {
+        replace_status = ReplaceMessage(work);
+        if (replace_status == 0) {
+            Tagline.Clear();
+            UnlockFile(lock);
+            return;
         }
     }
+    if (replace_status != 0) {
+        // The box waits for a key: no other run waits for it meanwhile.
+        UnlockFile(lock);
+        // Wide enough for an 8.3 name whole; a longer one shows what fits.
+        MessageBox("Can not rename QUILO.MSG to " + NameExtOf(message), 10, 10, 70, 12,
+                   static_cast<std::uint8_t>(Settings.RevHigh));
+        LockFileBeside(message.View(), lock, nullptr);
+    }
+    // No rewrite, or it could not take the message's place: the tagline goes to the message
+    // as it is.
     AppendTagline();
+    UnlockFile(lock);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/backup_name.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "platform/runtime.h"
 #include "popup/macros.h"
 #include "popup/run_state.h"
@@ -72,21 +73,56 @@ std::string RewrittenLine(const std::string& whole) {
     return line.Str();
 }
 
+// Writes the tagline block with the file's line ends: a line end (it ends a last line without
+// one, or leaves an empty line after the message), the tagline's lines behind the marker, the
+// tearline. Returns the first failed write's error, 0 when all went into the file's buffer.
+int WriteTaglineBlock(TextFile& file, Text tagline) {
+    bool encrypt = ApplyMarkers(tagline);
+    int status = TextWrite(file, LineEndText(file.write_ends));
+    Text marker = Text(Settings.Marker) + ' ';
+    auto write_part = [&](const Text& part) {
+        if (status == 0) status = TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View());
+    };
+    if (Pos("/N", UpperCase(tagline)) > 0) {
+        // Split at every "/N", never word-wrapped.
+        while (!tagline.empty()) write_part(SplitAt("/N", tagline));
+    } else {
+        // A width outside 1..255 would never make progress; such a setting wraps at 75.
+        int width = Settings.TagWrap >= 1 && Settings.TagWrap <= 255 ? Settings.TagWrap
+                                                                     : kDefaultTagWrap;
+        while (!tagline.empty()) write_part(NextWrapPart(tagline, width));
+    }
+    if (Settings.Tearline && status == 0) {
+        Text tearline = Settings.DefTearLine + ' ' + kVersionText + ' ' +
+                        Copy(ExpandMacros(Settings.AddToTearline), 1, kTearlineExtraLength);
+        status = TextWriteLine(file, tearline.View());
+    }
+    return status;
+}
+
+void DropWork(MessageWork& work) {
+    if (work.file.file.handle >= 0) TextClose(work.file);
+    if (!work.path.empty()) DosErase(work.path);
+    work.path.clear();
+}
+
 }  // namespace
 
-bool RewriteMessage(const Text& directory) {
+bool RewriteMessage(MessageWork& work) {
     const Text message_file(MessageInfo.MessageFile);
     // The rewritten message keeps the line ends it had.
     LineEnds ends = LineEnds::kCrLf;
     if (FileLineEnds(message_file.View(), ends) != 0) return false;
     TextFile message;
     if (TextOpenRead(message_file.View(), message) != 0) return false;
-    TextFile work;
-    if (TextCreate((directory + "QUILO.MSG").View(), work) != 0) {
+    // The new message may replace a read-only one, as a rename over it would under DOS.
+    if (CreateFileBeside(message_file.View(), work.path, ReadOnlyTarget::kReplaced) != 0 ||
+        TextCreate(work.path, work.file) != 0) {
         TextClose(message);
+        DropWork(work);
         return false;
     }
-    work.write_ends = ends;
+    work.file.write_ends = ends;
     bool ok = true;
     std::string line;
     while (ok && !TextEof(message)) {
@@ -95,31 +131,41 @@ bool RewriteMessage(const Text& directory) {
             ok = false;
             break;
         }
-        if (TextWriteLine(work, RewrittenLine(line)) != 0) ok = false;
+        if (TextWriteLine(work.file, RewrittenLine(line)) != 0) ok = false;
     }
     // A message that goes on behind an end mark is not replaced: the rewrite would drop what
     // follows the mark.
     if (message.more_after_mark) ok = false;
-    if (TextClose(work) != 0) ok = false;
     if (TextClose(message) != 0) ok = false;
+    if (!ok) DropWork(work);
     return ok;
 }
 
-std::uint16_t ReplaceMessage() {
+int AppendTaglineToWork(MessageWork& work, const Text& tagline) {
+    int status = WriteTaglineBlock(work.file, tagline);
+    int closing = TextClose(work.file);
+    if (status == 0) status = closing;
+    if (status != 0) DropWork(work);
+    return status;
+}
+
+std::uint16_t ReplaceMessage(MessageWork& work) {
     Text message = Text(MessageInfo.MessageFile);
     Text backup;
     // A backup name that does not fit a text would name another file, cut: the message is
     // then left as it is, as when the backup cannot be made.
-    if (!ChangeExtWhole(message, "QLK", backup)) return kDosPathNotFound;
-    int status = 0;
-    if (FileExists(backup)) status = DosErase(backup.View());
-    if (status != 0) return static_cast<std::uint16_t>(status);
+    int status = ChangeExtWhole(message, "QLK", backup) ? 0 : kDosPathNotFound;
+    if (status == 0 && FileExists(backup)) status = DosErase(backup.View());
     // The message never exists only as the backup, not even for a moment that a crash could
     // hit: the original gets the backup name as a second name first, then the rewritten file
-    // takes the message's name in one step.
-    status = DosKeepBackup(message.View(), backup.View());
-    if (status != 0) return static_cast<std::uint16_t>(status);
-    status = DosRenameReplacing((Settings.ProgramPath + "QUILO.MSG").View(), message.View());
+    // takes the message's name in one step (through a link, the name of the file it names).
+    if (status == 0) status = DosKeepBackup(message.View(), backup.View());
+    if (status != 0) {
+        DropWork(work);
+        return static_cast<std::uint16_t>(status);
+    }
+    status = ReplaceFile(work.path, message.View());
+    work.path.clear();  // renamed, or erased by the failed replacement
     if (status != 0) {
         // The message stays as it was, and loses the second name again, which would otherwise
         // take the tagline along with it.
@@ -145,7 +191,6 @@ void CutBackMessage(const Text& message, TextFile& file, std::int64_t start) {
 }  // namespace
 
 void AppendTagline() {
-    bool encrypt = ApplyMarkers(Tagline);
     const Text message = Text(MessageInfo.MessageFile);
     TextFile file;
     // The lines appended end as the message's lines do.
@@ -160,30 +205,11 @@ void AppendTagline() {
         TextClose(file);  // nothing is written yet
         RuntimeError(status);
     }
-    auto check = [&](int result) {
-        if (result == kDosOk) return;
+    int status = WriteTaglineBlock(file, Tagline);
+    Tagline.Clear();
+    if (status == 0) status = TextClose(file);
+    if (status != 0) {
         CutBackMessage(message, file, start);
-        RuntimeError(result);
-    };
-    // Ends a last line without line end, or leaves one empty line after the message.
-    check(TextWrite(file, LineEndText(ends)));
-    Text marker = Text(Settings.Marker) + ' ';
-    auto write_part = [&](const Text& part) {
-        check(TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View()));
-    };
-    if (Pos("/N", UpperCase(Tagline)) > 0) {
-        // Split at every "/N", never word-wrapped.
-        while (!Tagline.empty()) write_part(SplitAt("/N", Tagline));
-    } else {
-        // A width outside 1..255 would never make progress; such a setting wraps at 75.
-        int width = Settings.TagWrap >= 1 && Settings.TagWrap <= 255 ? Settings.TagWrap
-                                                                     : kDefaultTagWrap;
-        while (!Tagline.empty()) write_part(NextWrapPart(Tagline, width));
+        RuntimeError(status);
     }
-    if (Settings.Tearline) {
-        Text tearline = Settings.DefTearLine + ' ' + kVersionText + ' ' +
-                        Copy(ExpandMacros(Settings.AddToTearline), 1, kTearlineExtraLength);
-        check(TextWriteLine(file, tearline.View()));
-    }
-    check(TextClose(file));
 }

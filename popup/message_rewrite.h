@@ -1,9 +1,12 @@
-// The changes to the message: the body rewrite through the work file, the replacement of the
-// message by it, and the tagline append with the tearline.
+// The changes to the message: the body rewrite into a work file, the tagline and tearline
+// after it there, and the replacement of the message by the work file; or, without the
+// rewrite, the tagline and tearline appended to the message itself.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 // The look-alike PC characters of the "/H" marker, character by character.
@@ -13,12 +16,30 @@ Text HighCharacters(const Text& text);
 // output is to be encrypted ("/R").
 bool ApplyMarkers(Text& text);
 
-// Copies the message, macros expanded and markers applied, to directory + "QUILO.MSG".
-bool RewriteMessage(const Text& directory);
+// The rewritten message on its way to the message's place: a work file of this run's own
+// beside the message (through a symbolic link, beside the file it names), so that another
+// run never writes into it and its rename never crosses file systems.
+struct MessageWork {
+    std::string path;  // the work file's host path; empty when there is none
+    TextFile file;     // open for writing from the rewrite until the tagline is in
+};
 
-// Puts the work file in place of the message, the message moved to its .QLK backup.
-// 0, or the DOS error code of the step that failed.
-std::uint16_t ReplaceMessage();
+// Copies the message, macros expanded and markers applied, to a new work file. True when the
+// whole message was copied; the work file then stays open for the tagline. On false no work
+// file remains.
+bool RewriteMessage(MessageWork& work);
 
-// Appends Tagline, behind the marker and split into lines, and the tearline to the message.
+// Writes the tagline (markers applied, split into lines behind the marker) and the tearline
+// into the work file and closes it, so that the replacement puts the whole result in place in
+// one step. 0, or the DOS error of the first failed write; no work file remains then.
+int AppendTaglineToWork(MessageWork& work, const Text& tagline);
+
+// Puts the work file in place of the message, the message kept as its .QLK backup. 0, or the
+// DOS error code of the step that failed; then no work file remains, and the message is as it
+// was.
+std::uint16_t ReplaceMessage(MessageWork& work);
+
+// Appends Tagline, behind the marker and split into lines, and the tearline to the message
+// itself. A failed write cuts the message back to where the append began, and ends the run
+// with the run-time error report.
 void AppendTagline();

@@ -307,7 +307,8 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
         // Unreadable settings: the defaults, and the directory is never replaced.
         {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; }, Outcome::kFatal,
          [](const PopupScene&) { return std::string(" Can not find MSGINFO.SYS"); }},
-        // No work file: no rewrite, the tagline goes to the message as it is.
+        // Where earlier versions made their work file: it is left alone, since the work
+        // file is made beside the message.
         {"the work file QUILO.MSG", [](const PopupScene& s) { return s.program + "QUILO.MSG"; },
          Outcome::kAppended, nullptr},
         // The message cannot take the backup name: it stays as it is and gets the tagline.
@@ -422,19 +423,19 @@ TEST(PopupBadInput, ReadOnlyDirectories) {
         EXPECT_EQ(ListDirectory(scene.program),
                   (std::vector<std::string>{"QUILO.INI", "QUILO.TAG", "quilo", "setup"}));
     }
-    // The mail reader's directory: the message cannot take the backup name, so it stays and
-    // gets the tagline; the rewritten copy is left in the program directory.
+    // The mail reader's directory: no work file can be made beside the message, so there is
+    // no rewrite, and the message as it is gets the tagline; nothing is left anywhere.
     {
         PopupScene scene;
         ChangeMode(scene.termail, 0555);
-        RunResult result = scene.Run(kEnter + " ");
+        RunResult result = scene.Run(kEnter);
         ChangeMode(scene.termail, 0755);
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, kQuiloBanner);
-        EXPECT_TRUE(ScreenLogHolds(scene.screen_log, kRenameBox + "MSG00001.TXT"));
+        EXPECT_FALSE(ScreenLogHolds(scene.screen_log, kRenameBox));
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
         EXPECT_EQ(ListDirectory(scene.termail), (std::vector<std::string>{"MSG00001.TXT", "MSGINFO.SYS"}));
-        EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.MSG"), kDefaultMessage);
+        EXPECT_EQ(RunTemporaryFiles(scene.program), std::vector<std::string>{});
     }
 }
 
@@ -535,9 +536,9 @@ TEST(PopupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
 
 // ---- A message on another file system ------------------------------------------------------
 
-// The work file cannot be renamed across file systems, so the replacement fails on its last
-// step: the message gets its name back, the box says so (a key dismisses it) and the tagline
-// is appended to the message as it was.
+// The work file is made beside the message, so the replacement works on any file system: the
+// rewritten message with its tagline takes the message's place, the original stays as the
+// backup beside it, and nothing is left in the program directory.
 TEST(PopupBadInput, MessageOnAnotherFileSystem) {
     SharedMemoryDir elsewhere;
     PopupScene scene;
@@ -545,14 +546,17 @@ TEST(PopupBadInput, MessageOnAnotherFileSystem) {
         GTEST_SKIP() << "no second file system under /dev/shm";
     scene.MoveMessageTo(elsewhere.path + "/MSG00001.TXT");
     WriteFileBytes(elsewhere.path + "/OLD.TXT", "another message\r\n");
-    RunResult result = scene.Run(kEnter + " ");
+    RunResult result = scene.Run(kEnter);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kQuiloBanner);
-    EXPECT_TRUE(ScreenLogHolds(scene.screen_log, kRenameBox + "MSG00001.TXT"));
-    EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}));
-    EXPECT_EQ(ListDirectory(elsewhere.path), (std::vector<std::string>{"MSG00001.TXT", "OLD.TXT"}));
-    // The rewritten copy stays where it was made.
-    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.MSG"), kDefaultMessage);
+    EXPECT_FALSE(ScreenLogHolds(scene.screen_log, kRenameBox));
+    EXPECT_EQ(ReadFileBytes(scene.message), Rewritten(kDefaultMessage) + AppendedTagline({"First tagline"}));
+    EXPECT_EQ(ReadFileBytes(elsewhere.path + "/MSG00001.QLK"), kDefaultMessage);
+    EXPECT_EQ(ListDirectory(elsewhere.path),
+              (std::vector<std::string>{"MSG00001.QLK", "MSG00001.TXT", "OLD.TXT"}));
+    // No work file in the program directory, of this version or of older ones.
+    EXPECT_EQ(RunTemporaryFiles(scene.program), std::vector<std::string>{});
+    EXPECT_FALSE(PathExists(scene.program + "QUILO.MSG"));
 
     // Without the rewrite nothing is renamed, and no box is shown.
     PopupScene plain;

@@ -113,7 +113,8 @@ Check QuiloCheck(bool msg_scan) {
         } else {
             const std::string message = Get(after, kMessage);
             const bool whole_original = message == original || with_block(message, original);
-            const bool rewritten = msg_scan && (message == body || with_block(message, body));
+            // The rewrite takes the message's place only with the whole tagline in it.
+            const bool rewritten = msg_scan && with_block(message, body);
             if (rewritten && !whole_original && Get(after, kBackup) != original)
                 verdict.lost.push_back("the message is rewritten, but MSG1.QLK does not hold the original");
             if (!whole_original && !rewritten)

@@ -1,5 +1,11 @@
 // What the pop-up writes into the message: the rewrite with macros and markers, the tagline
 // behind the marker, split or wrapped, and the tearline.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include "tests/popup/popup_fixture.h"
 
 namespace {
@@ -108,6 +114,47 @@ TEST_F(PopupTest, AnOldBackupIsReplacedByTheNewOne) {
     ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
     EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"),
               CrLfLines({"Hello Piet,", "", "the body.", "Jan"}));
+}
+
+// A message that is a symbolic link, as a mail reader may keep its messages elsewhere: the
+// file it names gets the result, the link stays, and the backup beside the link holds the
+// original.
+TEST_F(PopupTest, AMessageThatIsALinkIsWrittenThroughIt) {
+    const std::string original = CrLfLines({"Dear {firstname},", "Jan"});
+    for (bool scan : {true, false}) {
+        const std::string kept = root / (scan ? "kept-scan" : "kept-plain");
+        MakeDirectory(kept);
+        WriteFileBytes(kept + "/MSG.TXT", original);
+        std::remove(message.c_str());
+        std::remove((termail + "MSG00001.QLK").c_str());
+        ASSERT_EQ(symlink((kept + "/MSG.TXT").c_str(), message.c_str()), 0);
+        WriteIni({"Tearline=FALSE", scan ? "MsgScan=TRUE" : "MsgScan=FALSE"});
+        ASSERT_EQ(Run(Key::kEnter).exit_code, 0) << scan;
+        EXPECT_TRUE(std::filesystem::is_symlink(message)) << scan;
+        const std::string body = scan ? CrLfLines({"Dear Piet,", "Jan"}) : original;
+        EXPECT_EQ(ReadFileBytes(kept + "/MSG.TXT"), body + Appended({"First tagline"}, "")) << scan;
+        if (scan) {
+            EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"), original);
+        }
+        EXPECT_EQ(RunTemporaryFiles(kept), std::vector<std::string>{}) << scan;
+    }
+}
+
+// What killed runs left beside the message and the settings file goes with the next run that
+// writes there; the rewrite leaves no work file of its own behind.
+TEST_F(PopupTest, WorkFilesOfKilledRunsAreRemovedAndNoneIsLeft) {
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string leftover = ".quilo-" + std::to_string(ended) + "-0.tmp";
+    WriteFileBytes(termail + leftover, "half a message");
+    WriteFileBytes(program + leftover, "half a settings file");
+    WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), CrLfLines({"Hello Piet,", "", "the body.", "Jan"}) + Appended({"First tagline"}, ""));
+    EXPECT_EQ(RunTemporaryFiles(termail), std::vector<std::string>{});
+    EXPECT_EQ(RunTemporaryFiles(program), std::vector<std::string>{});
+    EXPECT_FALSE(PathExists(program + "QUILO.MSG"));
 }
 
 }  // namespace
