@@ -42,21 +42,6 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-// The variables of the test's own environment that a run keeps: no locale, no QUILO_*.
-const std::vector<std::string>& BaseEnvironment() {
-    static const std::vector<std::string> base = [] {
-        std::vector<std::string> kept;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            std::string text(*entry);
-            std::string name = text.substr(0, text.find('='));
-            if (name == "LC_ALL" || name == "LC_TIME" || name == "LANG" || name.rfind("QUILO_", 0) == 0) continue;
-            kept.push_back(text);
-        }
-        return kept;
-    }();
-    return base;
-}
-
 void LayOut(const Scenario& scenario, const std::string& root) {
     MakeDirectory(root + "/prog");
     for (const char* program : kPrograms) fs::create_symlink(BuiltProgram(program), root + "/prog/" + program);
@@ -90,15 +75,6 @@ Tree Snapshot(const std::string& root) {
         tree[relative] = Replace(Replace(bytes, root, "{ROOT}"), UpperAscii(root), "{ROOT}");
     }
     return tree;
-}
-
-std::map<std::string, long> ReadCounts(const std::string& path) {
-    std::map<std::string, long> counts;
-    std::istringstream lines(ReadFileBytes(path));
-    std::string op;
-    long count = 0;
-    while (lines >> op >> count) counts[op] = count;
-    return counts;
 }
 
 // Runs the program with standard input, output and error on files. Only async-signal-safe
@@ -160,20 +136,6 @@ Outcome Launch(const std::string& program, const std::vector<std::string>& argum
     return outcome;
 }
 
-// Runs job(0..count-1) on every processor.
-template <typename Job>
-void ParallelFor(std::size_t count, Job job) {
-    unsigned threads = std::max(2u, std::thread::hardware_concurrency());
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) job(i);
-        });
-    }
-    for (auto& thread : pool) thread.join();
-}
-
 // Work files, temporary files, lock files and the sorter's work directories are left behind by
 // a run that stopped where it had to and are never a user's data; the comparison with the
 // clean run leaves them out.
@@ -229,7 +191,7 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
     const std::string io = dir.path;
     LayOut(scenario, root);
     WriteFileBytes(io + "/stdin", scenario.keys);
-    std::vector<std::string> environment = BaseEnvironment();
+    std::vector<std::string> environment = ProgramBaseEnvironment();
     for (const auto& [name, value] : scenario.env) environment.push_back(name + "=" + Replace(value, "{ROOT}", root));
     if (!fault.empty()) environment.push_back("QUILO_FAULT=" + fault);
     if (count) environment.push_back("QUILO_FAULT_COUNT=" + io + "/counts");
@@ -244,7 +206,7 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
     record.outcome.out += ReadFileBytes(io + "/screen");
     record.outcome.out = Replace(Replace(record.outcome.out, root, "{ROOT}"), UpperAscii(root), "{ROOT}");
     record.after = Snapshot(root);
-    if (count) record.counts = ReadCounts(io + "/counts");
+    if (count) record.counts = FaultCounts(io + "/counts");
     return record;
 }
 

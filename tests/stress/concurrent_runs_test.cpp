@@ -25,8 +25,6 @@
 #include "tests/support/mailer_fixture.h"
 #include "tests/support/program_run.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,27 +89,13 @@ struct Started {
     bool ended = false;
 };
 
-const std::vector<std::string>& BaseEnvironment() {
-    static const std::vector<std::string> base = [] {
-        std::vector<std::string> kept;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            std::string text(*entry);
-            std::string name = text.substr(0, text.find('='));
-            if (name == "LC_ALL" || name == "LC_TIME" || name == "LANG" || name.rfind("QUILO_", 0) == 0) continue;
-            kept.push_back(text);
-        }
-        return kept;
-    }();
-    return base;
-}
-
 // Starts the program with the keys on standard input. Only async-signal-safe calls come
 // between fork and exec, since other threads start runs of their own.
 Started Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& cwd,
               const std::string& keys, const std::string& io, std::vector<std::string> environment = {}) {
     MakeDirectory(io);
     WriteFileBytes(io + "/stdin", keys);
-    environment.insert(environment.begin(), BaseEnvironment().begin(), BaseEnvironment().end());
+    environment.insert(environment.begin(), ProgramBaseEnvironment().begin(), ProgramBaseEnvironment().end());
     environment.push_back("QUILO_SCREEN_LOG=" + io + "/screen");
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -194,19 +178,6 @@ Ended Finish(Started& run) {
     return ended;
 }
 
-// Runs job(0..count-1) on every processor.
-template <typename Job>
-void ParallelFor(std::size_t count, Job job) {
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) job(i);
-        });
-    for (auto& thread : pool) thread.join();
-}
-
 // ---- What the files must be -----------------------------------------------------------------
 
 struct FileId {
@@ -285,15 +256,6 @@ void ExpectBothTaglines(const SharedScene& scene, bool msg_scan, const Ended& fi
     EXPECT_EQ(RunTemporaryFiles(scene.termail), std::vector<std::string>{}) << what;
 }
 
-std::map<std::string, long> CountsOf(const std::string& path) {
-    std::map<std::string, long> counts;
-    std::istringstream lines(ReadFileBytes(path));
-    std::string op;
-    long count = 0;
-    while (lines >> op >> count) counts[op] = count;
-    return counts;
-}
-
 // ---- The tests --------------------------------------------------------------------------------
 
 // One run stops right before each of its file operations that change a file (the making and
@@ -309,7 +271,7 @@ TEST(ConcurrentRuns, TwoRunsOnOneMessageWhateverTheMomentOfTheSecond) {
             Started run = Start(alone.program + "quilo", {}, alone.root.path, kEnter + kSpare, alone.root / "io",
                                 {"QUILO_FAULT_COUNT=" + alone.root / "counts"});
             ASSERT_EQ(Finish(run).exit_code, 0) << mode;
-            counts = CountsOf(alone.root / "counts");
+            counts = FaultCounts(alone.root / "counts");
         }
         std::vector<std::string> barriers;
         for (const char* op : {"create", "write", "rename", "erase", "link", "sync"})

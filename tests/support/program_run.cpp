@@ -43,6 +43,29 @@ std::vector<std::string> ChildEnvironment(const ProgramRun& run) {
 
 }  // namespace
 
+const std::vector<std::string>& ProgramBaseEnvironment() {
+    static const std::vector<std::string> base = [] {
+        std::vector<std::string> kept;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string text(*entry);
+            std::string name = text.substr(0, text.find('='));
+            if (name == "LC_ALL" || name == "LC_TIME" || name == "LANG" || name.rfind("QUILO_", 0) == 0) continue;
+            kept.push_back(text);
+        }
+        return kept;
+    }();
+    return base;
+}
+
+std::map<std::string, long> FaultCounts(const std::string& path) {
+    std::map<std::string, long> counts;
+    std::istringstream lines(ReadFileBytes(path));
+    std::string op;
+    long count = 0;
+    while (lines >> op >> count) counts[op] = count;
+    return counts;
+}
+
 RunResult RunProgram(const std::string& program, const ProgramRun& run) {
     std::vector<std::string> args;
     args.push_back(run.argv0.empty() ? program : run.argv0);

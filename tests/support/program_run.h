@@ -3,7 +3,11 @@
 // directories and file helpers the end-to-end tests share.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +35,17 @@ RunResult RunProgram(const std::string& program, const ProgramRun& run);
 
 // The path of a program or test helper built by this tree, by its target name.
 std::string BuiltProgram(const std::string& name);
+
+// The test's own environment as the programs it starts get it: without the locale (LC_ALL,
+// LC_TIME, LANG) and without QUILO_* variables.
+const std::vector<std::string>& ProgramBaseEnvironment();
+
+// The calls of each file operation that a run counted for QUILO_FAULT_COUNT in the file.
+std::map<std::string, long> FaultCounts(const std::string& path);
+
+// Runs job(0..count-1) on every processor, each index once.
+template <typename Job>
+void ParallelFor(std::size_t count, Job job);
 
 // A fresh directory under the system's temporary directory, removed with its contents when
 // the value goes out of scope.
@@ -67,3 +82,16 @@ struct LineEndForm {
 };
 std::vector<LineEndForm> LineEndForms(const std::vector<std::string>& lines,
                                       const std::string& hidden = "HIDDEN LINE");
+
+template <typename Job>
+void ParallelFor(std::size_t count, Job job) {
+    unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            for (std::size_t i = next++; i < count; i = next++) job(i);
+        });
+    }
+    for (auto& thread : pool) thread.join();
+}
