@@ -7,10 +7,10 @@
 #include "picker/tagline_store.h"
 #include "picker/take_tagline.h"
 #include "platform/console.h"
+#include "platform/file_lock.h"
 #include "platform/host.h"
 #include "platform/info_argument.h"
 #include "platform/keyboard.h"
-#include "platform/file_lock.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "popup/diagnostics.h"
@@ -66,6 +66,19 @@ bool DiagnosticsWanted() {
     return DiagnosticArgument.size() >= 2 && DiagnosticArgument[1] == 'D';
 }
 
+// The lock of the message, let go at every end of the run: a failed append ends it with the
+// run-time error report.
+FileLock MessageLock;
+
+void ReleaseMessageLock() { UnlockFile(MessageLock); }
+
+void LockMessage(const Text& message) {
+    static bool hooked = false;
+    if (!hooked) AddExitHook(ReleaseMessageLock);
+    hooked = true;
+    LockFileBeside(message.View(), MessageLock, nullptr);
+}
+
 // The message changes under its lock, from the first read to the last write, so that a
 // second run on the same message waits, and then rewrites and appends to this run's whole
 // result. Where no lock can be had (a directory this user may not write to), the run goes on
@@ -73,30 +86,29 @@ bool DiagnosticsWanted() {
 void ChangeMessage() {
     Tagline = ExpandMacros(Tagline);
     const Text message = Text(MessageInfo.MessageFile);
-    FileLock lock;
-    LockFileBeside(message.View(), lock, nullptr);
+    LockMessage(message);
     std::uint16_t replace_status = 0;
     MessageWork work;
     if (Settings.MsgScan && RewriteMessage(work) && AppendTaglineToWork(work, Tagline) == 0) {
         replace_status = ReplaceMessage(work);
         if (replace_status == 0) {
             Tagline.Clear();
-            UnlockFile(lock);
+            ReleaseMessageLock();
             return;
         }
     }
     if (replace_status != 0) {
         // The box waits for a key: no other run waits for it meanwhile.
-        UnlockFile(lock);
+        ReleaseMessageLock();
         // Wide enough for an 8.3 name whole; a longer one shows what fits.
         MessageBox("Can not rename QUILO.MSG to " + NameExtOf(message), 10, 10, 70, 12,
                    static_cast<std::uint8_t>(Settings.RevHigh));
-        LockFileBeside(message.View(), lock, nullptr);
+        LockMessage(message);
     }
     // No rewrite, or it could not take the message's place: the tagline goes to the message
     // as it is.
     AppendTagline();
-    UnlockFile(lock);
+    ReleaseMessageLock();
 }
 
 }  // namespace
