@@ -111,7 +111,7 @@ bool LookUpModified(const std::string& sequence, KeyPress& key) {
     return LookUp(plain, key);
 }
 
-bool LookUpTerminal(KeyByteSource& source, std::string_view sequence, KeyPress& key);
+bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key);
 
 // The rest of a CSI sequence: parameters and intermediates up to the final byte.
 DecodeResult ControlSequence(KeyByteSource& source, KeyPress& key) {
@@ -142,12 +142,12 @@ DecodeResult ControlSequence(KeyByteSource& source, KeyPress& key) {
     }
 }
 
-bool AltAfterEscape(KeyByteSource& source) {
+bool AltAfterEscape(const KeyByteSource& source) {
     return source.Decoding() != nullptr && source.Decoding()->alt_after_escape;
 }
 
 // The sequence after ESC as the terminal's own description names it.
-bool LookUpTerminal(KeyByteSource& source, std::string_view sequence, KeyPress& key) {
+bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key) {
     const KeyDecoding* decoding = source.Decoding();
     if (decoding == nullptr || decoding->terminal_keys == nullptr) return false;
     for (const TerminalKeySequence& entry : *decoding->terminal_keys) {
@@ -160,7 +160,7 @@ bool LookUpTerminal(KeyByteSource& source, std::string_view sequence, KeyPress& 
 }
 
 // Whether a terminal sequence begins with these bytes and has more of them.
-bool StartsTerminalSequence(KeyByteSource& source, std::string_view start) {
+bool StartsTerminalSequence(const KeyByteSource& source, std::string_view start) {
     const KeyDecoding* decoding = source.Decoding();
     if (decoding == nullptr || decoding->terminal_keys == nullptr) return false;
     for (const TerminalKeySequence& entry : *decoding->terminal_keys)
