@@ -3,12 +3,12 @@
 #include <array>
 
 #include "picker/list_choice.h"
-#include "picker/tagline_path.h"
 #include "platform/files.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/regions.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace {
@@ -55,7 +55,7 @@ Text ChooseFile(const Text& pattern, int x1, int y1, int x2, int y2, std::uint8_
     Text result;
     SavedRegion saved = SaveRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2);
     CollectNames(pattern);
-    Text title = FileNamePart(UpperCase(pattern));
+    Text title = NameExtOf(UpperCase(pattern));
     DrawFramedWindow(title, 15, kCaptionTop, x1, y1, x2, y2, attr, 1);
     DrawShadow(x1, y1, x2, y2, ShadowWidth::kNarrow);
     int index = ChooserList(x1 + 1, y1 + 1, x2 - 1, y2 - 1, attr, barAttr);

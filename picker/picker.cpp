@@ -3,7 +3,6 @@
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
 #include "picker/tagline_file.h"
-#include "picker/tagline_path.h"
 #include "picker/tagline_shuffle.h"
 #include "picker/tagline_store.h"
 #include "screen/bar.h"
@@ -11,6 +10,7 @@
 #include "screen/keys.h"
 #include "screen/regions.h"
 #include "settings/settings.h"
+#include "util/paths.h"
 #include "util/version.h"
 
 PickerState Picker;
@@ -95,6 +95,6 @@ std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::u
         PickerKey();
     }
     // Learn mode remembers the file shown last for the area, for Enter and Esc alike.
-    if (Settings.LearnMode) WriteEchoEntry(area, FileNamePart(Picker.path));
+    if (Settings.LearnMode) WriteEchoEntry(area, NameExtOf(Picker.path));
     return Picker.result;
 }

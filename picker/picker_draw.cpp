@@ -4,7 +4,6 @@
 #include "picker/picker_commands.h"
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
-#include "picker/tagline_path.h"
 #include "picker/tagline_store.h"
 #include "screen/attributes.h"
 #include "screen/cells.h"
@@ -12,6 +11,7 @@
 #include "screen/keys.h"
 #include "screen/regions.h"
 #include "settings/settings.h"
+#include "util/paths.h"
 #include "util/strings.h"
 #include "util/transforms.h"
 
@@ -92,7 +92,7 @@ void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr) {
 void ShowFileName(const Text& path, int x, int y, std::uint8_t attr) {
     // A host name longer than the 13 columns shows its first 13 characters, so that it never
     // runs over the frame.
-    Text name = Copy(FileNamePart(path), 1, kFileNameColumns);
+    Text name = Copy(NameExtOf(path), 1, kFileNameColumns);
     // The centred name may be a column short of the field: nothing of a longer name stays.
     WriteAt(RepeatChar(' ', kFileNameColumns), x, y, attr);
     WriteCentred(UpperCase(Center(name, ' ', kFileNameColumns)), x, x + kFileNameColumns - 1, y,

@@ -3,11 +3,11 @@
 #include "picker/picker_commands.h"
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
-#include "picker/tagline_path.h"
 #include "picker/tagline_store.h"
 #include "picker/line_editor.h"
 #include "screen/cells.h"
 #include "screen/keys.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace {
@@ -44,7 +44,7 @@ void SearchAgain() {
 void ShowListedFileName() {
     Text path = Picker.path;
     // "NAME.TAG *": the mark stays in the 13 columns whatever the name's length.
-    if (TaglineFilter.on) path = DirectoryPart(path) + Copy(FileNamePart(path), 1, 11) + " *";
+    if (TaglineFilter.on) path = SplitPath(path).directory + Copy(NameExtOf(path), 1, 11) + " *";
     ShowFileName(path, Picker.x2 - 13, Picker.y1 - 1, Picker.attr);
 }
 

@@ -6,7 +6,6 @@
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
 #include "picker/tagline_file.h"
-#include "picker/tagline_path.h"
 #include "picker/tagline_shuffle.h"
 #include "picker/tagline_store.h"
 #include "picker/take_tagline.h"
@@ -71,7 +70,7 @@ void EditCurrentTagline() {
 
 void LoadAnotherFile() {
     if (!SaveQuestion()) return;
-    Text directory = DirectoryPart(Picker.path);
+    Text directory = SplitPath(Picker.path).directory;
     Text name = ChooseFile(directory + "*.TAG", Picker.x2 - 15, Picker.y1, Picker.x2 - 1,
                            Picker.y2, Picker.attr, Picker.bar_attr);
     if (name.empty()) return;

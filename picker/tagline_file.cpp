@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "picker/tagline_path.h"
 #include "picker/tagline_store.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "platform/runtime.h"
 #include "screen/boxes.h"
 #include "settings/settings.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 bool TaglineFileIncomplete = false;
@@ -47,7 +47,7 @@ void LoadTaglineFile(const Text& path) {
 
     TextFile file;
     if (TextOpenRead(path.View(), file) != kDosOk) {
-        MessageBox("Can not open " + FileNamePart(path), 20, 10, 60, 12, BoxAttr());
+        MessageBox("Can not open " + NameExtOf(path), 20, 10, 60, 12, BoxAttr());
         // A file that is there but could not be read must not be replaced by the empty list.
         std::uint8_t attributes = 0;
         TaglineFileUnreadable = DosGetAttributes(path.View(), attributes) == kDosOk;
@@ -117,7 +117,7 @@ bool SaveTaglineFile(const Text& path) {
         return false;
     }
     if (TaglineFileUnreadable) {
-        MessageBox("Can not open " + FileNamePart(path) + "|so the file is not saved.", 10, 10,
+        MessageBox("Can not open " + NameExtOf(path) + "|so the file is not saved.", 10, 10,
                    70, 13, BoxAttr());
         return false;
     }
