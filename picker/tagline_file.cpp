@@ -1,10 +1,8 @@
 #include "picker/tagline_file.h"
 
-#include <string>
-
+#include "picker/replace_text_file.h"
 #include "picker/tagline_store.h"
 #include "platform/files.h"
-#include "platform/replace_file.h"
 #include "platform/runtime.h"
 #include "screen/boxes.h"
 #include "settings/settings.h"
@@ -121,24 +119,15 @@ bool SaveTaglineFile(const Text& path) {
                    70, 13, BoxAttr());
         return false;
     }
-    std::string temporary;
-    if (CreateFileBeside(path.View(), temporary) != kDosOk) return false;
-    TextFile file;
-    if (TextCreate(temporary, file) != kDosOk) {
-        DosErase(temporary);
-        return false;
-    }
-    file.write_ends = TaglineFileLineEnds;
-    Text tagline;
-    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
-        ReadTagline(i, tagline);
-        if (!IsDeletedTagline(tagline)) TextWriteLine(file, tagline.View());
-    }
-    if (TextClose(file) != kDosOk) {
-        DosErase(temporary);
-        return false;
-    }
-    if (ReplaceFile(temporary, path.View()) != kDosOk) return false;
+    bool replaced = ReplaceTextFile(path, [](TextFile& file) {
+        file.write_ends = TaglineFileLineEnds;
+        Text tagline;
+        for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+            ReadTagline(i, tagline);
+            if (!IsDeletedTagline(tagline)) TextWriteLine(file, tagline.View());
+        }
+    });
+    if (!replaced) return false;
     TaglinesModified = false;
     return true;
 }

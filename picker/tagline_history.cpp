@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "picker/replace_text_file.h"
 #include "platform/files.h"
-#include "platform/replace_file.h"
 #include "settings/settings.h"
 #include "util/strings.h"
 
@@ -53,20 +53,9 @@ void LoadHistory() {
 // The whole file, or nothing: the old file stays when any step fails.
 void WriteHistory() {
     if (History.read_failed) return;
-    Text path = HistoryFilePath();
-    std::string temporary;
-    if (CreateFileBeside(path.View(), temporary) != kDosOk) return;
-    TextFile file;
-    if (TextCreate(temporary, file) != kDosOk) {
-        DosErase(temporary);
-        return;
-    }
-    for (const Text& tagline : History.taglines) TextWriteLine(file, tagline.View());
-    if (TextClose(file) != kDosOk) {
-        DosErase(temporary);
-        return;
-    }
-    ReplaceFile(temporary, path.View());
+    ReplaceTextFile(HistoryFilePath(), [](TextFile& file) {
+        for (const Text& tagline : History.taglines) TextWriteLine(file, tagline.View());
+    });
 }
 
 }  // namespace
