@@ -173,6 +173,14 @@ bool GoesOnAfterMark(std::string_view bytes) {
     return mark != std::string_view::npos && bytes.find_first_not_of('\x1A', mark) != std::string_view::npos;
 }
 
+bool PlainDeleted(std::string_view tagline) {
+    if (tagline.size() < 9) return false;
+    std::string start(tagline.substr(0, 9));
+    for (char& c : start)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return start == "*DELETED*";
+}
+
 std::vector<std::string> IniRuleLines(std::string_view bytes) {
     return PlainLines(bytes, std::string_view::npos, nullptr);
 }

@@ -45,6 +45,8 @@ std::vector<std::string> TaglineRuleLines(std::string_view bytes,
 std::string PlainLineEnd(std::string_view bytes);
 // True when the file goes on after its end mark with a byte other than 1Ah.
 bool GoesOnAfterMark(std::string_view bytes);
+// A deleted tagline, told plainly: it begins with "*DELETED*" in any letter case.
+bool PlainDeleted(std::string_view tagline);
 // INI files, read plainly: the same line ends; lines are kept whole and empty ones are not
 // dropped here.
 std::vector<std::string> IniRuleLines(std::string_view bytes);

@@ -26,14 +26,6 @@ namespace {
 
 const char* const kTaglineFiles[] = {"MAIN.TAG", "OTHER.TAG", "EMPTY.TAG"};
 
-bool PlainDeleted(const std::string& tagline) {
-    if (tagline.size() < 9) return false;
-    std::string start = tagline.substr(0, 9);
-    for (char& c : start)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return start == "*DELETED*";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {

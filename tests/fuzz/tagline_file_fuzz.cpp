@@ -24,14 +24,6 @@ std::vector<std::string> ExpectedTaglines(const std::string& bytes,
     return lines;
 }
 
-bool PlainDeleted(const std::string& tagline) {
-    if (tagline.size() < 9) return false;
-    std::string start = tagline.substr(0, 9);
-    for (char& c : start)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return start == "*DELETED*";
-}
-
 // The box waits for one key: the key is gone afterwards exactly when a box was shown.
 bool KeyWasTaken() { return !BiosKeyWaiting(); }
 
