@@ -188,10 +188,19 @@ void ConvertFile(const Text& name, const Text& output) {
 void ConvertMatches(const Text& pattern, const Text& keyword_file) {
     AddExitHook(EraseUnfinishedNew);
     std::vector<Text> matches;
+    // A search gives bare names: each is named with the pattern's directory, so that the file
+    // converted, and its NEW file beside it, are the ones found there.
+    Text directory = SplitPath(pattern).directory;
     SearchRec search;
     for (int result = FindFirst(pattern.View(), kAttrArchive, search); result == 0;
          result = FindNext(search)) {
-        matches.push_back(search.name);
+        Text match;
+        if (JoinPathWhole(directory.View(), search.name.View(), match)) {
+            matches.push_back(match);
+        } else {
+            ReportLine({"\xFE Skipping: ", directory.View(), search.name.View(),
+                        " (its path would be longer than 255 characters)"});
+        }
     }
     std::vector<KeptFile> kept;
     std::vector<Text> names = matches;

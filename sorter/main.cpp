@@ -2,6 +2,8 @@
 // existing output file in.
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/console_cursor.h"
@@ -21,8 +23,8 @@ namespace {
 constexpr const char* kVersion = "VELMOR V1.0";
 constexpr const char* kUsage =
     "Usage: velmor INPUT... OUTPUT\n"
-    "Sorts the tagline files INPUT (names or wildcards, in the current directory) into OUTPUT\n"
-    "without blank and duplicate lines; the lines OUTPUT already holds are merged in.\n"
+    "Sorts the tagline files INPUT (names or wildcards, with or without a directory) into\n"
+    "OUTPUT without blank and duplicate lines; the lines OUTPUT already holds are merged in.\n"
     "\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
@@ -57,21 +59,35 @@ void SorterExit() {
     ShowConsoleCursor();
 }
 
-// Each parameter is a search pattern; each match is sorted by its bare name in the current
+// The directory part of a pattern, with its separator; empty for a pattern of the current
 // directory.
+std::string_view PatternDirectory(std::string_view pattern) {
+    std::size_t end = pattern.find_last_of("\\/:");
+    return end == std::string_view::npos ? std::string_view() : pattern.substr(0, end + 1);
+}
+
+// Each parameter is a search pattern. A search gives bare names: each match is named with the
+// pattern's directory, so that the file sorted is the one found there.
 void SortInputs(int input_count) {
     for (int parameter = 1; parameter <= input_count; ++parameter) {
         const Text pattern = Argument(parameter);
+        const std::string_view directory = PatternDirectory(pattern.View());
         SearchRec match;
         int result = FindFirst(pattern.View(), kInputMask, match);
-        while (result == 0) {
-            // The output file is never an input of its own run, whatever its name here.
-            if (!IsOutputFile(match.name)) {
-                DisplayName = match.name;
-                if (DisplayName.size() < 12) DisplayName.Resize(12);
-                SortInputFile(match.name);
+        for (; result == 0; result = FindNext(match)) {
+            std::string path = std::string(directory) + std::string(match.name.View());
+            if (path.size() > Text::kMax) {
+                ConsoleWrite("\xFE Skipping: ");
+                ConsoleWrite(path);
+                ConsoleWriteLine(" (its path would be longer than 255 characters)");
+                continue;
             }
-            result = FindNext(match);
+            const Text input(path);
+            // The output file is never an input of its own run, whatever its name here.
+            if (IsOutputFile(input)) continue;
+            DisplayName = input;
+            if (DisplayName.size() < 12) DisplayName.Resize(12);
+            SortInputFile(input);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,22 @@ TEST(DraskoRun, InputsThatShareTheirFirstEightCharactersKeepTheirOwnNewFiles) {
                               Processing("taglines-two.txt", "taglines-two.NEW"));
     EXPECT_EQ(drasko.Read("taglines-one.NEW"), "one DOG\r\n");
     EXPECT_EQ(drasko.Read("taglines-two.NEW"), "two DOG\r\n");
+}
+
+// A pattern with a directory converts the files found there, each NEW file beside its input,
+// never a file of the same name in the current directory.
+TEST(DraskoRun, APatternWithADirectoryConvertsTheFilesThere) {
+    Drasko drasko;
+    std::filesystem::create_directories(drasko.work / "sub");
+    drasko.Write("KEYS.CFG", "cat DOG\r\n");
+    drasko.Write("sub/A.TAG", "sub cat\r\n");
+    drasko.Write("A.TAG", "here cat\r\n");
+    RunResult result = drasko.Run({"KEYS", "sub/*.TAG"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("sub/A.TAG", "sub/A.NEW"));
+    EXPECT_EQ(drasko.Read("sub/A.NEW"), "sub DOG\r\n");
+    EXPECT_EQ(drasko.Read("A.TAG"), "here cat\r\n");
+    EXPECT_FALSE(std::filesystem::exists(drasko.work / "A.NEW"));
 }
 
 // A later input of the run whose NEW file an earlier one has just written is skipped: the

@@ -187,9 +187,10 @@ TEST_F(VelmorRun, InputPatterns) {
     MakeDirectory(dir / "SUB");
     Write("SUB/HERE.TAG", "from the directory\r\n");
     Write("HERE.TAG", "from the current directory\r\n");
-    Write("SUB/ONLYSUB.TAG", "never read\r\n");
+    Write("SUB/ONLYSUB.TAG", "only in the directory\r\n");
     RunResult result = Run({"LONGNAME.TAGS", "*.TAG", "SUB/*.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0);
+    // A pattern with a directory sorts the files found there, under their paths.
     EXPECT_EQ(result.out,
               kBanner +
                   ChunkLine("LONGNAME.TAGS", 1, 1, {{0, 0}}, 1) +
@@ -197,12 +198,13 @@ TEST_F(VelmorRun, InputPatterns) {
                   ChunkLine("HERE.TAG", 3, 1, {{0, 0}}, 1) +
                   ChunkLine("LONGNAME.TAG", 4, 1, {{0, 0}}, 1) +
                   ChunkLine("RO.TAG", 5, 1, {{0, 0}}, 1) +
-                  ChunkLine("HERE.TAG", 6, 1, {{0, 0}}, 1) +
-                  " error opening file ONLYSUB.TAG\n"
-                  "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
-                  "\rMerged       5 lines\n");
+                  ChunkLine("SUB/HERE.TAG", 6, 1, {{0, 0}}, 1) +
+                  ChunkLine("SUB/ONLYSUB.TAG", 7, 1, {{0, 0}}, 1) +
+                  "\u25A0 Total: input 7, sorted 7, deleted 0 lines\n"
+                  "\rMerged       7 lines\n");
     EXPECT_EQ(Read("OUT.TAG"),
-              "from the current directory\r\nhidden\r\nlong\r\nlonger\r\nread only\r\n");
+              "from the current directory\r\nfrom the directory\r\nhidden\r\nlong\r\nlonger\r\n"
+              "only in the directory\r\nread only\r\n");
 }
 
 // Linux names are used whole, up to the 255 characters a text holds, and shown whole; a
