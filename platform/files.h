@@ -6,7 +6,9 @@
 // given. Results are DOS error numbers: 0 for success, 2 a missing file, 3 a missing path,
 // 4 too many open files, 5 denied access, 17 not same device, 18 no more files, 25 a failed
 // seek; 100 a failed read, 101 a failed write (disk full included), 103 a file not open,
-// 104 a file not open for reading, 105 a file not open for writing.
+// 104 a file not open for reading, 105 a file not open for writing. A file to be read that
+// is no regular file (a device, a FIFO, a socket) is refused with 5. The host adds 240: a
+// line longer than kLongestLongLine where lines must be kept whole.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@ enum DosError : int {
     kDosFileNotOpen = 103,
     kDosNotOpenForReading = 104,
     kDosNotOpenForWriting = 105,
+    kDosLineTooLong = 240,
 };
 
 // DOS file attributes, as find first and get attributes report them.

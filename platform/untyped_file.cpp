@@ -21,12 +21,33 @@ int RefuseByKind(const std::string& host_path, bool for_writing) {
     return kDosOk;
 }
 
+// A file opened to be read must be a regular file: a device or a FIFO would give bytes
+// without end or make the read wait for ever. Opening does not wait (O_NONBLOCK), so that a
+// FIFO without a writer is refused at once too.
+int RefuseUnlessRegular(int handle) {
+    struct stat status;
+    if (fstat(handle, &status) != 0) return DosErrorOf(errno, HostAction::kOpen, std::string());
+    if (!S_ISREG(status.st_mode)) return kDosAccessDenied;
+    int flags = fcntl(handle, F_GETFL);
+    if (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return DosErrorOf(errno, HostAction::kOpen, std::string());
+    return kDosOk;
+}
+
 int OpenChecked(const std::string& host_path, int flags, bool for_writing, DosFile& file) {
     file.handle = -1;
     int refused = RefuseByKind(host_path, for_writing);
     if (refused != kDosOk) return refused;
-    int handle = GateOpen(host_path, flags, 0666);
+    bool read_from = (flags & O_CREAT) == 0 && (flags & O_ACCMODE) != O_WRONLY;
+    int handle = GateOpen(host_path, read_from ? flags | O_NONBLOCK : flags, 0666);
     if (handle < 0) return DosErrorOf(errno, HostAction::kOpen, host_path);
+    if (read_from) {
+        refused = RefuseUnlessRegular(handle);
+        if (refused != kDosOk) {
+            GateClose(handle);
+            return refused;
+        }
+    }
     file.handle = handle;
     return kDosOk;
 }

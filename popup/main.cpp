@@ -24,6 +24,7 @@
 #include "screen/cursor.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
+#include "settings/unread_warning.h"
 #include "settings/unsaved_warning.h"
 #include "util/calendar.h"
 #include "util/paths.h"
@@ -58,6 +59,7 @@ void StartUp() {
         FatalError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
                        " characters: " + ProgramDirectoryWhole(),
                    1);
+    WarnSettingsNotRead();
     std::srand(ClockSeed());
 }
 

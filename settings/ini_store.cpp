@@ -64,7 +64,9 @@ void LoadIniFile() {
     if (status == kDosOk) {
         std::string line;
         while (status == kDosOk && !TextEof(file)) {
-            status = TextReadLongLine(file, line, std::string::npos);
+            status = TextReadLongLine(file, line);
+            // A line too long to hold whole is refused: the file is never written then.
+            if (status == kDosOk && file.line_cut) status = kDosLineTooLong;
             if (status == kDosOk && !line.empty()) AppendIniLine(Store.cache, std::move(line));
         }
         if (status == kDosOk && file.more_after_mark) status = TextReadAfterMark(file, Store.after_mark);
@@ -236,6 +238,11 @@ int CommitIni() {
 IniCommitFailure LastIniCommitFailure() { return CommitFailure; }
 
 int IniLoadError() { return Store.held && Store.load_failed ? Store.load_error : 0; }
+
+IniCommitFailure IniLoadFailure() {
+    if (IniLoadError() == 0) return {};
+    return {Text(Store.ini_name), Store.load_error};
+}
 
 void ReleaseIniCache() {
     Store.held = false;

@@ -72,6 +72,8 @@ IniCommitFailure LastIniCommitFailure();
 // The DOS error with which the selected file, though it is there, could not be read when it
 // was loaded, or 0. Such a file is never written, and its entries read as their defaults.
 int IniLoadError();
+// That file and its error; empty (error 0) when the file loaded.
+IniCommitFailure IniLoadFailure();
 
 // Drops the cache without writing it; the next operation loads the file again.
 void ReleaseIniCache();

@@ -52,7 +52,9 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
     target.write_ends = ends;  // the hooked file keeps the line ends it had
     std::string line;
     while (status == kDosOk && !TextEof(source)) {
-        status = TextReadLongLine(source, line, std::string::npos);
+        status = TextReadLongLine(source, line);
+        // The hook must not shorten the mail reader's configuration.
+        if (status == kDosOk && source.line_cut) status = kDosLineTooLong;
         if (status != kDosOk) {
             failure = FailureText("read", config, status);
             break;

@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
+#include "settings/unread_warning.h"
 #include "setup/questions.h"
 #include "setup/setup_error.h"
 #include "setup/setup_rules.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     StartUp();
     ConsoleWriteLine("\xFE Setup Utility for QUILO");
+    WarnSettingsNotRead();
     ReportRandomFileTooLong();
     if (UpdateWanted())
         RunUpdate();

@@ -18,6 +18,7 @@ constexpr DosErrorName kDosErrorNames[] = {
     {kDosNotSameDevice, "not the same device"},
     {kDosReadFault, "read fault"},
     {kDosWriteFault, "write fault (disk full?)"},
+    {kDosLineTooLong, "a line longer than 64 KiB"},
 };
 
 }  // namespace

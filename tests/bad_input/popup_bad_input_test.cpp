@@ -3,6 +3,8 @@
 // file system. Each run ends with the box or line that names what failed, and every file is intact or
 // changed only as the run's job says.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
@@ -233,7 +235,7 @@ TEST(PopupBadInput, SettingsFileContents) {
     // No "[" (no header) and no 1Ah (the end of the file) among the odd bytes.
     const std::vector<Case> kept_cases = {
         {"binary with NUL bytes", Bytes("Junk=a\0b\xFF\x01\r\n") + BinaryBytes(4, 4096, "[\x1A")},
-        {"a megabyte line", "Long=" + MegabyteLine('i') + "\r\n"},
+        {"a line of 64 KiB", "Long=" + std::string(65536 - 5, 'i') + "\r\n"},
     };
     for (const auto& c : kept_cases) {
         PopupScene scene;
@@ -249,6 +251,21 @@ TEST(PopupBadInput, SettingsFileContents) {
         const std::string block = "\r\n[Junk]\r\n" + CrLfLines(IniRuleLines(c.junk));
         // The section stays whole; learn mode adds [Echo] after it.
         EXPECT_NE(after.find(block), std::string::npos) << c.label;
+    }
+
+    // A line longer than 64 KiB is not held: the file is not read, a line says so, the
+    // defaults hold, and the file stays as it was.
+    {
+        PopupScene scene;
+        scene.WriteIni({}, "[Junk]\r\nLong=" + MegabyteLine('i') + "\r\n");
+        const std::string before = ReadFileBytes(scene.program + "QUILO.INI");
+        RunResult result = scene.Run(kEnter);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out, SettingsNotRead(scene, "a line longer than 64 KiB") +
+                                  FatalLine(1, " Can not find MSGINFO.SYS"));
+        EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
+        EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), before);
+        EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     }
 
     // Files in which no [Settings] section can be found: the defaults hold, so the mail
@@ -296,6 +313,7 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
         std::string (*path)(const PopupScene&);
         Outcome outcome;
         std::string (*fatal_text)(const PopupScene&);  // for kFatal
+        bool settings_not_read = false;                 // a warning line comes first
     };
     const std::vector<Case> cases = {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; }, Outcome::kFatal,
@@ -304,9 +322,10 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
          [](const PopupScene& s) { return " Can not find " + UpperAscii(s.termail) + "MSGINFO.SYS"; }},
         {"the message", [](const PopupScene& s) { return s.message; }, Outcome::kFatal,
          [](const PopupScene& s) { return " Can not find " + s.message; }},
-        // Unreadable settings: the defaults, and the directory is never replaced.
+        // Unreadable settings: a line says so, the defaults hold, and the directory is never
+        // replaced.
         {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; }, Outcome::kFatal,
-         [](const PopupScene&) { return std::string(" Can not find MSGINFO.SYS"); }},
+         [](const PopupScene&) { return std::string(" Can not find MSGINFO.SYS"); }, true},
         // Where earlier versions made their work file: it is left alone, since the work
         // file is made beside the message.
         {"the work file QUILO.MSG", [](const PopupScene& s) { return s.program + "QUILO.MSG"; },
@@ -337,7 +356,9 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
         switch (c.outcome) {
             case Outcome::kFatal:
                 EXPECT_EQ(result.exit_code, 1) << c.label;
-                EXPECT_EQ(result.out, FatalLine(1, c.fatal_text(scene))) << c.label;
+                EXPECT_EQ(result.out, (c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") +
+                                          FatalLine(1, c.fatal_text(scene)))
+                    << c.label;
                 break;
             case Outcome::kAppended:
             case Outcome::kAppendedAfterBox:
@@ -354,6 +375,56 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
     }
 }
 
+// ---- A device or a FIFO where a file belongs -------------------------------------------------
+
+// Read, a device gives bytes without end and a FIFO without a writer waits for ever: each is
+// refused at once, as a file that cannot be opened, and the run names it or goes on as for
+// a missing file.
+TEST(PopupBadInput, DeviceOrFifoWhereAFileBelongs) {
+    struct Case {
+        std::string label;
+        std::string (*path)(const PopupScene&);
+        std::string (*out)(const PopupScene&);  // null: the tagline is appended as usual
+    };
+    const std::vector<Case> cases = {
+        {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; },
+         [](const PopupScene& s) { return FatalLine(1, " Can not find " + s.program + "QUILO.TAG. This must be available!!"); }},
+        {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; },
+         [](const PopupScene& s) { return SettingsNotRead(s, "access denied") + FatalLine(1, " Can not find MSGINFO.SYS"); }},
+        {"MSGINFO.SYS", [](const PopupScene& s) { return s.termail + "MSGINFO.SYS"; },
+         [](const PopupScene& s) { return FatalLine(1, " Can not find " + UpperAscii(s.termail) + "MSGINFO.SYS"); }},
+        {"the message", [](const PopupScene& s) { return s.message; },
+         [](const PopupScene& s) { return FatalLine(1, " Can not find " + s.message); }},
+        {"the area's tagline file", [](const PopupScene& s) { return s.program + "FUN.TAG"; }, nullptr},
+        {"the random-lines file", [](const PopupScene& s) { return s.program + "SMILE.TXT"; }, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (bool fifo : {false, true}) {
+            const std::string label = c.label + (fifo ? " as a FIFO" : " as /dev/zero");
+            PopupScene scene;
+            scene.WriteIni({}, "[Echo]\r\nNET_DEV=FUN.TAG\r\n");
+            const std::string path = c.path(scene);
+            std::remove(path.c_str());
+            if (fifo) {
+                ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << label;
+            } else {
+                ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0) << label;
+            }
+            RunResult result = scene.Run(kEnter);
+            ASSERT_FALSE(result.timed_out) << label;
+            if (c.out) {
+                EXPECT_EQ(result.exit_code, 1) << label;
+                EXPECT_EQ(result.out, c.out(scene)) << label;
+            } else {
+                EXPECT_EQ(result.exit_code, 0) << label;
+                EXPECT_EQ(result.out, kQuiloBanner) << label;
+                EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}))
+                    << label;
+            }
+        }
+    }
+}
+
 // ---- Permissions: they do not bite the superuser -------------------------------------------
 
 TEST(PopupBadInput, UnreadableFiles) {
@@ -362,6 +433,7 @@ TEST(PopupBadInput, UnreadableFiles) {
         std::string label;
         std::string (*path)(const PopupScene&);
         std::string (*fatal_text)(const PopupScene&);  // null: the run goes on
+        bool settings_not_read = false;                 // a warning line comes first
     };
     const std::vector<Case> cases = {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; },
@@ -371,7 +443,7 @@ TEST(PopupBadInput, UnreadableFiles) {
         {"the message", [](const PopupScene& s) { return s.message; },
          [](const PopupScene& s) { return " Can not find " + s.message; }},
         {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; },
-         [](const PopupScene&) { return std::string(" Can not find MSGINFO.SYS"); }},
+         [](const PopupScene&) { return std::string(" Can not find MSGINFO.SYS"); }, true},
         {"the area's tagline file", [](const PopupScene& s) { return s.program + "FUN.TAG"; }, nullptr},
     };
     for (const auto& c : cases) {
@@ -389,7 +461,9 @@ TEST(PopupBadInput, UnreadableFiles) {
         ChangeMode(path, 0644);
         if (c.fatal_text) {
             EXPECT_EQ(result.exit_code, 1) << c.label;
-            EXPECT_EQ(result.out, FatalLine(1, c.fatal_text(scene))) << c.label;
+            EXPECT_EQ(result.out, (c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") +
+                                      FatalLine(1, c.fatal_text(scene)))
+                << c.label;
             // Only a readable settings file is written back.
             if (c.label != "QUILO.INI") record.Keep(scene.program + "QUILO.INI");
         } else {

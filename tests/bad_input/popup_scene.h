@@ -46,6 +46,10 @@ inline const std::string kRenameBox = "Can not rename QUILO.MSG to ";
 
 // "■ QUILO 1.12" as the run's last line.
 inline const std::string kQuiloBanner = "\xE2\x96\xA0 QUILO 1.12\n";
+// The line that says QUILO.INI is there but could not be read, for the reason given.
+inline std::string SettingsNotRead(const PopupScene& scene, const std::string& reason) {
+    return "\xE2\x96\xA0 Warning: settings not read: " + scene.program + "QUILO.INI: " + reason + "\n";
+}
 // What the end of the keys prints.
 
 // The lines a run adds after the message: a line end, the tagline lines behind ".!. " and

@@ -3,6 +3,8 @@
 // run ends with the line that names what failed, and every file is intact or changed only as the
 // run's job says.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -93,8 +95,6 @@ TEST(SetupBadInput, TmCfgContents) {
     const std::vector<Case> cases = {
         {"binary with NUL bytes", "AfterEdit C:\\TM\\SPELL.EXE\r\n" + BinaryBytes(5, 4096, "\x1A")},
         {"only NUL bytes", std::string(2000, '\0')},
-        {"a megabyte line", "COLORS 31 30 23 112 7 15 14 27 7 79\r\nDESC " + MegabyteLine('d') +
-                                "\r\nAfterEdit C:\\SPELL.EXE\r\n"},
         {"CR-only line ends", "COLORS 31 30 23 112 7 15 14 27 7 79\rAfterEdit C:\\SPELL.EXE\r"},
         {"LF-only line ends", "AfterEdit C:\\SPELL.EXE\nCOLORS 31 30 23 112 7 15 14 27 7 79\nUSER 1\n"},
         {"empty", ""},
@@ -116,6 +116,22 @@ TEST(SetupBadInput, TmCfgContents) {
         EXPECT_EQ(ReadFileBytes(scene.mail + "QUILO.CFG"), c.bytes) << c.label;
         EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(c.bytes, scene.program)) << c.label;
     }
+
+    // A line longer than 64 KiB: the scan takes what it needs of it, but the hook, which must
+    // copy every line whole, refuses with a line and leaves TM.CFG as it was.
+    SetupScene scene;
+    const std::string config = "COLORS 31 30 23 112 7 15 14 27 7 79\r\nDESC " + MegabyteLine('d') +
+                               "\r\nAfterEdit C:\\SPELL.EXE\r\n";
+    WriteFileBytes(scene.mail + "TM.CFG", config);
+    RunResult result = scene.Update();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kUpdateHead);
+    result = scene.Run(kHookAnswers);
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not read " + UpperAscii(scene.mail) +
+                                                       "TM.CFG: a line longer than 64 KiB; TM.CFG is not changed"));
+    EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
+    EXPECT_FALSE(PathExists(scene.mail + "QUILO.CFG"));
 }
 
 TEST(SetupBadInput, SetupCfgContents) {
@@ -150,7 +166,7 @@ TEST(SetupBadInput, SettingsFileContents) {
     };
     const std::vector<Case> cases = {
         {"binary with NUL bytes", Bytes("Junk=a\0b\xFF\x01\r\n") + BinaryBytes(7, 4096, "[\x1A")},
-        {"a megabyte line", "Long=" + MegabyteLine('i') + "\r\n"},
+        {"a line of 64 KiB", "Long=" + std::string(65536 - 5, 'i') + "\r\n"},
     };
     for (const auto& c : cases) {
         SetupScene scene;
@@ -162,6 +178,21 @@ TEST(SetupBadInput, SettingsFileContents) {
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), before) << c.label;
         EXPECT_NE(scene.Ini().find("\r\n[Junk]\r\n" + CrLfLines(IniRuleLines(c.junk))), std::string::npos)
             << c.label;
+    }
+
+    // A line longer than 64 KiB is not held: the file is not read, a line says so, the run
+    // goes on with the defaults and the file stays as it was.
+    {
+        SetupScene scene;
+        scene.WriteIni("[Junk]\r\nLong=" + MegabyteLine('i') + "\r\n");
+        const std::string before = scene.Ini();
+        RunResult result = scene.Update();
+        EXPECT_EQ(result.exit_code, 255);
+        EXPECT_EQ(result.out, kBanner + kBox + " Warning: settings not read: " + scene.program +
+                                  "QUILO.INI: a line longer than 64 KiB\n" + kUpdateHead.substr(kBanner.size()) +
+                                  ErrorLine("Can not open TM.CFG: file not found"));
+        EXPECT_EQ(scene.Ini(), before);
+        EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     }
 
     // No [Settings] to be found: the mail reader's directory is not known, so TM.CFG is looked
@@ -192,6 +223,37 @@ TEST(SetupBadInput, SettingsFileContents) {
 }
 
 // ---- A directory where a file belongs ----------------------------------------------------
+
+// A device or a FIFO as TM.CFG is refused at once with a line, never read without end or
+// waited on; as SETUP.CFG it is no file of rules.
+TEST(SetupBadInput, DeviceOrFifoWhereAFileBelongs) {
+    for (bool fifo : {false, true}) {
+        const std::string label = fifo ? "a FIFO" : "/dev/zero";
+        auto replace = [fifo, &label](const std::string& path) {
+            std::remove(path.c_str());
+            if (fifo) {
+                EXPECT_EQ(mkfifo(path.c_str(), 0644), 0) << label;
+            } else {
+                EXPECT_EQ(symlink("/dev/zero", path.c_str()), 0) << label;
+            }
+        };
+        SetupScene scene;
+        replace(scene.mail + "TM.CFG");
+        RunResult result = scene.Update();
+        ASSERT_FALSE(result.timed_out) << label;
+        EXPECT_EQ(result.exit_code, 255) << label;
+        EXPECT_EQ(result.out,
+                  kUpdateHead + ErrorLine("Can not open " + UpperAscii(scene.mail) + "TM.CFG: access denied"))
+            << label;
+
+        SetupScene rules;
+        replace(rules.work + "SETUP.CFG");
+        result = rules.Update();
+        ASSERT_FALSE(result.timed_out) << label;
+        EXPECT_EQ(result.exit_code, 0) << label;
+        EXPECT_EQ(result.out, kUpdateHead) << label;
+    }
+}
 
 TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
     // TM.CFG: the update names it; the questions ask for the directory again.
@@ -242,14 +304,15 @@ TEST(SetupBadInput, SettingsFileThatCannotBeWritten) {
         ErrorLine("Can not write " + scene.program + "QUILO.INI: the settings are not stored");
     // Without settings the mail reader's directory is the working directory.
     WriteFileBytes(scene.work + "TM.CFG", "DESC NET_DEV x FIDONET\r\n");
+    const std::string not_read = kBox + " Warning: settings not read: " + scene.program + "QUILO.INI: access denied\n";
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kUpdateHead + failure);
+    EXPECT_EQ(result.out, kBanner + not_read + kUpdateHead.substr(kBanner.size()) + failure);
 
     std::remove((scene.work + "TM.CFG").c_str());
     result = scene.Run("YYN" + scene.mail + "\nN");
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kBanner + "Do you live in \"No town defined\"? (y/n) Y\n" +
+    EXPECT_EQ(result.out, kBanner + not_read + "Do you live in \"No town defined\"? (y/n) Y\n" +
                               "Do you live in \"No country defined\"? (y/n) Y\n" +
                               "Do have a homepage ? (y/n) N\n" + "Path to Termail (enter to exit): " +
                               "Edit TM.CFG?(y/n) N\n" + kBox + " Searching for TerMail settings\n" + failure);

@@ -1,5 +1,11 @@
 // Text files: the line ends, the end test, long lines, and buffered writing.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "platform/files.h"
 #include "tests/platform/platform_fixture.h"
@@ -320,6 +326,32 @@ TEST_F(TextWriteTest, AppendWritesOverTheEndMarkOfTheLastBytes) {
     TextFile file;
     EXPECT_EQ(TextAppend(dir / "MISSING.TXT", file), kDosFileNotFound);
     EXPECT_FALSE(PathExists(dir / "MISSING.TXT"));
+}
+
+// A file to be read that is no regular file would give bytes without end or wait for a
+// writer for ever: it is refused at once, as a directory is.
+TEST_F(TextWriteTest, OnlyRegularFilesAreOpenedToBeRead) {
+    ASSERT_EQ(mkfifo((dir / "PIPE.TAG").c_str(), 0644), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = dir / "SOCKET.TAG";
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {std::string("/dev/zero"), dir / "PIPE.TAG", socket_path}) {
+        TextFile file;
+        EXPECT_EQ(TextOpenRead(path, file), kDosAccessDenied) << path;
+        DosFile raw;
+        EXPECT_EQ(DosOpen(path, FileMode::kRead, raw), kDosAccessDenied) << path;
+        EXPECT_EQ(DosOpen(path, FileMode::kReadWrite, raw), kDosAccessDenied) << path;
+        EXPECT_EQ(TextAppend(path, file), kDosAccessDenied) << path;
+    }
+    close(listener);
+    // Writing to a device stays possible.
+    TextFile file;
+    ASSERT_EQ(TextCreate("/dev/null", file), kDosOk);
+    EXPECT_EQ(TextClose(file), kDosOk);
 }
 
 TEST_F(TextWriteTest, ErrorsOfOpeningAndOfTheWrongDirection) {

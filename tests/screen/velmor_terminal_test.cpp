@@ -1,7 +1,9 @@
 // The sorter in a real terminal: it hides the cursor while it works, and the cursor comes
 // back however it ends, and while it is stopped.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -10,14 +12,15 @@
 
 namespace {
 
-// A run that waits with its cursor hidden: the existing output file it merges in is a pipe
-// that nobody writes.
+// A run that waits with its cursor hidden: the lock of its output file is held, as by
+// another run on the same output.
 class WaitingVelmor {
 public:
     WaitingVelmor() {
         CopyPrograms(directory_.path, {"velmor"});
         WriteFileBytes(directory_ / "IN.TAG", "b\r\na\r\n");
-        EXPECT_EQ(mkfifo((directory_ / "OUT.TAG").c_str(), 0644), 0);
+        lock_ = open((directory_ / ".OUT.TAG.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        EXPECT_EQ(flock(lock_, LOCK_EX), 0);
         // The shell outlives the signal to write down how the run ended, and stays, so that
         // the pane's cursor is still the run's.
         pane_ = std::make_unique<TmuxPane>(
@@ -43,8 +46,16 @@ public:
         return WaitFor([&] { return Status().find('\n') != std::string::npos; });
     }
 
+    ~WaitingVelmor() {
+        pane_.reset();
+        close(lock_);
+    }
+    WaitingVelmor(const WaitingVelmor&) = delete;
+    WaitingVelmor& operator=(const WaitingVelmor&) = delete;
+
 private:
     TempDir directory_;
+    int lock_ = -1;
     std::unique_ptr<TmuxPane> pane_;
 };
 
