@@ -280,8 +280,8 @@ int TextWriteLine(TextFile& file, std::string_view text) {
 int TextClose(TextFile& file) {
     if (file.file.handle < 0) return kDosFileNotOpen;
     if (file.writing) {
+        // Kept until the next open: a caller whose close failed puts them back itself.
         if (!file.kept_after_mark.empty()) TextWrite(file, file.kept_after_mark);
-        file.kept_after_mark.clear();
         Flush(file);
     }
     int closing = DosClose(file.file);

@@ -75,4 +75,17 @@ TEST_F(PopupTest, TheAppendAloneTakesTheMessagesLineEnds) {
     }
 }
 
+// What stands behind an end mark near the end of the message goes back behind the tagline,
+// and stays where it was when the append fails.
+TEST_F(PopupTest, WhatFollowsAnEndMarkStaysBehindTheTagline) {
+    WriteIni({"AddToTearline=tear", "MsgScan=FALSE"});
+    const std::string original = "Body\r\n\x1Ahidden\r\n";
+    WriteMessage(original);
+    RunResult result = Run(Key::kEnter, {}, {{"QUILO_FAULT", "write:1:101"}});
+    EXPECT_EQ(result.exit_code, 101) << result.out;
+    EXPECT_EQ(Message(), original);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
+    EXPECT_EQ(Message(), "Body\r\n" + Appended({"First tagline"}, "tear") + "\x1Ahidden\r\n");
+}
+
 }  // namespace
