@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/picker/driver_run.h"
+#include "tests/picker/golden_screen.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ TEST_F(StoreRunTest, WithoutRoomInExpandedMemoryABoxEndsTheProgram) {
     for (const Case& c : cases) {
         DriverOutcome shown = Run({"store", c.capacity}, "", {{"QUILO_EMS", c.ems_kilobytes}});
         EXPECT_EQ(shown.run.exit_code, 255) << c.ems_kilobytes << " KB";
-        EXPECT_EQ(shown.screen.Cells(13, 11, 54),
-                  "Can not load array in EMS. Is there any EMS available?")
-            << c.ems_kilobytes << " KB";
-        EXPECT_NE(shown.screen.Row(12).find("Quitting..."), std::string::npos);
-        EXPECT_NE(shown.screen.Row(10).find("Error"), std::string::npos);
-        EXPECT_EQ(shown.screen.Attr(13, 11), 27);
+        ExpectGoldenScreen(shown.screen, "no_ems_box");
 
         DriverOutcome ended = Run({"store", c.capacity}, "x", {{"QUILO_EMS", c.ems_kilobytes}});
         EXPECT_EQ(ended.run.exit_code, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picker/take_tagline.h"
+#include "tests/picker/golden_screen.h"
 #include "tests/picker/picker_run.h"
 
 namespace {
@@ -54,14 +55,8 @@ protected:
 };
 
 TEST_F(TakeTaglineTest, TheWindowListsTheMessagesTaglinesOnceEach) {
-    DriverOutcome result = Take("G");
-    const DriverScreen& screen = result.screen;
-    EXPECT_NE(screen.Row(6).find("Taglines in the message"), std::string::npos);
-    EXPECT_EQ(screen.Cells(5, 7, 9), "Taken one");
-    EXPECT_EQ(screen.Attr(5, 7), kBarAttr);
-    EXPECT_EQ(screen.Cells(5, 8, 10), "Second one");
-    EXPECT_EQ(screen.Cells(5, 9, 9), "tagline 2");
-    EXPECT_EQ(screen.Cells(5, 10, 20), std::string(20, ' '));
+    // The bar on the first; the one in another letter case and with blanks is not listed.
+    ExpectGoldenScreen(Take("G").screen, "message_taglines");
     // Esc closes it and leaves the picker as it was.
     EXPECT_EQ(Take("G" + Key::kEsc).screen, Take("").screen);
 }
