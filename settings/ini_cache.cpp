@@ -131,17 +131,17 @@ void RemoveIniSection(IniCache& cache, IniBlocks::iterator block) {
     cache.blocks.erase(block);
 }
 
-std::string IniFileText(const IniCache& cache) {
+std::string IniFileText(const IniCache& cache, std::string_view line_end) {
     std::string text;
     for (const IniBlock& block : cache.blocks) {
         if (block.has_header) {
-            if (!text.empty()) text += "\r\n";
+            if (!text.empty()) text += line_end;
             text += block.header;
-            text += "\r\n";
+            text += line_end;
         }
         for (const std::string& line : block.lines) {
             text += line;
-            text += "\r\n";
+            text += line_end;
         }
     }
     return text;

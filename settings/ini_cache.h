@@ -68,6 +68,6 @@ void RemoveIniLine(IniBlock& block, IniLines::iterator line);
 // Removes the section's header and its lines; block is the section's first header.
 void RemoveIniSection(IniCache& cache, IniBlocks::iterator block);
 
-// The file's bytes: every line with CR LF, one empty line before each header that is not
-// the first line.
-std::string IniFileText(const IniCache& cache);
+// The file's bytes: every line with line_end after it, one empty line before each header
+// that is not the first line.
+std::string IniFileText(const IniCache& cache, std::string_view line_end);

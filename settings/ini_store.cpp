@@ -24,6 +24,8 @@ struct IniStore {
     // The file goes on after an end mark (1Ah): the mark and what follows it, as they stand,
     // which the commit writes back behind the lines.
     std::string after_mark;
+    // The one form of line end the file had (CR LF for a mix or a new file), kept by the commit.
+    LineEnds ends = LineEnds::kCrLf;
 };
 
 IniStore Store;
@@ -54,6 +56,7 @@ void SplitIniFile(const Text& file, Text& directory, Text& name) {
 void LoadIniFile() {
     ClearIniCache(Store.cache);
     Store.after_mark.clear();
+    Store.ends = LineEnds::kCrLf;
     Store.load_failed = false;
     Store.load_error = 0;
     std::uint8_t attributes = 0;
@@ -69,6 +72,7 @@ void LoadIniFile() {
             if (status == kDosOk && file.line_cut) status = kDosLineTooLong;
             if (status == kDosOk && !line.empty()) AppendIniLine(Store.cache, std::move(line));
         }
+        if (status == kDosOk) Store.ends = TextLineEnds(file);
         if (status == kDosOk && file.more_after_mark) status = TextReadAfterMark(file, Store.after_mark);
         int closing = TextClose(file);
         if (status == kDosOk) status = closing;
@@ -124,7 +128,7 @@ bool LookupCannotFind(const Text& section, const Text& key) {
 // The cache's text in a temporary file of this run's own beside the settings file (through a
 // link, beside the file it names), so that no other run can write into it.
 int WriteTemporaryFile(std::string& temporary) {
-    std::string text = IniFileText(Store.cache) + Store.after_mark;
+    std::string text = IniFileText(Store.cache, LineEndText(Store.ends)) + Store.after_mark;
     int status = CreateFileBeside(Store.ini_name.View(), temporary, ReadOnlyTarget::kReplaced);
     if (status != kDosOk) return status;
     DosFile file;

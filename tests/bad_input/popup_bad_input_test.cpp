@@ -292,7 +292,7 @@ TEST(PopupBadInput, SettingsFileContents) {
     }
 
     // CR-only line ends are line ends: the settings are found, and the file is written back
-    // with CR LF.
+    // with its own line ends.
     PopupScene scene;
     const std::string cr_only = "[Settings]\rTermailPath=/tm/\rAddToTearline=tear\r";
     WriteFileBytes(scene.program + "QUILO.INI", cr_only);
@@ -301,7 +301,7 @@ TEST(PopupBadInput, SettingsFileContents) {
     EXPECT_EQ(result.out, FatalLine(1, " Can not find /TM/MSGINFO.SYS"));
     EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), cr_only);
-    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), CrLfLines(IniRuleLines(cr_only)));
+    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), cr_only);
 }
 
 // ---- A directory where a file belongs ----------------------------------------------------

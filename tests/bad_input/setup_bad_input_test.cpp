@@ -211,7 +211,8 @@ TEST(SetupBadInput, SettingsFileContents) {
         EXPECT_EQ(scene.Ini(), CrLfLines(IniRuleLines(c.junk))) << c.label;
     }
 
-    // CR-only line ends are line ends: the mail reader's directory is found.
+    // CR-only line ends are line ends: the mail reader's directory is found, and the file
+    // keeps them.
     SetupScene scene;
     const std::string cr_only = "[Settings]\rTermailPath=/mail/\r";
     WriteFileBytes(scene.program + "QUILO.INI", cr_only);
@@ -219,7 +220,7 @@ TEST(SetupBadInput, SettingsFileContents) {
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open /MAIL/TM.CFG: path not found"));
     EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), cr_only);
-    EXPECT_EQ(scene.Ini(), CrLfLines(IniRuleLines(cr_only)));
+    EXPECT_EQ(scene.Ini(), cr_only);
 }
 
 // ---- A directory where a file belongs ----------------------------------------------------

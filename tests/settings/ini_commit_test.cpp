@@ -119,6 +119,36 @@ TEST_F(IniCommitTest, LongLinesAndLongFilesSurviveWhole) {
     EXPECT_EQ(ReadIni(), bytes);
 }
 
+// The settings file keeps the line ends it had, as every file a program rewrites: one made
+// with a Linux editor stays LF. A file of mixed line ends, or a new one, gets CR LF.
+TEST_F(IniCommitTest, TheFileKeepsItsLineEnds) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // once A is set to 2 and B added to a new section
+    };
+    const Case cases[] = {
+        {"LF", "[S]\nA=1\n\n[U]\nC=3\n", "[S]\nA=2\n\n[U]\nC=3\n\n[T]\nB=1\n"},
+        {"CR", "[S]\rA=1\r\r[U]\rC=3\r", "[S]\rA=2\r\r[U]\rC=3\r\r[T]\rB=1\r"},
+        {"CR LF", "[S]\r\nA=1\r\n", "[S]\r\nA=2\r\n\r\n[T]\r\nB=1\r\n"},
+        {"mixed", "[S]\nA=1\r\n", "[S]\r\nA=2\r\n\r\n[T]\r\nB=1\r\n"},
+        {"LF without a last line end", "[S]\nA=1", "[S]\nA=2\n\n[T]\nB=1\n"},
+    };
+    for (const Case& c : cases) {
+        ReleaseIniCache();
+        WriteIni(c.before);
+        Write("S", "A", "2");
+        Write("T", "B", "1");
+        ASSERT_EQ(Commit(), 0) << c.name;
+        EXPECT_EQ(ReadIni(), c.after) << c.name;
+    }
+    ReleaseIniCache();
+    std::filesystem::remove(Ini());
+    Write("S", "A", "1");
+    ASSERT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=1\r\n") << "a new file";
+}
+
 // What a file holds behind an end mark is not read, but a commit keeps it as it stood; a run
 // of marks at the end is padding and goes.
 TEST_F(IniCommitTest, BytesBehindAnEndMarkStayAsTheyWere) {
@@ -130,7 +160,7 @@ TEST_F(IniCommitTest, BytesBehindAnEndMarkStayAsTheyWere) {
     const std::string behind = std::string("\x1A[T]\r\nB=2\n\0\xFF", 13) + std::string(9000, 'x');
     const Case cases[] = {
         {"entries behind the mark", "[S]\r\nA=1\r\n" + behind, "[S]\r\nA=2\r\n" + behind},
-        {"a mark inside a line", "[S]\nA=1\x1A" "junk\n", "[S]\r\nA=2\r\n\x1A" "junk\n"},
+        {"a mark inside a line", "[S]\nA=1\x1A" "junk\n", "[S]\nA=2\n\x1A" "junk\n"},
         {"nothing before the mark", "\x1A[S]\r\nA=1\r\n", "[S]\r\nA=2\r\n\x1A[S]\r\nA=1\r\n"},
         {"marks as padding", "[S]\r\nA=1\r\n\x1A\x1A\x1A", "[S]\r\nA=2\r\n"},
     };

@@ -13,6 +13,7 @@
 struct LinearIni {
     std::vector<std::string> lines;
     std::string after_mark;  // the end mark and what follows it, unless only marks
+    std::string line_end = "\r\n";  // the one form the file's line ends had, else CR LF
 
     static std::string_view Meaning(const std::string& line) {
         return std::string_view(line).substr(0, Text::kMax);
@@ -25,6 +26,7 @@ struct LinearIni {
     void Load(std::string_view bytes) {
         lines.clear();
         after_mark.clear();
+        line_end = OneLineEnd(bytes.substr(0, bytes.find('\x1a')));
         std::size_t mark = bytes.find('\x1a');
         if (mark != std::string_view::npos && bytes.find_first_not_of('\x1a', mark) != std::string_view::npos)
             after_mark = bytes.substr(mark);
@@ -117,11 +119,27 @@ struct LinearIni {
         }
     }
 
+    static std::string OneLineEnd(std::string_view bytes) {
+        bool crlf = false, cr = false, lf = false;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                crlf = true;
+                ++i;
+            } else if (bytes[i] == '\r') {
+                cr = true;
+            } else if (bytes[i] == '\n') {
+                lf = true;
+            }
+        }
+        if (crlf + cr + lf != 1) return "\r\n";
+        return cr ? "\r" : lf ? "\n" : "\r\n";
+    }
+
     std::string FileText() const {
         std::string text;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0 && IsHeader(lines[i])) text += "\r\n";
-            text += lines[i] + "\r\n";
+            if (i > 0 && IsHeader(lines[i])) text += line_end;
+            text += lines[i] + line_end;
         }
         return text + after_mark;
     }

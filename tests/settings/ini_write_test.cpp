@@ -64,7 +64,7 @@ TEST_F(IniWriteTest, ChangesLandWhereTheRulesSay) {
         {"lines before the first header stay", "a=1\r\n;c\r\n[S]\r\n", {{"S", "k", "v"}}, "a=1\r\n;c\r\n\r\n[S]\r\nk=v\r\n"},
         {"one empty line before each later header", "[A]\r\n\r\n\r\n\r\n[B]\r\n\r\n", {}, "[A]\r\n\r\n[B]\r\n"},
         {"line of blanks kept", "[A]\r\n   \r\n", {}, "[A]\r\n   \r\n"},
-        {"lines end in CR LF", "[A]\nx=1\ny=2", {}, "[A]\r\nx=1\r\ny=2\r\n"},
+        {"lines end as the file's did", "[A]\nx=1\ny=2", {}, "[A]\nx=1\ny=2\n"},
         // A line end would split the entry at the next load, and 1Ah would end the file there.
         {"a text the file cannot hold changes nothing", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n",
          {{"A", "x", "a\x1A" "b"}, {"A", "x", "a\nb"}, {"A", "k\n", "v"}, {"S\r", "k", "v"}},
