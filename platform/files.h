@@ -93,8 +93,17 @@ void FindClose(SearchRec& rec); // releases the state of a search left before it
 
 enum class FileMode { kRead, kWrite, kReadWrite };
 
+// Owns its handle: a file still open when its record goes is closed then (what it wrote is
+// on the host already). One record per handle: it moves, it is never copied.
 struct DosFile {
     int handle = -1;
+
+    DosFile() = default;
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+    DosFile(DosFile&& other) noexcept : handle(other.handle) { other.handle = -1; }
+    DosFile& operator=(DosFile&& other) noexcept;
+    ~DosFile();
 };
 
 int DosOpen(std::string_view path, FileMode mode, DosFile& file);  // existing file
@@ -121,6 +130,8 @@ enum class LineEnds : std::uint8_t { kCrLf, kLf, kCr };
 // A longer line is never held: the INI store and the copies that keep lines whole refuse it.
 constexpr std::size_t kLongestLongLine = 64 * 1024;
 
+// Its handle goes with the record, as a DosFile's does; what is still in the buffer then is
+// not written: only TextClose writes it.
 struct TextFile {
     DosFile file;
     bool writing = false;

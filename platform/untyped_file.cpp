@@ -121,6 +121,17 @@ int DosSync(DosFile& file) {
     return kDosOk;
 }
 
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+    if (this != &other) {
+        DosClose(*this);
+        handle = other.handle;
+        other.handle = -1;
+    }
+    return *this;
+}
+
+DosFile::~DosFile() { DosClose(*this); }
+
 int DosClose(DosFile& file) {
     if (file.handle < 0) return kDosFileNotOpen;
     int handle = file.handle;

@@ -31,7 +31,8 @@ bool Exists(const Text& name) {
 }
 
 // Copies config into the temporary file beside it, line by line, with the after-edit lines
-// replaced. The temporary file is erased when any step fails.
+// replaced. The temporary file is erased when any step fails; a file still open then is
+// closed as its record goes.
 int WriteHookedConfig(const Text& config, const std::string& temporary, const Text& after_edit_line,
                       LineEnds ends, std::string& failure) {
     TextFile source;
@@ -44,7 +45,6 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
     TextFile target;
     status = TextCreate(temporary, target);
     if (status != kDosOk) {
-        TextClose(source);
         failure = FailureText("create", config, status);
         DosErase(temporary);
         return status;

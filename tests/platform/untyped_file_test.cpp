@@ -1,6 +1,10 @@
 // Files of bytes: the round trip of open, write, seek, read, size, truncate and close.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <utility>
+
 #include "platform/files.h"
 #include "tests/platform/platform_fixture.h"
 
@@ -61,6 +65,43 @@ TEST(UntypedFileTest, FailuresAreDosNumbers) {
     EXPECT_EQ(DosWrite(file, "x", 1), kDosWriteFault);  // disk full
     EXPECT_EQ(DosClose(file), kDosOk);
     EXPECT_EQ(DosClose(file), kDosFileNotOpen);
+}
+
+bool HandleOpen(int handle) { return handle >= 0 && fcntl(handle, F_GETFD) != -1; }
+
+// A file record owns its handle: it is closed when the record goes, once, by the record that
+// holds it last.
+TEST(UntypedFileTest, TheRecordThatHoldsTheHandleLastClosesIt) {
+    TempDir dir;
+    WriteFileBytes(dir / "A.TXT", "a");
+    WriteFileBytes(dir / "B.TXT", "b");
+    int first = -1;
+    int second = -1;
+    {
+        DosFile outer;
+        {
+            DosFile inner;
+            ASSERT_EQ(DosOpen(dir / "A.TXT", FileMode::kRead, inner), kDosOk);
+            first = inner.handle;
+            outer = std::move(inner);
+            EXPECT_EQ(inner.handle, -1);
+        }
+        EXPECT_TRUE(HandleOpen(first));
+        DosFile other;
+        ASSERT_EQ(DosOpen(dir / "B.TXT", FileMode::kRead, other), kDosOk);
+        second = other.handle;
+        outer = std::move(other);  // the file it held is closed
+        EXPECT_FALSE(HandleOpen(first));
+        EXPECT_TRUE(HandleOpen(second));
+        EXPECT_EQ(DosClose(outer), kDosOk);
+    }
+    EXPECT_FALSE(HandleOpen(second));
+    {
+        TextFile text;
+        ASSERT_EQ(TextOpenRead(dir / "A.TXT", text), kDosOk);
+        first = text.file.handle;
+    }
+    EXPECT_FALSE(HandleOpen(first));
 }
 
 }  // namespace
