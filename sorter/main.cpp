@@ -109,11 +109,14 @@ void WriteOutputFile(OutputFileState output_file) {
         DosErase(RunPath(1).View());
     } else if (RunCount == 1) {
         const Text run_path = RunPath(1);
+        // A failure ends with exit code 1, so that a script never takes the output as made
+        // (and, say, erases the inputs); the run stays in the work directory.
         if (DosRename(run_path.View(), OutputName.View()) != 0) {
             ConsoleWrite("Could not rename ");
             ConsoleWrite(run_path.View());
             ConsoleWrite(" to ");
             ConsoleWriteLine(OutputName.View());
+            StopKeepingRuns();
         }
     } else if (RunCount > 1 && output_file == OutputFileState::kLeftOutside) {
         // The merge would replace a file whose lines it cannot read.
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
     CheckOutputFile();
     if (!MakeWorkDir()) {
         ConsoleWriteLine("\xFE Cannot create temporary directory!");
-        ProgramExit(0);
+        ProgramExit(1);
     }
     RunCount = 0;
     const OutputFileState output_file = TakeInOutputFile();

@@ -161,7 +161,7 @@ TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
         const std::string end = two_runs
             ? ConsoleUtf8("\xFE Error: cannot create OUT.TAG\n" + kRunsStay)
             : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to OUT.TAG\n" + kRunsStay);
-        EXPECT_EQ(result.exit_code, two_runs ? 1 : 0) << two_runs;
+        EXPECT_EQ(result.exit_code, 1) << two_runs;
         ASSERT_GE(result.out.size(), end.size()) << two_runs;
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
         EXPECT_TRUE(std::filesystem::is_directory(scene.work / "OUT.TAG")) << two_runs;
@@ -220,7 +220,7 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.work.path, 0555);
         RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
         ChangeMode(scene.work.path, 0755);
-        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Cannot create temporary directory!\n"));
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
         EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
@@ -259,7 +259,7 @@ TEST(VelmorBadInput, OutputInAMissingDirectory) {
         const std::string end =
             two_runs ? ConsoleUtf8("\xFE Error: cannot create gone/OUT.TAG\n" + kRunsStay)
                      : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to gone/OUT.TAG\n" + kRunsStay);
-        EXPECT_EQ(result.exit_code, two_runs ? 1 : 0) << two_runs;
+        EXPECT_EQ(result.exit_code, 1) << two_runs;
         ASSERT_GE(result.out.size(), end.size()) << two_runs;
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
         EXPECT_FALSE(PathExists(scene.work / "gone")) << two_runs;

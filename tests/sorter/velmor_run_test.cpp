@@ -302,13 +302,13 @@ TEST_F(VelmorRun, NothingToMergeStopsAndLeavesNoWorkDirectory) {
 }
 
 // Where no directory can be made (the process file system), the run ends at once, with the
-// exit code of a normal end.
+// exit code of a failure: no output was made.
 TEST_F(VelmorRun, NoWorkDirectoryNoWork) {
     ProgramRun run;
     run.cwd = "/proc";
     run.args = {"A.TAG", "OUT.TAG"};
     RunResult result = RunProgram(BuiltProgram("velmor"), run);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, kBanner + "\u25A0 Cannot create temporary directory!\n");
 }
 
@@ -316,7 +316,7 @@ TEST_F(VelmorRun, NoWorkDirectoryNoWork) {
 TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
     Write("A.TAG", "b\r\na\r\n");
     RunResult result = Run({"A.TAG", "NODIR/OUT.TAG"});
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, kBanner +
                               ChunkLine("A.TAG", 1, 2, {{0, 1}, {1, 0}}, 2) +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
