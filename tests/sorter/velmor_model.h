@@ -1,7 +1,7 @@
-// A plain, slow rendering of VELMOR's written steps, to compare the program with: the line
+// A plain, slow rendering of VELMOR's steps one by one, to compare the program with: the line
 // reading of tagline files, the chunk fill with its held-over line, the cleaning, the
-// quicksort passes exactly as written, the duplicate removal and the merge loop with its
-// winner rule. Texts are code page 437 bytes; std::string throughout.
+// quicksort passes step for step, the duplicate removal and the merge loop with its winner
+// rule. Texts are code page 437 bytes; std::string throughout.
 #pragma once
 
 #include <optional>
