@@ -12,21 +12,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "platform/file_gate.h"
 #include "platform/files.h"
 
 namespace {
-
-int DosErrorOf(int error_number) {
-    switch (error_number) {
-        case ENOENT: return kDosPathNotFound;
-        case ENOTDIR: return kDosPathNotFound;
-        case EMFILE: case ENFILE: return kDosTooManyOpenFiles;
-        case EXDEV: return kDosNotSameDevice;
-        case ENOSPC: case EDQUOT: return kDosWriteFault;
-        default: return kDosAccessDenied;
-    }
-}
 
 std::string DirectoryOf(const std::string& host_path) {
     std::size_t slash = host_path.rfind('/');
@@ -110,7 +100,7 @@ int CreateFileBeside(std::string_view target, std::string& temporary, ReadOnlyTa
             // The permissions of the old file, past the umask; a new file keeps the umask's.
             if (keep_mode) fchmod(handle, mode);
             if (GateClose(handle) != 0) {
-                int error = DosErrorOf(errno);
+                int error = DosErrorOf(errno, HostAction::kWrite, temporary);
                 GateErase(temporary);
                 temporary.clear();
                 return error;
@@ -118,8 +108,9 @@ int CreateFileBeside(std::string_view target, std::string& temporary, ReadOnlyTa
             return kDosOk;
         }
         if (errno != EEXIST) {
+            int error = DosErrorOf(errno, HostAction::kOpen, temporary);
             temporary.clear();
-            return DosErrorOf(errno);
+            return error;
         }
     }
     temporary.clear();
@@ -130,7 +121,7 @@ int ReplaceFile(const std::string& temporary, std::string_view target, bool dura
     std::string host = ReplacedHostPath(target);
     if (!durable) {
         if (GateRenameReplacing(temporary, host) != 0) {
-            int error = DosErrorOf(errno);
+            int error = DosErrorOf(errno, HostAction::kOther, host);
             GateErase(temporary);
             return error;
         }
@@ -139,14 +130,14 @@ int ReplaceFile(const std::string& temporary, std::string_view target, bool dura
     // The new contents must be on the disk before they take the old file's place.
     int handle = GateOpen(temporary, O_RDONLY);
     if (handle < 0 || GateSync(handle) != 0) {
-        int error = DosErrorOf(errno);
+        int error = DosErrorOf(errno, handle < 0 ? HostAction::kOpen : HostAction::kWrite, temporary);
         if (handle >= 0) GateClose(handle);
         GateErase(temporary);
         return error;
     }
     GateClose(handle);
     if (GateRenameReplacing(temporary, host) != 0) {
-        int error = DosErrorOf(errno);
+        int error = DosErrorOf(errno, HostAction::kOther, host);
         GateErase(temporary);
         return error;
     }

@@ -1,7 +1,7 @@
 // One chunk of an input file in memory, and its sort: the cleaning of its lines, the passes of
 // QuickSortRange (the pivot taken by position, and every pass's inversions counted, as the
-// console shows them), the duplicate removal and the run file's bytes. The work touches nothing but the chunk's own record, so
-// several chunks can be sorted at once.
+// console shows them), the duplicate removal and the run file's bytes. The work touches
+// nothing but the chunk's own record, so several chunks can be sorted at once.
 #pragma once
 
 #include <cstddef>

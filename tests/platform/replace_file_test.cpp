@@ -112,4 +112,26 @@ TEST(ReplaceFileTest, ThroughALinkTheFileGoesBesideTheFileItNames) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.INI"));
 }
 
+// A file beside the target fails as creating the target itself would, by DOS's numbers.
+TEST(ReplaceFileTest, AFileBesideFailsAsCreatingTheTargetWould) {
+    TempDir dir;
+    WriteFileBytes(dir / "RO.TAG", "kept\r\n");
+    ASSERT_EQ(chmod((dir / "RO.TAG").c_str(), 0444), 0);
+    std::filesystem::create_directory(dir / "SUB");
+    struct Case {
+        std::string target;
+        int expected;
+    } cases[] = {
+        {"MISSING/NEW.TAG", 3},  // the directory is missing: path not found
+        {"SUB", 5},              // a directory holds the name
+        {"RO.TAG", 5},           // read-only
+    };
+    for (const Case& c : cases) {
+        std::string temporary;
+        EXPECT_EQ(CreateFileBeside(dir / c.target, temporary), c.expected) << c.target;
+        EXPECT_TRUE(temporary.empty()) << c.target;
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "RO.TAG"), "kept\r\n");
+}
+
 }  // namespace
