@@ -1,8 +1,8 @@
 #include "converter/keyword_file.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/text_file.h"
 #include "util/paths.h"
 #include "util/strings.h"
 

@@ -4,6 +4,7 @@
 
 #include "picker/list_choice.h"
 #include "platform/files.h"
+#include "platform/find.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/keys.h"

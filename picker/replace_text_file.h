@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 
 // True when path now holds what write_lines wrote into the new file.
 bool ReplaceTextFile(const Text& path, const std::function<void(TextFile&)>& write_lines);

@@ -4,6 +4,7 @@
 #include "picker/tagline_store.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/text_file.h"
 #include "screen/boxes.h"
 #include "settings/settings.h"
 #include "util/paths.h"

@@ -2,8 +2,8 @@
 // 1..TaglineCount of the tagline store.
 #pragma once
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 
 constexpr const char* kDeletedMark = "*Deleted*";
 

@@ -5,6 +5,7 @@
 
 #include "picker/replace_text_file.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "settings/settings.h"
 #include "util/strings.h"
 

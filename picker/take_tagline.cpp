@@ -11,6 +11,7 @@
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/regions.h"

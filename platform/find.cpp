@@ -11,6 +11,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/files.h"
+#include "platform/find.h"
 #include "platform/host_path.h"
 
 // One match of a search.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/untyped_file.h"
 
 // Reads up to count bytes from position on; done gets how many (fewer only at the end).
 // 0, or the DOS error (100 for a failed read).

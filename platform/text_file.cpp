@@ -10,6 +10,8 @@
 #include "platform/dos_error.h"
 #include "platform/file_gate.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
+#include "platform/untyped_file.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/dos_error.h"
 #include "platform/file_gate.h"
 #include "platform/files.h"
+#include "platform/untyped_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "picker/tagline_store.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/text_file.h"
 #include "popup/message_scan.h"
 #include "popup/run_state.h"
 #include "screen/boxes.h"

@@ -4,6 +4,8 @@
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "platform/runtime.h"
+#include "platform/text_file.h"
+#include "platform/untyped_file.h"
 #include "popup/macros.h"
 #include "popup/run_state.h"
 #include "settings/settings.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 
 // The look-alike PC characters of the "/H" marker, character by character.
 Text HighCharacters(const Text& text);

@@ -1,10 +1,10 @@
 #include "popup/message_scan.h"
 
-#include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/text_file.h"
 #include "popup/run_state.h"
-#include "util/strings.h"
 #include "util/paths.h"
+#include "util/strings.h"
 #include "util/transforms.h"
 
 bool ScanMessage(const Text& path) {

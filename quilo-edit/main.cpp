@@ -15,6 +15,7 @@
 #include "platform/info_argument.h"
 #include "platform/process.h"
 #include "platform/replace_file.h"
+#include "platform/untyped_file.h"
 #include "quilo-edit/charset.h"
 #include "quilo-edit/reply_facts.h"
 #include "settings/ini_store.h"

@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "platform/runtime.h"
+#include "platform/text_file.h"
+#include "platform/untyped_file.h"
 #include "settings/ini_cache.h"
 
 namespace {

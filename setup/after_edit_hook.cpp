@@ -5,6 +5,7 @@
 #include "platform/backup_name.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
+#include "platform/text_file.h"
 #include "settings/settings.h"
 #include "setup/setup_error.h"
 #include "util/strings.h"

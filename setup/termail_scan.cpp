@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "setup/setup_error.h"

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/timeslice.h"
+#include "platform/untyped_file.h"
 #include "sorter/chunk_order.h"
 #include "sorter/number_text.h"
 #include "sorter/parallel.h"

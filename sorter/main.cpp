@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/console_cursor.h"
 #include "platform/files.h"
+#include "platform/find.h"
 #include "platform/host.h"
 #include "platform/info_argument.h"
 #include "platform/runtime.h"

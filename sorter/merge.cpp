@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/positioned_io.h"
 #include "platform/replace_file.h"
+#include "platform/untyped_file.h"
 #include "sorter/compare.h"
 #include "sorter/merge_ranks.h"
 #include "sorter/merge_replay.h"

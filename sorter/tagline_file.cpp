@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/positioned_io.h"
+#include "platform/untyped_file.h"
 #include "sorter/parallel.h"
 
 namespace {

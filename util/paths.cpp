@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/untyped_file.h"
 #include "util/transforms.h"
 
 namespace {

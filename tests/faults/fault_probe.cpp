@@ -18,6 +18,8 @@
 
 #include "platform/backup_name.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
+#include "platform/untyped_file.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/find.h"
+#include "platform/untyped_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/find.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/find.h"
 #include "tests/support/program_run.h"
 
 // Makes dir the current directory for the lifetime of the value.

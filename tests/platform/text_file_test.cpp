@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/text_file.h"
+#include "platform/untyped_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {
