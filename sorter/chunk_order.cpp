@@ -193,7 +193,7 @@ void SortChunk(Chunk& chunk) {
         chunk.run_starts.push_back(chunk.run_bytes.size());
         chunk.run_lengths.push_back(static_cast<std::uint8_t>(line.length));
         chunk.run_bytes.append(chunk.texts + (line.upper - chunk.uppers), line.length);
-        chunk.run_bytes += LineEndBytes(OutputLineEnd);
+        chunk.run_bytes += LineEndText(OutputLineEnd);
         ++chunk.written;
     }
 }

@@ -32,7 +32,7 @@ std::string TemporaryOutput;
 
 // The written lines go out in parts, each part into its own place of the file at once.
 int WriteOutput(DosFile& output, const std::vector<WrittenLine>& written) {
-    const std::string_view line_end = LineEndBytes(OutputLineEnd);
+    const std::string_view line_end = LineEndText(OutputLineEnd);
     const std::size_t parts = std::min<std::size_t>(
         std::max<std::size_t>(written.size() / 16384, 1), static_cast<std::size_t>(SorterThreadCount()) * 4);
     auto part_start = [&](std::size_t part) { return written.size() * part / parts; };

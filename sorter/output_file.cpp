@@ -10,7 +10,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "sorter/line_ends.h"
+#include "platform/text_file.h"
 #include "sorter/number_text.h"
 #include "sorter/run_lines.h"
 #include "sorter/run_state.h"

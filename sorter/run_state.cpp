@@ -9,7 +9,7 @@ FixedText<3> WorkDir;
 int RunCount = 0;
 Text OutputName;
 Text DisplayName;
-LineEnd OutputLineEnd = LineEnd::kCrLf;
+LineEnds OutputLineEnd = LineEnds::kCrLf;
 bool OutputLineEndKnown = false;
 std::int64_t TotalInput = 0;
 std::int64_t TotalSorted = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/text.h"
-#include "sorter/line_ends.h"
+#include "platform/text_file.h"
 
 // The work directory in the current directory: three bytes from 80h to FFh.
 extern FixedText<3> WorkDir;
@@ -18,7 +18,7 @@ extern Text OutputName;
 extern Text DisplayName;
 // How the lines of the run files and the output end: as in the existing output file, else as
 // in the first input; known once one of them was read.
-extern LineEnd OutputLineEnd;
+extern LineEnds OutputLineEnd;
 extern bool OutputLineEndKnown;
 // Lines read from all inputs (blank ones included) and lines written to run files.
 extern std::int64_t TotalInput;

@@ -183,8 +183,8 @@ int ReadTaglineFile(std::string_view path, TaglineFile& file) {
             if (file.long_lines++ == 0) file.first_long_line = static_cast<std::int64_t>(line) + 1;
         }
     }
-    if (total.cr > 0 && total.cr_lf == 0 && total.lf == 0) file.form = LineEnd::kCr;
-    if (total.lf > 0 && total.cr_lf == 0 && total.cr == 0) file.form = LineEnd::kLf;
+    if (total.cr > 0 && total.cr_lf == 0 && total.lf == 0) file.form = LineEnds::kCr;
+    if (total.lf > 0 && total.cr_lf == 0 && total.cr == 0) file.form = LineEnds::kLf;
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sorter/line_ends.h"
+#include "platform/text_file.h"
 
 // Bytes that are always written before they are read, so never cleared first.
 struct ByteBuffer {
@@ -32,7 +32,7 @@ struct TaglineFile {
     std::int64_t long_lines = 0;       // lines longer than 255 characters
     std::int64_t first_long_line = 0;  // the number of the first of them (from 1); 0 for none
     bool goes_on_after_mark = false;   // a byte other than 1Ah follows the first 1Ah
-    LineEnd form = LineEnd::kCrLf;     // the form of its line ends (CR LF when mixed or none)
+    LineEnds form = LineEnds::kCrLf;     // the form of its line ends (CR LF when mixed or none)
 };
 
 // 0; the DOS error of the opening; or kDosReadFault when a read failed.

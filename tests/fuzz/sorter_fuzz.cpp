@@ -44,7 +44,7 @@ void RunVelmor(const std::vector<ModelInput>& inputs) {
     TotalInput = 0;
     TotalSorted = 0;
     RunsInMemory.clear();
-    OutputLineEnd = LineEnd::kCrLf;
+    OutputLineEnd = LineEnds::kCrLf;
     OutputLineEndKnown = false;
     WorkDir = "\xFF\xFF\xFF";
     FUZZ_CHECK(DosMakeDir(WorkDir.View()) == 0, "the work directory is made");
