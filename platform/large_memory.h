@@ -1,0 +1,12 @@
+// Big blocks of memory taken from the system directly, in huge pages where it gives them:
+// filling tens of megabytes then costs a few hundred page faults instead of tens of
+// thousands, and giving it back is as cheap. The sorter keeps whole files and its chunk
+// records in such blocks.
+#pragma once
+
+#include <cstdint>
+
+// Memory for size bytes (not cleared), or nullptr when there is none.
+void* TakeLargeMemory(std::uint64_t size);
+// Gives back memory that TakeLargeMemory gave for the same size.
+void GiveBackLargeMemory(void* memory, std::uint64_t size);
