@@ -126,16 +126,16 @@ void RemoveDuplicates(Chunk& chunk) {
     }
 }
 
-// The cleaning of one line where it was stored, and its compared form.
-void CleanLine(Chunk& chunk, CompareKey& line) {
+// The cleaning of one line where its text stands, and its compared form.
+void CleanLine(Chunk& chunk, int number) {
     static constexpr auto kCleanByte = [] {
         std::array<unsigned char, 256> table{};
         for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<unsigned char>(byte);
         table[0x00] = table[0x09] = table[0xFF] = ' ';
         return table;
     }();
-    const std::size_t offset = static_cast<std::size_t>(line.upper - chunk.uppers);
-    char* text = chunk.texts + offset;
+    CompareKey& line = chunk.lines[number];
+    char* text = chunk.texts[number];
     std::size_t length = line.length;
     unsigned char highest = 0;
     for (std::size_t position = 0; position < length; ++position) {
@@ -146,7 +146,8 @@ void CleanLine(Chunk& chunk, CompareKey& line) {
     while (length > 0 && text[length - 1] == ' ') --length;
     // Blanks at the end are not above 20h, so what they leave decides the same.
     if (highest <= 0x20) length = 0;
-    line = MakeCompareKey(std::string_view(text, length), chunk.uppers + offset);
+    char* upper = chunk.uppers + (line.upper - chunk.uppers);
+    line = MakeCompareKey(std::string_view(text, length), upper);
 }
 
 }  // namespace
@@ -154,27 +155,24 @@ void CleanLine(Chunk& chunk, CompareKey& line) {
 void ClearChunk(Chunk& chunk) {
     chunk.count = 0;
     chunk.used = 0;
-    chunk.run_bytes.reserve(kChunkLines * (kLineLength + 2));
+    chunk.run_starts.reserve(kChunkLines);
+    chunk.run_lengths.reserve(kChunkLines);
     chunk.pass_inversions.clear();
 }
 
-char* LineRoom(Chunk& chunk) { return chunk.texts + chunk.used; }
+std::uint64_t RunRoom(std::uint64_t text_bytes, std::uint64_t lines) { return text_bytes + lines * 2; }
 
-void KeepLine(Chunk& chunk, std::size_t length) {
+void KeepLine(Chunk& chunk, char* text, std::size_t length) {
     ++chunk.count;
     CompareKey& stored = chunk.lines[chunk.count];
     stored.upper = chunk.uppers + chunk.used;
     stored.length = length;
+    chunk.texts[chunk.count] = text;
     chunk.used += length;
 }
 
-void StoreLine(Chunk& chunk, const Text& line) {
-    std::memcpy(LineRoom(chunk), line.data(), line.size());
-    KeepLine(chunk, line.size());
-}
-
 void SortChunk(Chunk& chunk) {
-    for (int line = 1; line <= chunk.count; ++line) CleanLine(chunk, chunk.lines[line]);
+    for (int line = 1; line <= chunk.count; ++line) CleanLine(chunk, line);
     RankLines(chunk);
     int inversions = CountInversions(chunk);
     while (inversions > 0) {
@@ -183,17 +181,20 @@ void SortChunk(Chunk& chunk) {
         inversions = CountInversions(chunk);
     }
     RemoveDuplicates(chunk);
-    chunk.run_bytes.clear();
     chunk.run_starts.clear();
     chunk.run_lengths.clear();
-    chunk.written = 0;
+    const std::string_view line_end = LineEndText(OutputLineEnd);
+    char* run = chunk.run_bytes;
     for (int slot = 1; slot <= chunk.count; ++slot) {
-        const CompareKey& line = chunk.lines[SlotLine(chunk.slots[slot])];
-        if (line.length == 0) continue;
-        chunk.run_starts.push_back(chunk.run_bytes.size());
-        chunk.run_lengths.push_back(static_cast<std::uint8_t>(line.length));
-        chunk.run_bytes.append(chunk.texts + (line.upper - chunk.uppers), line.length);
-        chunk.run_bytes += LineEndText(OutputLineEnd);
-        ++chunk.written;
+        const int number = SlotLine(chunk.slots[slot]);
+        const std::size_t length = chunk.lines[number].length;
+        if (length == 0) continue;
+        chunk.run_starts.push_back(static_cast<std::uint32_t>(run - chunk.run_bytes));
+        chunk.run_lengths.push_back(static_cast<std::uint8_t>(length));
+        std::memcpy(run, chunk.texts[number], length);
+        std::memcpy(run + length, line_end.data(), line_end.size());
+        run += length + line_end.size();
     }
+    chunk.run_size = static_cast<std::size_t>(run - chunk.run_bytes);
+    chunk.written = static_cast<int>(chunk.run_starts.size());
 }

@@ -1,16 +1,15 @@
 // One chunk of an input file in memory, and its sort: the cleaning of its lines, the passes of
 // QuickSortRange (the pivot taken by position, and every pass's inversions counted, as the
 // console shows them), the duplicate removal and the run file's bytes. The work touches
-// nothing but the chunk's own record, so several chunks can be sorted at once.
+// nothing but the chunk's own record, its own lines and its own run room, so several chunks
+// can be sorted at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
 #include "sorter/compare.h"
 
 constexpr int kChunkLines = 10000;
@@ -26,17 +25,19 @@ static_assert(kChunkLines < (1 << kLineBits), "a line number fits below the rank
 struct Chunk {
     int count = 0;  // N, the lines 1..N
     // The lines in the order they were read, each in its compared form (length 0: an empty
-    // slot). The texts stay where they were stored in the arena.
+    // slot), and where its text stands: the text is cleaned there, in the file read.
     CompareKey lines[kChunkLines + 1];
-    // The arena: the texts as read and then cleaned, and at the same offsets their compared
-    // forms. It holds a full chunk of the longest lines, so storing a line never fails.
-    char texts[kChunkLines * kLineLength];
+    char* texts[kChunkLines + 1];
+    // The arena of the compared forms. It holds a full chunk of the longest lines, so
+    // storing a line never fails.
     char uppers[kChunkLines * kLineLength];
     std::size_t used = 0;
-    // The run file: the lines of the non-empty slots in their order, each with the output's
-    // line end.
-    std::string run_bytes;
-    std::vector<std::uint64_t> run_starts;
+    // The run file's bytes: the lines of the non-empty slots in their order, each with the
+    // output's line end, written into room that the caller gives (RunRoom bytes), and where
+    // each line starts there.
+    char* run_bytes = nullptr;
+    std::size_t run_size = 0;
+    std::vector<std::uint32_t> run_starts;
     std::vector<std::uint8_t> run_lengths;
     int written = 0;
     // The slot table that the sort rearranges, 1..N.
@@ -53,14 +54,15 @@ struct Chunk {
 // Empties the chunk and its arena.
 void ClearChunk(Chunk& chunk);
 
-// Room for line N + 1 (255 characters), and the line stored there.
-char* LineRoom(Chunk& chunk);
-void KeepLine(Chunk& chunk, std::size_t length);
-// Stores line as line N + 1.
-void StoreLine(Chunk& chunk, const Text& line);
+// The most bytes the run file of lines can take, text_bytes their bytes in the file read: a
+// line end may grow by a byte, LF alone to CR LF.
+std::uint64_t RunRoom(std::uint64_t text_bytes, std::uint64_t lines);
+
+// Takes the text of length bytes at text (at most 255) as line N + 1.
+void KeepLine(Chunk& chunk, char* text, std::size_t length);
 
 // Cleans every line (NUL, TAB and FFh become blanks, blanks at the end go, and a line with no
 // byte above 20h becomes an empty slot; leading blanks remain), sorts slots 1..N by passes of
 // QuickSortRange until no slot sorts before the one in front of it, empties every slot equal
-// to the one before it, and puts the run file's bytes together.
+// to the one before it, and puts the run and its file's bytes together.
 void SortChunk(Chunk& chunk);

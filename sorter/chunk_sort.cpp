@@ -57,29 +57,30 @@ Chunk& ThreadChunk() {
     return *chunk;
 }
 
-// Sorts one chunk, keeps its lines as the run's, and writes its run file.
-void SortOneChunk(const TaglineFile& input, const ChunkPlace& place, int run_number,
-                  ChunkResult& result, RunLines& run) {
+// Sorts one chunk, cleaning its lines where they stand in the file read, puts its run into
+// run_room, keeps it there as the run's lines, and writes its run file.
+void SortOneChunk(TaglineFile& input, const ChunkPlace& place, char* run_room, std::uint64_t room_offset,
+                  int run_number, ChunkResult& result, RunLines& run) {
     Chunk& chunk = ThreadChunk();
     ClearChunk(chunk);
+    char* bytes = input.bytes.data();
     for (std::size_t line = place.first; line < place.first + place.count; ++line) {
         const LineSpan& span = input.lines[line];
-        const std::size_t length = std::min<std::uint64_t>(span.length, kLineLength);
-        std::memcpy(LineRoom(chunk), input.bytes.data.get() + span.start, length);
-        KeepLine(chunk, length);
+        KeepLine(chunk, bytes + span.start, std::min<std::uint64_t>(span.length, kLineLength));
     }
+    chunk.run_bytes = run_room;
     SortChunk(chunk);
     result.pass_inversions = chunk.pass_inversions;
     result.written = chunk.written;
-    run.bytes.Resize(chunk.run_bytes.size());
-    // A chunk of blank lines makes an empty run, which has no memory to copy into.
-    if (!chunk.run_bytes.empty()) std::memcpy(run.bytes.data.get(), chunk.run_bytes.data(), chunk.run_bytes.size());
-    run.starts = chunk.run_starts;
+    run.starts.resize(chunk.run_starts.size());
+    for (std::size_t index = 0; index < chunk.run_starts.size(); ++index) {
+        run.starts[index] = room_offset + chunk.run_starts[index];
+    }
     run.lengths = chunk.run_lengths;
     DosFile file;
     result.create_error = DosCreate(RunPath(run_number).View(), file);
     if (result.create_error != 0) return;
-    result.write_error = DosWrite(file, run.bytes.data.get(), static_cast<std::uint32_t>(run.bytes.size));
+    result.write_error = DosWrite(file, run_room, static_cast<std::uint32_t>(chunk.run_size));
     const int closing = DosClose(file);
     if (result.write_error == 0) result.write_error = closing;
 }
@@ -166,14 +167,25 @@ void SortInputFile(const Text& name) {
         OutputLineEndKnown = true;
     }
     const std::vector<ChunkPlace> chunks = CutIntoChunks(input);
+    // Every run of the file in one block, each in room that its chunk's lines fill at most.
+    std::vector<std::uint64_t> room_offsets(chunks.size() + 1, 0);
+    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) {
+        const LineSpan& first = input.lines[chunks[chunk].first];
+        const LineSpan& last = input.lines[chunks[chunk].first + chunks[chunk].count - 1];
+        room_offsets[chunk + 1] = room_offsets[chunk] +
+            RunRoom(last.start + last.length - first.start, static_cast<std::uint64_t>(chunks[chunk].count));
+    }
+    const auto runs = std::make_shared<ByteBuffer>();
+    runs->Resize(room_offsets.back());
     std::vector<ChunkResult> results(chunks.size());
     const std::size_t first_run = RunsInMemory.size();
     RunsInMemory.resize(first_run + chunks.size());
     const int run_before = RunCount;
     ParallelFor(chunks.size(), [&](std::size_t chunk) {
-        SortOneChunk(input, chunks[chunk], run_before + static_cast<int>(chunk) + 1, results[chunk],
-                     RunsInMemory[first_run + chunk]);
+        SortOneChunk(input, chunks[chunk], runs->data() + room_offsets[chunk], room_offsets[chunk],
+                     run_before + static_cast<int>(chunk) + 1, results[chunk], RunsInMemory[first_run + chunk]);
     });
+    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) RunsInMemory[first_run + chunk].bytes = runs;
     ReleaseTaglineFile(input);
     for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) ShowChunk(chunks[chunk], results[chunk]);
     ShowCutLines(input.long_lines, name);

@@ -85,7 +85,7 @@ void KeepAsFirstRun(TaglineFile& file) {
         run.starts.push_back(line.start);
         run.lengths.push_back(static_cast<std::uint8_t>(line.length));
     }
-    run.bytes = std::move(file.bytes);
+    run.bytes = std::make_shared<const ByteBuffer>(std::move(file.bytes));
     ReleaseTaglineFile(file);
     RunsInMemory.push_back(std::move(run));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/positioned_io.h"
@@ -15,12 +16,20 @@ constexpr std::uint64_t kLineLength = 255;
 // Below this size a file is cut into lines by one thread.
 constexpr std::uint64_t kSmallestPart = 1u << 16;
 
-// What one part of the file holds: the line ends in it, each with the start of the line after.
-struct PartLines {
-    std::vector<LineSpan> ends;  // start: the line end's first byte; length: the next start
+// What one part of the file holds: its line ends by form, and where the line after its last
+// line end starts (0 when it has none).
+struct PartCounts {
+    std::uint64_t ends = 0;
+    std::uint64_t next_start = 0;
     std::int64_t cr_lf = 0;
     std::int64_t cr = 0;
     std::int64_t lf = 0;
+};
+
+// What one part adds to the line table: its lines longer than a tagline.
+struct PartLongLines {
+    std::int64_t count = 0;
+    std::uint64_t first = 0;  // the index of the first of them
 };
 
 // Pieces of a file read by all threads at once.
@@ -41,7 +50,7 @@ int ReadWhole(std::string_view path, ByteBuffer& bytes) {
     ParallelFor(pieces, [&](std::size_t piece) {
         const std::uint64_t from = piece * kReadPiece;
         const std::uint64_t count = std::min(kReadPiece, whole - from);
-        errors[piece] = DosReadAt(file, static_cast<std::int64_t>(from), bytes.data.get() + from, count, got[piece]);
+        errors[piece] = DosReadAt(file, static_cast<std::int64_t>(from), bytes.data() + from, count, got[piece]);
     });
     std::uint64_t filled = 0;
     for (std::size_t piece = 0; piece < pieces; ++piece) {
@@ -58,10 +67,10 @@ int ReadWhole(std::string_view path, ByteBuffer& bytes) {
         return kDosReadFault;
     }
     for (;;) {
-        if (filled == bytes.size) bytes.Resize(bytes.size * 2);
-        const auto room = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes.size - filled, kReadPiece));
+        if (filled == bytes.size()) bytes.Resize(bytes.size() * 2);
+        const auto room = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes.size() - filled, kReadPiece));
         std::uint32_t count = 0;
-        if (DosRead(file, bytes.data.get() + filled, room, count) != 0) {
+        if (DosRead(file, bytes.data() + filled, room, count) != 0) {
             DosClose(file);
             return kDosReadFault;
         }
@@ -83,10 +92,11 @@ bool HoldsLineEnd(std::uint64_t word) {
     return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighBits;
 }
 
-// The line ends in [from, to) of data[0, end): a CR, or an LF that does not follow a CR.
+// Calls found(at, next) for each line end in [from, to) of data[0, end), in order: a CR, or an
+// LF that does not follow a CR; at is its first byte, next the start of the line after it.
 // Eight bytes without either are passed over at once.
-void FindLineEnds(const char* data, std::uint64_t end, std::uint64_t from, std::uint64_t to,
-                  PartLines& part) {
+template <typename Found>
+void ForEachLineEnd(const char* data, std::uint64_t end, std::uint64_t from, std::uint64_t to, Found found) {
     std::uint64_t at = from;
     while (at < to) {
         if (at + 8 <= to) {
@@ -101,16 +111,9 @@ void FindLineEnds(const char* data, std::uint64_t end, std::uint64_t from, std::
         for (; at < stop; ++at) {
             const char byte = data[at];
             if (byte == '\r') {
-                if (at + 1 < end && data[at + 1] == '\n') {
-                    part.ends.push_back({at, at + 2});
-                    ++part.cr_lf;
-                } else {
-                    part.ends.push_back({at, at + 1});
-                    ++part.cr;
-                }
+                found(at, at + 1 < end && data[at + 1] == '\n' ? at + 2 : at + 1);
             } else if (byte == '\n' && (at == 0 || data[at - 1] != '\r')) {
-                part.ends.push_back({at, at + 1});
-                ++part.lf;
+                found(at, at + 1);
             }
         }
     }
@@ -121,8 +124,8 @@ void FindLineEnds(const char* data, std::uint64_t end, std::uint64_t from, std::
 int ReadTaglineFile(std::string_view path, TaglineFile& file) {
     file = TaglineFile{};
     if (int error = ReadWhole(path, file.bytes); error != 0) return error;
-    const char* data = file.bytes.data.get();
-    const std::uint64_t size = file.bytes.size;
+    const char* data = file.bytes.data();
+    const std::uint64_t size = file.bytes.size();
     const std::size_t parts = static_cast<std::size_t>(
         std::clamp<std::uint64_t>(size / kSmallestPart, 1, static_cast<std::uint64_t>(SorterThreadCount()) * 4));
     auto part_start = [&](std::size_t part) { return size * part / parts; };
@@ -142,63 +145,69 @@ int ReadTaglineFile(std::string_view path, TaglineFile& file) {
         }
     }
 
-    std::vector<PartLines> found(parts);
+    // Counted first, so that each part then writes its lines straight into their places.
+    std::vector<PartCounts> counts(parts);
     const std::uint64_t end = file.end;
+    auto part_from = [&](std::size_t part) { return std::min(part_start(part), end); };
     ParallelFor(parts, [&](std::size_t part) {
-        const std::uint64_t from = std::min(part_start(part), end);
-        const std::uint64_t to = std::min(part_start(part + 1), end);
-        found[part].ends.reserve(static_cast<std::size_t>((to - from) / 32));
-        FindLineEnds(data, end, from, to, found[part]);
+        PartCounts& count = counts[part];
+        ForEachLineEnd(data, end, part_from(part), part_from(part + 1), [&](std::uint64_t at, std::uint64_t next) {
+            ++count.ends;
+            count.next_start = next;
+            if (next == at + 2) {
+                ++count.cr_lf;
+            } else if (data[at] == '\r') {
+                ++count.cr;
+            } else {
+                ++count.lf;
+            }
+        });
     });
 
     // Line k runs from the start after line end k - 1 to line end k; a last line without an
     // end runs to the end of the file.
-    std::vector<std::size_t> first_line(parts + 1, 0);
+    std::vector<std::uint64_t> first_line(parts + 1, 0);
     std::vector<std::uint64_t> first_start(parts + 1, 0);
-    PartLines total;
+    PartCounts total;
     for (std::size_t part = 0; part < parts; ++part) {
-        first_line[part + 1] = first_line[part] + found[part].ends.size();
-        first_start[part + 1] = found[part].ends.empty() ? first_start[part] : found[part].ends.back().length;
-        total.cr_lf += found[part].cr_lf;
-        total.cr += found[part].cr;
-        total.lf += found[part].lf;
+        first_line[part + 1] = first_line[part] + counts[part].ends;
+        first_start[part + 1] = counts[part].ends == 0 ? first_start[part] : counts[part].next_start;
+        total.cr_lf += counts[part].cr_lf;
+        total.cr += counts[part].cr;
+        total.lf += counts[part].lf;
     }
-    const std::size_t ended = first_line[parts];
+    const std::uint64_t ended = first_line[parts];
     const std::uint64_t last_start = first_start[parts];
     const bool open_last = last_start < end;
-    file.lines.resize(ended + (open_last ? 1 : 0));
+    file.lines.Resize(ended + (open_last ? 1 : 0));
+    std::vector<PartLongLines> long_lines(parts);
     ParallelFor(parts, [&](std::size_t part) {
         std::uint64_t start = first_start[part];
-        LineSpan* line = file.lines.data() + first_line[part];
-        for (const LineSpan& line_end : found[part].ends) {
-            *line++ = {start, line_end.start - start};
-            start = line_end.length;
-        }
+        std::uint64_t index = first_line[part];
+        PartLongLines& long_ones = long_lines[part];
+        ForEachLineEnd(data, end, part_from(part), part_from(part + 1), [&](std::uint64_t at, std::uint64_t next) {
+            file.lines[index] = {start, at - start};
+            if (at - start > kLineLength && long_ones.count++ == 0) long_ones.first = index;
+            ++index;
+            start = next;
+        });
     });
-    found.clear();
-    if (open_last) file.lines.back() = {last_start, end - last_start};
-
-    for (std::size_t line = 0; line < file.lines.size(); ++line) {
-        if (file.lines[line].length > kLineLength) {
-            if (file.long_lines++ == 0) file.first_long_line = static_cast<std::int64_t>(line) + 1;
+    if (open_last) {
+        file.lines.back() = {last_start, end - last_start};
+        if (end - last_start > kLineLength) {
+            long_lines.push_back({1, ended});
         }
+    }
+    for (const PartLongLines& long_ones : long_lines) {
+        if (long_ones.count > 0 && file.long_lines == 0) file.first_long_line = static_cast<std::int64_t>(long_ones.first) + 1;
+        file.long_lines += long_ones.count;
     }
     if (total.cr > 0 && total.cr_lf == 0 && total.lf == 0) file.form = LineEnds::kCr;
     if (total.lf > 0 && total.cr_lf == 0 && total.cr == 0) file.form = LineEnds::kLf;
     return 0;
 }
 
-void ByteBuffer::Resize(std::uint64_t new_size) {
-    if (new_size > capacity) {
-        std::unique_ptr<char[]> grown(new char[new_size]);
-        if (size > 0) std::memcpy(grown.get(), data.get(), size);
-        data = std::move(grown);
-        capacity = new_size;
-    }
-    size = new_size;
-}
-
 void ReleaseTaglineFile(TaglineFile& file) {
     file.bytes = ByteBuffer{};
-    std::vector<LineSpan>().swap(file.lines);
+    file.lines = LargeArray<LineSpan>{};
 }

@@ -4,21 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/text_file.h"
-
-// Bytes that are always written before they are read, so never cleared first.
-struct ByteBuffer {
-    std::unique_ptr<char[]> data;
-    std::uint64_t size = 0;
-    std::uint64_t capacity = 0;
-    // Keeps what fits; memory is made only to grow.
-    void Resize(std::uint64_t new_size);
-};
+#include "sorter/large_array.h"
 
 struct LineSpan {
     std::uint64_t start = 0;
@@ -28,7 +17,7 @@ struct LineSpan {
 struct TaglineFile {
     ByteBuffer bytes;  // the whole file as read
     std::uint64_t end = 0;  // where the first 1Ah stands (the size when there is none)
-    std::vector<LineSpan> lines;
+    LargeArray<LineSpan> lines;
     std::int64_t long_lines = 0;       // lines longer than 255 characters
     std::int64_t first_long_line = 0;  // the number of the first of them (from 1); 0 for none
     bool goes_on_after_mark = false;   // a byte other than 1Ah follows the first 1Ah
