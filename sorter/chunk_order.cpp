@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "sorter/byte_words.h"
 #include "sorter/run_state.h"
 
 namespace {
@@ -126,26 +127,32 @@ void RemoveDuplicates(Chunk& chunk) {
     }
 }
 
-// The cleaning of one line where its text stands, and its compared form.
+// The cleaning of one line where its text stands, and its compared form. Eight bytes at a
+// time: NUL, TAB and FFh become blanks, and whether any byte is above a blank is noted.
 void CleanLine(Chunk& chunk, int number) {
-    static constexpr auto kCleanByte = [] {
-        std::array<unsigned char, 256> table{};
-        for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<unsigned char>(byte);
-        table[0x00] = table[0x09] = table[0xFF] = ' ';
-        return table;
-    }();
     CompareKey& line = chunk.lines[number];
     char* text = chunk.texts[number];
     std::size_t length = line.length;
-    unsigned char highest = 0;
-    for (std::size_t position = 0; position < length; ++position) {
-        const unsigned char byte = kCleanByte[static_cast<unsigned char>(text[position])];
-        text[position] = static_cast<char>(byte);
-        highest = std::max(highest, byte);
+    std::uint64_t above_blank = 0;
+    std::size_t position = 0;
+    for (; position + 8 <= length; position += 8) {
+        std::uint64_t word = LoadWord(text + position);
+        const std::uint64_t odd = ZeroBytes(word) | BytesEqualTo(word, 0x09) | BytesEqualTo(word, 0xFF);
+        if (odd != 0) {
+            const std::uint64_t whole_bytes = (odd >> 7) * 0xFF;
+            word = (word & ~whole_bytes) | (kByteOnes * ' ' & whole_bytes);
+            std::memcpy(text + position, &word, 8);
+        }
+        above_blank |= BytesAboveBlank(word);
+    }
+    for (; position < length; ++position) {
+        const auto byte = static_cast<unsigned char>(text[position]);
+        if (byte == 0x00 || byte == 0x09 || byte == 0xFF) text[position] = ' ';
+        if (static_cast<unsigned char>(text[position]) > 0x20) above_blank = 1;
     }
     while (length > 0 && text[length - 1] == ' ') --length;
     // Blanks at the end are not above 20h, so what they leave decides the same.
-    if (highest <= 0x20) length = 0;
+    if (above_blank == 0) length = 0;
     char* upper = chunk.uppers + (line.upper - chunk.uppers);
     line = MakeCompareKey(std::string_view(text, length), upper);
 }

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/positioned_io.h"
 #include "platform/untyped_file.h"
+#include "sorter/byte_words.h"
 #include "sorter/parallel.h"
 
 namespace {
@@ -82,40 +83,29 @@ int ReadWhole(std::string_view path, ByteBuffer& bytes) {
     return 0;
 }
 
-// Whether any of the eight bytes in word is CR or LF: a byte that is one of them becomes zero
-// in one of the two words, and a zero byte shows in the high bit of the test.
-bool HoldsLineEnd(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t cr = word ^ (kOnes * '\r');
-    const std::uint64_t lf = word ^ (kOnes * '\n');
-    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighBits;
-}
-
 // Calls found(at, next) for each line end in [from, to) of data[0, end), in order: a CR, or an
 // LF that does not follow a CR; at is its first byte, next the start of the line after it.
-// Eight bytes without either are passed over at once.
+// The text is taken eight bytes at a time, and only the CRs and LFs in them are looked at.
 template <typename Found>
 void ForEachLineEnd(const char* data, std::uint64_t end, std::uint64_t from, std::uint64_t to, Found found) {
+    auto take = [&](std::uint64_t at) {
+        if (data[at] == '\r') {
+            found(at, at + 1 < end && data[at + 1] == '\n' ? at + 2 : at + 1);
+        } else if (at == 0 || data[at - 1] != '\r') {
+            found(at, at + 1);
+        }
+    };
     std::uint64_t at = from;
-    while (at < to) {
-        if (at + 8 <= to) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + at, 8);
-            if (!HoldsLineEnd(word)) {
-                at += 8;
-                continue;
-            }
+    for (; at + 8 <= to; at += 8) {
+        const std::uint64_t word = LoadWord(data + at);
+        for (std::uint64_t ends = BytesEqualTo(word, '\r') | BytesEqualTo(word, '\n'); ends != 0;) {
+            const unsigned place = FirstByte(ends);
+            take(at + place);
+            ends = WithoutByte(ends, place);
         }
-        const std::uint64_t stop = std::min(to, at + 8);
-        for (; at < stop; ++at) {
-            const char byte = data[at];
-            if (byte == '\r') {
-                found(at, at + 1 < end && data[at + 1] == '\n' ? at + 2 : at + 1);
-            } else if (byte == '\n' && (at == 0 || data[at - 1] != '\r')) {
-                found(at, at + 1);
-            }
-        }
+    }
+    for (; at < to; ++at) {
+        if (data[at] == '\r' || data[at] == '\n') take(at);
     }
 }
 
