@@ -19,14 +19,17 @@ bool Before(std::uint32_t x, std::uint32_t y) { return SlotRank(x) < SlotRank(y)
 // Slots 1..N get lines 1..N in their order, each with its rank.
 void RankLines(Chunk& chunk) {
     const int count = chunk.count;
-    for (int line = 1; line <= count; ++line) chunk.rank_order[line - 1] = line;
     const CompareKey* lines = chunk.lines;
-    std::sort(chunk.rank_order, chunk.rank_order + count,
-              [lines](int a, int b) { return CompareKeys(lines[a], lines[b]) < 0; });
+    for (int line = 1; line <= count; ++line) chunk.rank_order[line - 1] = {lines[line].high, lines[line].low, line};
+    std::sort(chunk.rank_order, chunk.rank_order + count, [lines](const RankedLine& a, const RankedLine& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return CompareKeys(lines[a.line], lines[b.line]) < 0;
+    });
     std::uint32_t rank = 0;
     for (int position = 0; position < count; ++position) {
-        const int line = chunk.rank_order[position];
-        if (position > 0 && CompareKeys(lines[chunk.rank_order[position - 1]], lines[line]) != 0) {
+        const int line = chunk.rank_order[position].line;
+        if (position > 0 && CompareKeys(lines[chunk.rank_order[position - 1].line], lines[line]) != 0) {
             ++rank;
         }
         chunk.slots[line] = (rank << kLineBits) | static_cast<std::uint32_t>(line);

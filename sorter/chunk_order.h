@@ -22,6 +22,14 @@ constexpr std::size_t kLineLength = 255;
 constexpr int kLineBits = 14;
 static_assert(kChunkLines < (1 << kLineBits), "a line number fits below the rank");
 
+// A line while the lines are ranked: the first sixteen bytes of its compared form, which
+// decide most comparisons without a look at the line itself.
+struct RankedLine {
+    std::uint64_t high;
+    std::uint64_t low;
+    int line;
+};
+
 struct Chunk {
     int count = 0;  // N, the lines 1..N
     // The lines in the order they were read, each in its compared form (length 0: an empty
@@ -45,7 +53,7 @@ struct Chunk {
     // The inversion count before each pass, for the status lines; the pass count is its size.
     std::vector<int> pass_inversions;
     // Work space of the sort.
-    int rank_order[kChunkLines];
+    RankedLine rank_order[kChunkLines];
     int group_first[kChunkLines + 1];
     int group_last[kChunkLines + 1];
     int equal_neighbours[kChunkLines + 1];
