@@ -30,30 +30,45 @@ std::string TemporaryOutput;
     StopKeepingRuns();
 }
 
-// The written lines go out in parts, each part into its own place of the file at once.
-int WriteOutput(DosFile& output, const std::vector<WrittenLine>& written) {
+// Lines written out at a time by one thread.
+constexpr std::size_t kLinesPerPiece = 16384;
+
+// Lines first to last - 1 of one part of the written lines.
+struct Piece {
+    const std::vector<WrittenLine>* lines;
+    std::size_t first;
+    std::size_t last;
+};
+
+// The written lines go out in pieces, each piece into its own place of the file at once.
+int WriteOutput(DosFile& output, const WrittenParts& written) {
     const std::string_view line_end = LineEndText(OutputLineEnd);
-    const std::size_t parts = std::min<std::size_t>(
-        std::max<std::size_t>(written.size() / 16384, 1), static_cast<std::size_t>(SorterThreadCount()) * 4);
-    auto part_start = [&](std::size_t part) { return written.size() * part / parts; };
-    std::vector<std::uint64_t> part_bytes(parts + 1, 0);
-    ParallelFor(parts, [&](std::size_t part) {
-        std::uint64_t bytes = 0;
-        for (std::size_t line = part_start(part); line < part_start(part + 1); ++line) {
-            bytes += RunsInMemory[written[line].run].lengths[written[line].index] + line_end.size();
+    std::vector<Piece> pieces;
+    for (const std::vector<WrittenLine>& part : written) {
+        for (std::size_t first = 0; first < part.size(); first += kLinesPerPiece) {
+            pieces.push_back({&part, first, std::min(first + kLinesPerPiece, part.size())});
         }
-        part_bytes[part + 1] = bytes;
+    }
+    std::vector<std::uint64_t> piece_bytes(pieces.size() + 1, 0);
+    ParallelFor(pieces.size(), [&](std::size_t piece) {
+        std::uint64_t bytes = 0;
+        for (std::size_t line = pieces[piece].first; line < pieces[piece].last; ++line) {
+            const WrittenLine& written_line = (*pieces[piece].lines)[line];
+            bytes += RunsInMemory[written_line.run].lengths[written_line.index] + line_end.size();
+        }
+        piece_bytes[piece + 1] = bytes;
     });
-    for (std::size_t part = 0; part < parts; ++part) part_bytes[part + 1] += part_bytes[part];
-    std::vector<int> errors(parts, 0);
-    ParallelFor(parts, [&](std::size_t part) {
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) piece_bytes[piece + 1] += piece_bytes[piece];
+    std::vector<int> errors(pieces.size(), 0);
+    ParallelFor(pieces.size(), [&](std::size_t piece) {
         std::string bytes;
-        bytes.reserve(part_bytes[part + 1] - part_bytes[part]);
-        for (std::size_t line = part_start(part); line < part_start(part + 1); ++line) {
-            bytes += RunsInMemory[written[line].run].Line(written[line].index);
+        bytes.reserve(piece_bytes[piece + 1] - piece_bytes[piece]);
+        for (std::size_t line = pieces[piece].first; line < pieces[piece].last; ++line) {
+            const WrittenLine& written_line = (*pieces[piece].lines)[line];
+            bytes += RunsInMemory[written_line.run].Line(written_line.index);
             bytes += line_end;
         }
-        errors[part] = DosWriteAt(output, static_cast<std::int64_t>(part_bytes[part]), bytes.data(), bytes.size());
+        errors[piece] = DosWriteAt(output, static_cast<std::int64_t>(piece_bytes[piece]), bytes.data(), bytes.size());
     });
     for (int error : errors)
         if (error != 0) return error;
@@ -81,9 +96,11 @@ void MergeRuns(bool keep_durable) {
         // Nothing is merged, and every run stays.
         StopWith("\xFE Error: cannot create ", OutputName);
     }
-    const std::vector<WrittenLine> written = ReplayMerge(RankRunLines());
+    const WrittenParts written = ReplayMerge(RankRunLines());
+    std::size_t written_count = 0;
+    for (const std::vector<WrittenLine>& part : written) written_count += part.size();
     // The count shows every progress step of lines, as it would while merging.
-    for (std::size_t merged = static_cast<std::size_t>(progress_step); merged <= written.size();
+    for (std::size_t merged = static_cast<std::size_t>(progress_step); merged <= written_count;
          merged += static_cast<std::size_t>(progress_step)) {
         ConsoleWrite("\rMerging ");
         ConsoleWrite(RightAligned(static_cast<std::int64_t>(merged), 7).View());
@@ -92,7 +109,7 @@ void MergeRuns(bool keep_durable) {
     const int closing = DosClose(output);
     if (write_error != 0 || closing != 0) StopWith("Error writing ", OutputName);
     ConsoleWrite("\rMerged ");
-    ConsoleWrite(RightAligned(static_cast<std::int64_t>(written.size()), 7).View());
+    ConsoleWrite(RightAligned(static_cast<std::int64_t>(written_count), 7).View());
     ConsoleWriteLine(" lines");
     if (ReplaceFile(TemporaryOutput, OutputName.View(), keep_durable) != 0) {
         TemporaryOutput.clear();  // erased by the replacement that failed

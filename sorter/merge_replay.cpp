@@ -300,10 +300,37 @@ MergeState PredictedState(const Ranks& ranks, std::uint32_t bound, std::size_t l
     return state;
 }
 
+// Where a range may begin: a bound whose line before it is in one run only, which then wrote it.
+struct RangeStart {
+    std::uint32_t bound = kNoLine;  // kNoLine: none near enough
+    std::uint32_t last_writer = 0;
+};
+
+// Ranks looked at from a wanted bound on for one held by a single run.
+constexpr std::uint32_t kStartWindow = 64;
+
+// The first bound from wanted on, within kStartWindow of it and at most highest, whose line
+// before it is in one run only.
+RangeStart StartNear(const Ranks& ranks, std::uint32_t wanted, std::uint32_t highest) {
+    const std::uint32_t first = wanted - 1;  // the line before the bound
+    std::uint8_t held[kStartWindow] = {};
+    std::uint32_t holder[kStartWindow] = {};
+    for (std::size_t run = 0; run < ranks.size(); ++run) {
+        for (auto rank = std::lower_bound(ranks[run].begin(), ranks[run].end(), first);
+             rank != ranks[run].end() && *rank - first < kStartWindow; ++rank) {
+            if (held[*rank - first] < 2) ++held[*rank - first];
+            holder[*rank - first] = static_cast<std::uint32_t>(run);
+        }
+    }
+    for (std::uint32_t offset = 0; offset < kStartWindow && first + offset < highest; ++offset) {
+        if (held[offset] == 1) return {first + offset + 1, holder[offset]};
+    }
+    return {};
+}
+
 }  // namespace
 
-std::vector<WrittenLine> ReplayMerge(const Ranks& ranks) {
-    std::vector<WrittenLine> written;
+WrittenParts ReplayMerge(const Ranks& ranks) {
     const bool strictly_in_order = StrictlyInOrder(ranks);
     std::uint32_t highest = 0;
     for (const std::vector<std::uint32_t>& run : ranks)
@@ -312,26 +339,23 @@ std::vector<WrittenLine> ReplayMerge(const Ranks& ranks) {
     const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
     if (!strictly_in_order || SorterThreadCount() < kFewestThreads || highest < wanted * 64) {
         MergeState state = StartState(ranks);
-        RunSteps(ranks, strictly_in_order, kNoLine, state, written);
+        WrittenParts written(1);
+        RunSteps(ranks, strictly_in_order, kNoLine, state, written[0]);
         return written;
     }
 
-    // How many runs hold each rank, and which one where it is one only.
-    std::vector<std::uint32_t> holder(static_cast<std::size_t>(highest) + 1, kNoLine);
-    std::vector<std::uint8_t> held(static_cast<std::size_t>(highest) + 1, 0);
-    for (std::size_t run = 0; run < ranks.size(); ++run) {
-        for (std::uint32_t rank : ranks[run]) {
-            if (held[rank] < 2) ++held[rank];
-            holder[rank] = static_cast<std::uint32_t>(run);
-        }
-    }
     // Range bounds spread over the ranks, each moved up to a rank whose line before it is in
-    // one run only.
+    // one run only; a cut without such a rank near it is left out.
+    std::vector<RangeStart> cuts(wanted);
+    ParallelFor(wanted - 1, [&](std::size_t cut) {
+        cuts[cut + 1] = StartNear(ranks, static_cast<std::uint32_t>(static_cast<std::uint64_t>(highest) * (cut + 1) / wanted), highest);
+    });
     std::vector<std::uint32_t> bounds{1};
+    std::vector<std::uint32_t> last_writers{0};
     for (std::size_t cut = 1; cut < wanted; ++cut) {
-        auto bound = static_cast<std::uint32_t>(static_cast<std::uint64_t>(highest) * cut / wanted);
-        while (bound <= highest && (bound <= bounds.back() || held[bound - 1] != 1)) ++bound;
-        if (bound <= highest) bounds.push_back(bound);
+        if (cuts[cut].bound == kNoLine || cuts[cut].bound <= bounds.back()) continue;
+        bounds.push_back(cuts[cut].bound);
+        last_writers.push_back(cuts[cut].last_writer);
     }
     const std::size_t ranges = bounds.size();
     bounds.push_back(kNoLine);
@@ -341,10 +365,11 @@ std::vector<WrittenLine> ReplayMerge(const Ranks& ranks) {
     std::vector<MergeState> starts(ranges);
     std::vector<std::vector<Checkpoint>> checkpoints(ranges);
     ParallelFor(ranges, [&](std::size_t range) {
-        starts[range] = range == 0 ? StartState(ranks) : PredictedState(ranks, bounds[range], holder[bounds[range] - 1]);
+        starts[range] = range == 0 ? StartState(ranks) : PredictedState(ranks, bounds[range], last_writers[range]);
         states[range] = starts[range];
         const std::uint32_t from = bounds[range];
         const std::uint32_t to = range + 1 == ranges ? highest + 1 : bounds[range + 1];
+        parts[range].reserve(to - from);  // every rank of the range is written once
         for (std::size_t cut = 1; cut < kCheckpointsPerRange; ++cut) {
             const auto bound = static_cast<std::uint32_t>(from + static_cast<std::uint64_t>(to - from) * cut / kCheckpointsPerRange);
             if (bound > from && (checkpoints[range].empty() || bound > checkpoints[range].back().bound)) {
@@ -375,9 +400,5 @@ std::vector<WrittenLine> ReplayMerge(const Ranks& ranks) {
         }
         parts[range] = std::move(again);
     }
-    std::size_t total = 0;
-    for (const std::vector<WrittenLine>& part : parts) total += part.size();
-    written.reserve(total);
-    for (const std::vector<WrittenLine>& part : parts) written.insert(written.end(), part.begin(), part.end());
-    return written;
+    return parts;
 }

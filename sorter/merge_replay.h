@@ -14,5 +14,7 @@ struct WrittenLine {
     std::uint32_t index;
 };
 
-// The lines the merge writes, in order.
-std::vector<WrittenLine> ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks);
+// The lines the merge writes, in order: the first part's lines, then the next part's, and so on.
+using WrittenParts = std::vector<std::vector<WrittenLine>>;
+
+WrittenParts ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks);
