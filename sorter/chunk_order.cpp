@@ -170,8 +170,6 @@ void ClearChunk(Chunk& chunk) {
     chunk.pass_inversions.clear();
 }
 
-std::uint64_t RunRoom(std::uint64_t text_bytes, std::uint64_t lines) { return text_bytes + lines * 2; }
-
 void KeepLine(Chunk& chunk, char* text, std::size_t length) {
     ++chunk.count;
     CompareKey& stored = chunk.lines[chunk.count];

@@ -41,9 +41,8 @@ struct Chunk {
     char uppers[kChunkLines * kLineLength];
     std::size_t used = 0;
     // The run file's bytes: the lines of the non-empty slots in their order, each with the
-    // output's line end, written into room that the caller gives (RunRoom bytes), and where
-    // each line starts there.
-    char* run_bytes = nullptr;
+    // output's line end, and where each line starts there.
+    char run_bytes[kChunkLines * (kLineLength + 2)];
     std::size_t run_size = 0;
     std::vector<std::uint32_t> run_starts;
     std::vector<std::uint8_t> run_lengths;
@@ -61,10 +60,6 @@ struct Chunk {
 
 // Empties the chunk and its arena.
 void ClearChunk(Chunk& chunk);
-
-// The most bytes the run file of lines can take, text_bytes their bytes in the file read: a
-// line end may grow by a byte, LF alone to CR LF.
-std::uint64_t RunRoom(std::uint64_t text_bytes, std::uint64_t lines);
 
 // Takes the text of length bytes at text (at most 255) as line N + 1.
 void KeepLine(Chunk& chunk, char* text, std::size_t length);

@@ -21,10 +21,13 @@ std::vector<RunLines> RunsInMemory;
 
 namespace {
 
-// One chunk of the input: lines first .. first + count - 1.
+// One chunk of the input: lines first .. first + count - 1, whose bytes in the file read
+// (their line ends included) are those from text_start to text_end.
 struct ChunkPlace {
     std::size_t first = 0;
     int count = 0;
+    std::uint64_t text_start = 0;
+    std::uint64_t text_end = 0;
 };
 
 // What the sort of one chunk leaves for its turn on the console, in the order of the chunks.
@@ -48,6 +51,10 @@ std::vector<ChunkPlace> CutIntoChunks(const TaglineFile& input) {
         next += count;
         if (next < lines && input.lines[next].length == 0) ++next;
     }
+    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) {
+        chunks[chunk].text_start = input.lines[chunks[chunk].first].start;
+        chunks[chunk].text_end = chunk + 1 < chunks.size() ? input.lines[chunks[chunk + 1].first].start : input.end;
+    }
     return chunks;
 }
 
@@ -57,30 +64,40 @@ Chunk& ThreadChunk() {
     return *chunk;
 }
 
-// Sorts one chunk, cleaning its lines where they stand in the file read, puts its run into
-// run_room, keeps it there as the run's lines, and writes its run file.
-void SortOneChunk(TaglineFile& input, const ChunkPlace& place, char* run_room, std::uint64_t room_offset,
+// Sorts one chunk, cleaning its lines where they stand in the file read, and writes its run
+// file. The run's lines are kept in the chunk's own bytes of the file, which the chunk alone
+// reads; a run that would not fit there (its line ends longer than the file's) gets memory of
+// its own.
+void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFile& input, const ChunkPlace& place,
                   int run_number, ChunkResult& result, RunLines& run) {
     Chunk& chunk = ThreadChunk();
     ClearChunk(chunk);
-    char* bytes = input.bytes.data();
+    char* bytes = file_bytes->data();
     for (std::size_t line = place.first; line < place.first + place.count; ++line) {
         const LineSpan& span = input.lines[line];
         KeepLine(chunk, bytes + span.start, std::min<std::uint64_t>(span.length, kLineLength));
     }
-    chunk.run_bytes = run_room;
     SortChunk(chunk);
     result.pass_inversions = chunk.pass_inversions;
     result.written = chunk.written;
+    std::shared_ptr<ByteBuffer> kept_in = file_bytes;
+    std::uint64_t run_start = place.text_start;
+    if (chunk.run_size > place.text_end - place.text_start) {
+        kept_in = std::make_shared<ByteBuffer>();
+        kept_in->Resize(chunk.run_size);
+        run_start = 0;
+    }
+    std::memcpy(kept_in->data() + run_start, chunk.run_bytes, chunk.run_size);
+    run.bytes = kept_in;
     run.starts.resize(chunk.run_starts.size());
     for (std::size_t index = 0; index < chunk.run_starts.size(); ++index) {
-        run.starts[index] = room_offset + chunk.run_starts[index];
+        run.starts[index] = run_start + chunk.run_starts[index];
     }
     run.lengths = chunk.run_lengths;
     DosFile file;
     result.create_error = DosCreate(RunPath(run_number).View(), file);
     if (result.create_error != 0) return;
-    result.write_error = DosWrite(file, run_room, static_cast<std::uint32_t>(chunk.run_size));
+    result.write_error = DosWrite(file, chunk.run_bytes, static_cast<std::uint32_t>(chunk.run_size));
     const int closing = DosClose(file);
     if (result.write_error == 0) result.write_error = closing;
 }
@@ -167,25 +184,15 @@ void SortInputFile(const Text& name) {
         OutputLineEndKnown = true;
     }
     const std::vector<ChunkPlace> chunks = CutIntoChunks(input);
-    // Every run of the file in one block, each in room that its chunk's lines fill at most.
-    std::vector<std::uint64_t> room_offsets(chunks.size() + 1, 0);
-    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) {
-        const LineSpan& first = input.lines[chunks[chunk].first];
-        const LineSpan& last = input.lines[chunks[chunk].first + chunks[chunk].count - 1];
-        room_offsets[chunk + 1] = room_offsets[chunk] +
-            RunRoom(last.start + last.length - first.start, static_cast<std::uint64_t>(chunks[chunk].count));
-    }
-    const auto runs = std::make_shared<ByteBuffer>();
-    runs->Resize(room_offsets.back());
+    const auto file_bytes = std::make_shared<ByteBuffer>(std::move(input.bytes));
     std::vector<ChunkResult> results(chunks.size());
     const std::size_t first_run = RunsInMemory.size();
     RunsInMemory.resize(first_run + chunks.size());
     const int run_before = RunCount;
     ParallelFor(chunks.size(), [&](std::size_t chunk) {
-        SortOneChunk(input, chunks[chunk], runs->data() + room_offsets[chunk], room_offsets[chunk],
-                     run_before + static_cast<int>(chunk) + 1, results[chunk], RunsInMemory[first_run + chunk]);
+        SortOneChunk(file_bytes, input, chunks[chunk], run_before + static_cast<int>(chunk) + 1, results[chunk],
+                     RunsInMemory[first_run + chunk]);
     });
-    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) RunsInMemory[first_run + chunk].bytes = runs;
     ReleaseTaglineFile(input);
     for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) ShowChunk(chunks[chunk], results[chunk]);
     ShowCutLines(input.long_lines, name);

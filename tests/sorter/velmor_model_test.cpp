@@ -190,6 +190,21 @@ TEST(VelmorModel, ChunkEdgesHoldOverTheLineThatDoesNotFit) {
     }
 }
 
+// An existing output with CR LF takes in inputs whose lines end with one byte: a chunk of
+// distinct lines then makes a run longer than the chunk's own bytes in the input.
+TEST(VelmorModel, RunsLongerThanTheirLinesInTheInputKeepEveryByte) {
+    for (const char* line_end : {"\n", "\r"}) {
+        std::string bytes;
+        for (int n = 0; n < 25000; ++n) {
+            bytes += "line " + std::to_string((n * 7919) % 25000) + (n % 3 == 0 ? " Tail" : " tail") + line_end;
+        }
+        Scenario scenario;
+        scenario.inputs.push_back({"ONE.TAG", bytes});
+        scenario.existing_output = "older\r\nline 1 TAIL\r\n";
+        ExpectProgramAsModel(scenario, line_end[0] == '\n' ? "LF input" : "CR input");
+    }
+}
+
 // More runs than the 248 readers and the 255 run numbers of the old limits: every run is
 // numbered on without wrapping, and the result is the one merge of all runs in their order.
 TEST(VelmorModel, ManyRunsMergeAsOneMergeOfAllRuns) {
