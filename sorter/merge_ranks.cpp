@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "sorter/compare.h"
 #include "sorter/parallel.h"
@@ -9,9 +10,12 @@
 
 namespace {
 
-// Lines sampled from each run to find where the ranges part.
-constexpr std::size_t kSamplesPerRun = 16;
 constexpr std::size_t kRangesPerThread = 4;
+// Lines sampled from each run for each range, to find where the ranges part. Every run's
+// samples stand at the same fractions of it, and the runs are much alike, so the samples
+// gather at those fractions: with fewer samples a run than ranges, the ranges between two
+// such places would be far larger than the others.
+constexpr std::size_t kSamplesPerRange = 1;
 
 // A line with the first sixteen bytes of its compared form packed into two words: where the
 // words differ they decide, and only equal words need the texts.
@@ -66,53 +70,71 @@ RunOrder OrderOf(std::uint32_t run) {
 }
 
 // Numbers the lines of one range from 0, merging the runs' parts of it with a tournament of
-// the runs: each round's winner is the run whose next line comes first (the lowest-numbered
-// on equal lines), and only its way up the tournament is played again. Empty lines are left
-// at 0. Returns the count of distinct lines.
+// the runs that keeps the loser of each match: the run whose line was numbered plays its way
+// up again against the losers on it, one comparison a level. Lines that compare equal get
+// one number whichever run comes first among them. Empty lines are left at 0. Returns the
+// count of distinct lines.
 std::uint32_t NumberRange(const std::vector<RunOrder>& orders,
                           const std::vector<std::vector<std::uint32_t>>& bounds, std::size_t range,
                           std::vector<std::vector<std::uint32_t>>& ranks) {
     const auto runs = static_cast<std::uint32_t>(orders.size());
+    std::size_t leaves = 1;
+    while (leaves < runs) leaves *= 2;
+    // The leaves past the last run stand for runs without lines.
     std::vector<std::uint32_t> position(runs);
-    std::vector<KeyedLine> head(runs);
-    std::vector<bool> left(runs);
+    std::vector<KeyedLine> head(leaves);
+    std::vector<char> left(leaves, 0);
     auto load = [&](std::uint32_t run) {
         while (position[run] < bounds[run][range + 1] &&
                RunsInMemory[run].lengths[orders[run].At(position[run])] == 0) {
             ++position[run];
         }
         left[run] = position[run] < bounds[run][range + 1];
-        if (left[run]) head[run] = Keyed(run, orders[run].At(position[run]));
+        if (left[run] == 0) return;
+        head[run] = Keyed(run, orders[run].At(position[run]));
+        // The run's next line is wanted when this one has been numbered, mostly many rounds
+        // later: its text is fetched meanwhile.
+        if (position[run] + 1 < bounds[run][range + 1]) {
+            __builtin_prefetch(RunsInMemory[run].Line(orders[run].At(position[run] + 1)).data());
+        }
     };
     for (std::uint32_t run = 0; run < runs; ++run) {
         position[run] = bounds[run][range];
         load(run);
     }
-    std::size_t leaves = 1;
-    while (leaves < runs) leaves *= 2;
-    constexpr std::uint32_t kNone = ~std::uint32_t{0};
-    std::vector<std::uint32_t> winner(2 * leaves, kNone);
-    auto better = [&](std::uint32_t a, std::uint32_t b) {
-        if (a == kNone || !left[a]) return b;
-        if (b == kNone || !left[b]) return a;
-        return Before(head[b], head[a]) ? b : a;
+    // A run beats another when its line comes first; a run without lines beats none.
+    auto beats = [&](std::uint32_t a, std::uint32_t b) {
+        if (left[a] == 0) return false;
+        if (left[b] == 0) return true;
+        return Before(head[a], head[b]);
     };
-    for (std::uint32_t run = 0; run < runs; ++run) winner[leaves + run] = run;
-    for (std::size_t node = leaves - 1; node >= 1; --node) winner[node] = better(winner[2 * node], winner[2 * node + 1]);
+    std::vector<std::uint32_t> loser(leaves);
+    std::uint32_t champion = 0;
+    {
+        std::vector<std::uint32_t> winner(2 * leaves);
+        for (std::size_t leaf = 0; leaf < leaves; ++leaf) winner[leaves + leaf] = static_cast<std::uint32_t>(leaf);
+        for (std::size_t node = leaves - 1; node >= 1; --node) {
+            const std::uint32_t first = winner[2 * node];
+            const std::uint32_t second = winner[2 * node + 1];
+            const bool second_wins = beats(second, first);
+            winner[node] = second_wins ? second : first;
+            loser[node] = second_wins ? first : second;
+        }
+        champion = winner[1];
+    }
     std::uint32_t number = 0;
     bool any = false;
     KeyedLine previous{};
-    while (winner[1] != kNone && left[winner[1]]) {
-        const std::uint32_t run = winner[1];
-        const KeyedLine line = head[run];
+    while (left[champion] != 0) {
+        const KeyedLine line = head[champion];
         if (any && CompareKeyed(previous, line) != 0) ++number;
         any = true;
         previous = line;
-        ranks[run][line.index] = number;
-        ++position[run];
-        load(run);
-        for (std::size_t node = (leaves + run) / 2; node >= 1; node /= 2) {
-            winner[node] = better(winner[2 * node], winner[2 * node + 1]);
+        ranks[champion][line.index] = number;
+        ++position[champion];
+        load(champion);
+        for (std::size_t node = (leaves + champion) / 2; node >= 1; node /= 2) {
+            if (beats(loser[node], champion)) std::swap(loser[node], champion);
         }
     }
     return any ? number + 1 : 0;
@@ -130,17 +152,18 @@ std::vector<std::vector<std::uint32_t>> RankRunLines() {
     });
 
     // The lines where the ranges part: evenly spaced samples of every run, sorted.
+    const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
     std::vector<KeyedLine> samples;
     for (std::uint32_t run = 0; run < runs; ++run) {
         const auto size = static_cast<std::uint32_t>(RunsInMemory[run].size());
-        for (std::uint32_t sample = 0; sample < std::min<std::uint32_t>(size, kSamplesPerRun); ++sample) {
-            const std::uint32_t index = orders[run].At(static_cast<std::uint32_t>(
-                static_cast<std::uint64_t>(size) * sample / std::min<std::uint32_t>(size, kSamplesPerRun)));
+        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(size, wanted * kSamplesPerRange));
+        for (std::uint32_t sample = 0; sample < count; ++sample) {
+            const std::uint32_t index =
+                orders[run].At(static_cast<std::uint32_t>(static_cast<std::uint64_t>(size) * sample / count));
             if (RunsInMemory[run].lengths[index] > 0) samples.push_back(Keyed(run, index));
         }
     }
     std::sort(samples.begin(), samples.end(), Before);
-    const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
     std::vector<KeyedLine> splitters;
     for (std::size_t cut = 1; cut < wanted && !samples.empty(); ++cut) {
         const KeyedLine& candidate = samples[samples.size() * cut / wanted];

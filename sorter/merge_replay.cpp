@@ -15,52 +15,61 @@ constexpr std::size_t kRangesPerThread = 4;
 constexpr std::size_t kCheckpointsPerRange = 16;
 
 // The runs' current lines, each as its rank (kNoLine for a run without one: none left, taken,
-// or the empty line), in a tree that holds the smallest rank of each pair of subtrees, so
-// that the smallest line, and the first run from a given one on whose line ranks at most a
-// bound, are found on one way down.
+// or the empty line), in a tree whose every node holds the smallest rank of its subtrees
+// together with the first run that shows it: the smallest line and its first run are read
+// at the root, and the first run from a given one on whose line ranks at most a bound is
+// found on one way down.
 struct RunTree {
     std::size_t leaves = 1;
-    std::vector<std::uint32_t> nodes;
+    std::vector<std::uint64_t> nodes;  // rank in the high half, run in the low half
+
+    static std::uint64_t Node(std::uint32_t rank, std::size_t run) {
+        return static_cast<std::uint64_t>(rank) << 32 | static_cast<std::uint32_t>(run);
+    }
+    // Nodes below this hold ranks at most bound.
+    static std::uint64_t Above(std::uint32_t bound) { return (static_cast<std::uint64_t>(bound) + 1) << 32; }
 
     void Build(const std::vector<std::uint32_t>& ranks) {
         leaves = 1;
         while (leaves < ranks.size()) leaves *= 2;
-        nodes.assign(2 * leaves, kNoLine);
-        std::copy(ranks.begin(), ranks.end(), nodes.begin() + static_cast<long>(leaves));
+        nodes.assign(2 * leaves, Node(kNoLine, 0));
+        for (std::size_t run = 0; run < ranks.size(); ++run) nodes[leaves + run] = Node(ranks[run], run);
         for (std::size_t node = leaves - 1; node >= 1; --node) nodes[node] = std::min(nodes[2 * node], nodes[2 * node + 1]);
     }
 
     void Set(std::size_t run, std::uint32_t rank) {
         std::size_t node = leaves + run;
-        nodes[node] = rank;
+        nodes[node] = Node(rank, run);
         for (node /= 2; node >= 1; node /= 2) {
-            const std::uint32_t least = std::min(nodes[2 * node], nodes[2 * node + 1]);
+            const std::uint64_t least = std::min(nodes[2 * node], nodes[2 * node + 1]);
             if (nodes[node] == least) return;
             nodes[node] = least;
         }
     }
 
-    std::uint32_t Least() const { return nodes[1]; }
+    std::uint32_t Least() const { return static_cast<std::uint32_t>(nodes[1] >> 32); }
+    std::size_t FirstOfLeast() const { return static_cast<std::uint32_t>(nodes[1]); }
 
     // The first run from `from` on whose rank is at most bound; -1 when there is none.
     long FirstAtMost(std::size_t from, std::uint32_t bound) const {
         if (from >= leaves) return -1;
+        const std::uint64_t above = Above(bound);
         std::size_t node = leaves + from;
         if (from == 0) {
-            if (nodes[1] > bound) return -1;
+            if (nodes[1] >= above) return -1;
             node = 1;
-        } else if (nodes[node] > bound) {
+        } else if (nodes[node] >= above) {
             // Up to the first subtree to the right whose smallest rank is within the bound.
             for (;;) {
                 while (node > 1 && (node & 1) != 0) node /= 2;
                 if (node == 1) return -1;
                 ++node;
-                if (nodes[node] <= bound) break;
+                if (nodes[node] < above) break;
             }
         }
         while (node < leaves) {
             node *= 2;
-            if (nodes[node] > bound) ++node;
+            if (nodes[node] >= above) ++node;
         }
         return static_cast<long>(node - leaves);
     }
@@ -137,6 +146,35 @@ bool StrictlyInOrder(const Ranks& ranks) {
     return true;
 }
 
+// The ranks whose lines are in two runs or more, one bit each, where every run is strictly
+// in order: only such lines can be passed over.
+struct SeveralRuns {
+    std::vector<std::uint64_t> bits;
+    bool Has(std::uint32_t rank) const { return (bits[rank / 64] >> (rank % 64) & 1) != 0; }
+};
+
+SeveralRuns RanksInSeveralRuns(const Ranks& ranks, std::uint32_t highest) {
+    SeveralRuns several;
+    const std::size_t words = highest / 64 + 1;
+    several.bits.assign(words, 0);
+    // Blocks of whole words, so that each block's bits are its own.
+    const std::size_t blocks = std::min<std::size_t>(words, static_cast<std::size_t>(SorterThreadCount()) * 4);
+    ParallelFor(blocks, [&](std::size_t block) {
+        const auto low = static_cast<std::uint32_t>(words * block / blocks * 64);
+        const auto high = static_cast<std::uint32_t>(words * (block + 1) / blocks * 64);
+        std::vector<std::uint8_t> held(high - low, 0);
+        for (const std::vector<std::uint32_t>& run : ranks) {
+            for (auto rank = std::lower_bound(run.begin(), run.end(), low); rank != run.end() && *rank < high; ++rank) {
+                if (held[*rank - low] < 2) ++held[*rank - low];
+            }
+        }
+        for (std::uint32_t offset = 0; offset < high - low; ++offset) {
+            if (held[offset] == 2) several.bits[(low + offset) / 64] |= std::uint64_t{1} << ((low + offset) % 64);
+        }
+    });
+    return several;
+}
+
 // The state at the start of the first step at which every run's line ranks at least a
 // bound, and how many lines were written before it.
 struct Checkpoint {
@@ -148,8 +186,9 @@ struct Checkpoint {
 // Runs the loop's steps from state on, appending what they write, until the start of a step
 // at which every run's line ranks at least until (with until kNoLine: to the loop's end).
 // Each checkpoint passed on the way gets the state and the count of lines written there.
-void RunSteps(const Ranks& ranks, bool strictly_in_order, std::uint32_t until, MergeState& state,
+void RunSteps(const Ranks& ranks, const SeveralRuns* several, std::uint32_t until, MergeState& state,
               std::vector<WrittenLine>& written, std::vector<Checkpoint>* checkpoints = nullptr) {
+    const bool strictly_in_order = several != nullptr;
     const std::size_t count = ranks.size();
     std::vector<RunPlace>& places = state.places;
     auto current = [&](std::size_t run) -> std::uint32_t {
@@ -161,18 +200,20 @@ void RunSteps(const Ranks& ranks, bool strictly_in_order, std::uint32_t until, M
         places[run].holds = true;
     };
     // What the tree shows of each run, how many runs show each rank, and the ranks that two
-    // runs or more show at once: only such lines are passed over.
+    // runs or more show at once: only such lines are passed over. Only ranks in several runs
+    // are counted, and only where every run is in order.
     std::vector<std::uint32_t> shown(count, kNoLine);
     RankCounts holders;
     holders.Init(count);
     std::vector<std::uint32_t> shared;  // in order
+    auto counted = [&](std::uint32_t rank) { return rank != kNoLine && several != nullptr && several->Has(rank); };
     auto share = [&](std::uint32_t rank) { shared.insert(std::lower_bound(shared.begin(), shared.end(), rank), rank); };
     auto unshare = [&](std::uint32_t rank) { shared.erase(std::lower_bound(shared.begin(), shared.end(), rank)); };
     for (std::size_t run = 0; run < count; ++run) {
         const std::uint32_t rank = current(run);
         if (rank == 0) continue;
         shown[run] = rank;
-        if (holders.Add(rank) == 2) share(rank);
+        if (counted(rank) && holders.Add(rank) == 2) share(rank);
     }
     RunTree tree;
     tree.Build(shown);
@@ -180,8 +221,8 @@ void RunSteps(const Ranks& ranks, bool strictly_in_order, std::uint32_t until, M
         const std::uint32_t rank = current(run) == 0 ? kNoLine : current(run);
         const std::uint32_t before = shown[run];
         if (rank == before) return;
-        if (before != kNoLine && holders.Remove(before) == 1) unshare(before);
-        if (rank != kNoLine && holders.Add(rank) == 2) share(rank);
+        if (counted(before) && holders.Remove(before) == 1) unshare(before);
+        if (counted(rank) && holders.Add(rank) == 2) share(rank);
         shown[run] = rank;
         tree.Set(run, rank);
     };
@@ -208,7 +249,7 @@ void RunSteps(const Ranks& ranks, bool strictly_in_order, std::uint32_t until, M
             // winner's line included) and it is not the first to hold it: so only lines that
             // two runs hold can be passed over, and only up to the first run of a smaller one.
             const std::uint32_t least = tree.Least();
-            if (least < best) winner = static_cast<std::size_t>(tree.FirstAtMost(0, least));
+            if (least < best) winner = tree.FirstOfLeast();
             passed_over.clear();
             for (auto rank = std::lower_bound(shared.begin(), shared.end(), least);
                  rank != shared.end() && *rank <= best; ++rank) {
@@ -337,10 +378,11 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
         if (!run.empty()) highest = std::max(highest, run.back());
     // With few threads the ranges that must run again cost more than the others save.
     const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
+    const SeveralRuns several = strictly_in_order ? RanksInSeveralRuns(ranks, highest) : SeveralRuns{};
     if (!strictly_in_order || SorterThreadCount() < kFewestThreads || highest < wanted * 64) {
         MergeState state = StartState(ranks);
         WrittenParts written(1);
-        RunSteps(ranks, strictly_in_order, kNoLine, state, written[0]);
+        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, written[0]);
         return written;
     }
 
@@ -365,18 +407,23 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     std::vector<MergeState> starts(ranges);
     std::vector<std::vector<Checkpoint>> checkpoints(ranges);
     ParallelFor(ranges, [&](std::size_t range) {
-        starts[range] = range == 0 ? StartState(ranks) : PredictedState(ranks, bounds[range], last_writers[range]);
-        states[range] = starts[range];
+        // The range runs on state, lines and checkpoints of its own, which no other thread's
+        // writes share a cache line with, and hands them over when it ends.
+        MergeState state = range == 0 ? StartState(ranks) : PredictedState(ranks, bounds[range], last_writers[range]);
+        starts[range] = state;
         const std::uint32_t from = bounds[range];
         const std::uint32_t to = range + 1 == ranges ? highest + 1 : bounds[range + 1];
-        parts[range].reserve(to - from);  // every rank of the range is written once
+        std::vector<WrittenLine> part;
+        part.reserve(to - from);  // every rank of the range is written once
+        std::vector<Checkpoint> marks;
         for (std::size_t cut = 1; cut < kCheckpointsPerRange; ++cut) {
             const auto bound = static_cast<std::uint32_t>(from + static_cast<std::uint64_t>(to - from) * cut / kCheckpointsPerRange);
-            if (bound > from && (checkpoints[range].empty() || bound > checkpoints[range].back().bound)) {
-                checkpoints[range].push_back({bound, MergeState{}, 0});
-            }
+            if (bound > from && (marks.empty() || bound > marks.back().bound)) marks.push_back({bound, MergeState{}, 0});
         }
-        RunSteps(ranks, true, bounds[range + 1], states[range], parts[range], &checkpoints[range]);
+        RunSteps(ranks, &several, bounds[range + 1], state, part, &marks);
+        states[range] = std::move(state);
+        parts[range] = std::move(part);
+        checkpoints[range] = std::move(marks);
     });
     // In order: a range whose predicted start is not where the range before it ended is run
     // again from there, up to the first of its checkpoints at which both runs agree; from
@@ -387,7 +434,7 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
         std::vector<WrittenLine> again;
         bool joined = false;
         for (const Checkpoint& checkpoint : checkpoints[range]) {
-            RunSteps(ranks, true, checkpoint.bound, state, again);
+            RunSteps(ranks, &several, checkpoint.bound, state, again);
             // A checkpoint that the first run never reached holds no state to agree with.
             if (checkpoint.state.places.empty() || !(state == checkpoint.state)) continue;
             again.insert(again.end(), parts[range].begin() + static_cast<long>(checkpoint.written), parts[range].end());
@@ -395,7 +442,7 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
             break;
         }
         if (!joined) {
-            RunSteps(ranks, true, bounds[range + 1], state, again);
+            RunSteps(ranks, &several, bounds[range + 1], state, again);
             states[range] = state;
         }
         parts[range] = std::move(again);
