@@ -120,28 +120,22 @@ int ReadTaglineFile(std::string_view path, TaglineFile& file) {
         std::clamp<std::uint64_t>(size / kSmallestPart, 1, static_cast<std::uint64_t>(SorterThreadCount()) * 4));
     auto part_start = [&](std::size_t part) { return size * part / parts; };
 
+    // Each part looks for the first 1Ah in it and counts the line ends before that: the
+    // counts of a part that begins after the file's first 1Ah are dropped, so that each part
+    // then writes its lines straight into their places.
     std::vector<std::uint64_t> marks(parts, size);
+    std::vector<PartCounts> counts(parts);
     ParallelFor(parts, [&](std::size_t part) {
         const std::uint64_t from = part_start(part);
-        const void* mark = std::memchr(data + from, kEndOfFile, part_start(part + 1) - from);
-        if (mark != nullptr) marks[part] = static_cast<std::uint64_t>(static_cast<const char*>(mark) - data);
-    });
-    file.end = *std::min_element(marks.begin(), marks.end());
-    for (std::uint64_t at = file.end; at < size; ++at) {
-        if (data[at] != kEndOfFile) {
-            // A run of 1Ah at the end is the padding of old files, not text.
-            file.goes_on_after_mark = true;
-            break;
+        std::uint64_t to = part_start(part + 1);
+        if (const void* mark = std::memchr(data + from, kEndOfFile, to - from); mark != nullptr) {
+            to = static_cast<std::uint64_t>(static_cast<const char*>(mark) - data);
+            marks[part] = to;
         }
-    }
-
-    // Counted first, so that each part then writes its lines straight into their places.
-    std::vector<PartCounts> counts(parts);
-    const std::uint64_t end = file.end;
-    auto part_from = [&](std::size_t part) { return std::min(part_start(part), end); };
-    ParallelFor(parts, [&](std::size_t part) {
-        PartCounts& count = counts[part];
-        ForEachLineEnd(data, end, part_from(part), part_from(part + 1), [&](std::uint64_t at, std::uint64_t next) {
+        // Counted apart from the other parts' counts, which share its cache lines. A CR just
+        // before the 1Ah sees the 1Ah after it, as it would at the end of the text.
+        PartCounts count;
+        ForEachLineEnd(data, size, from, to, [&](std::uint64_t at, std::uint64_t next) {
             ++count.ends;
             count.next_start = next;
             if (next == at + 2) {
@@ -152,7 +146,21 @@ int ReadTaglineFile(std::string_view path, TaglineFile& file) {
                 ++count.lf;
             }
         });
+        counts[part] = count;
     });
+    file.end = *std::min_element(marks.begin(), marks.end());
+    for (std::uint64_t at = file.end; at < size; ++at) {
+        if (data[at] != kEndOfFile) {
+            // A run of 1Ah at the end is the padding of old files, not text.
+            file.goes_on_after_mark = true;
+            break;
+        }
+    }
+    const std::uint64_t end = file.end;
+    for (std::size_t part = 0; part < parts; ++part) {
+        if (part_start(part) >= end) counts[part] = PartCounts{};
+    }
+    auto part_from = [&](std::size_t part) { return std::min(part_start(part), end); };
 
     // Line k runs from the start after line end k - 1 to line end k; a last line without an
     // end runs to the end of the file.
@@ -174,13 +182,15 @@ int ReadTaglineFile(std::string_view path, TaglineFile& file) {
     ParallelFor(parts, [&](std::size_t part) {
         std::uint64_t start = first_start[part];
         std::uint64_t index = first_line[part];
-        PartLongLines& long_ones = long_lines[part];
+        PartLongLines long_ones;
+        LineSpan* lines = file.lines.data();
         ForEachLineEnd(data, end, part_from(part), part_from(part + 1), [&](std::uint64_t at, std::uint64_t next) {
-            file.lines[index] = {start, at - start};
+            lines[index] = {start, at - start};
             if (at - start > kLineLength && long_ones.count++ == 0) long_ones.first = index;
             ++index;
             start = next;
         });
+        long_lines[part] = long_ones;
     });
     if (open_last) {
         file.lines.back() = {last_start, end - last_start};
