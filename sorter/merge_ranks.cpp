@@ -11,11 +11,8 @@
 namespace {
 
 constexpr std::size_t kRangesPerThread = 4;
-// Lines sampled from each run for each range, to find where the ranges part. Every run's
-// samples stand at the same fractions of it, and the runs are much alike, so the samples
-// gather at those fractions: with fewer samples a run than ranges, the ranges between two
-// such places would be far larger than the others.
-constexpr std::size_t kSamplesPerRange = 1;
+// Lines sampled for each range, from all runs together, to find where the ranges part.
+constexpr std::size_t kSamplesPerRange = 32;
 
 // A line with the first sixteen bytes of its compared form packed into two words: where the
 // words differ they decide, and only equal words need the texts.
@@ -154,12 +151,16 @@ std::vector<std::vector<std::uint32_t>> RankRunLines() {
     // The lines where the ranges part: evenly spaced samples of every run, sorted.
     const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
     std::vector<KeyedLine> samples;
+    const std::size_t per_run = runs == 0 ? 0 : (wanted * kSamplesPerRange + runs - 1) / runs;
     for (std::uint32_t run = 0; run < runs; ++run) {
         const auto size = static_cast<std::uint32_t>(RunsInMemory[run].size());
-        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(size, wanted * kSamplesPerRange));
+        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(size, per_run));
+        // The runs are much alike: each one's samples are shifted by a part of their spacing
+        // of its own, so that they do not all stand at the same fractions of the order.
+        const std::uint64_t shift = run * 613 % 1024;
         for (std::uint32_t sample = 0; sample < count; ++sample) {
-            const std::uint32_t index =
-                orders[run].At(static_cast<std::uint32_t>(static_cast<std::uint64_t>(size) * sample / count));
+            const std::uint32_t index = orders[run].At(
+                static_cast<std::uint32_t>(size * (sample * std::uint64_t{1024} + shift) / (count * std::uint64_t{1024})));
             if (RunsInMemory[run].lengths[index] > 0) samples.push_back(Keyed(run, index));
         }
     }

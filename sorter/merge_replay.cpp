@@ -13,6 +13,9 @@ constexpr std::uint32_t kNoLine = std::numeric_limits<std::uint32_t>::max();
 constexpr int kFewestThreads = 4;
 constexpr std::size_t kRangesPerThread = 4;
 constexpr std::size_t kCheckpointsPerRange = 16;
+// A wrong start mostly differs only in a few lines just past the range's beginning: the first
+// checkpoints stand at a 512th, a 256th, ... of the range, before the even ones.
+constexpr std::size_t kFirstCheckpointShare = 512;
 
 // The runs' current lines, each as its rank (kNoLine for a run without one: none left, taken,
 // or the empty line), in a tree whose every node holds the smallest rank of its subtrees
@@ -138,12 +141,17 @@ struct MergeState {
 // Every run's lines strictly in order and none of them empty: each run line is then passed
 // over at most once in a step, and the step's outcome follows from the lines at its start.
 bool StrictlyInOrder(const Ranks& ranks) {
-    for (const std::vector<std::uint32_t>& run : ranks) {
-        for (std::size_t index = 0; index < run.size(); ++index) {
-            if (run[index] == 0 || (index > 0 && run[index] <= run[index - 1])) return false;
+    std::vector<char> in_order(ranks.size(), 1);
+    ParallelFor(ranks.size(), [&](std::size_t run) {
+        const std::vector<std::uint32_t>& lines = ranks[run];
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (lines[index] == 0 || (index > 0 && lines[index] <= lines[index - 1])) {
+                in_order[run] = 0;
+                return;
+            }
         }
-    }
-    return true;
+    });
+    return std::all_of(in_order.begin(), in_order.end(), [](char run) { return run != 0; });
 }
 
 // The ranks whose lines are in two runs or more, one bit each, where every run is strictly
@@ -416,10 +424,12 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
         std::vector<WrittenLine> part;
         part.reserve(to - from);  // every rank of the range is written once
         std::vector<Checkpoint> marks;
-        for (std::size_t cut = 1; cut < kCheckpointsPerRange; ++cut) {
-            const auto bound = static_cast<std::uint32_t>(from + static_cast<std::uint64_t>(to - from) * cut / kCheckpointsPerRange);
+        auto mark = [&](std::uint64_t share, std::uint64_t of) {
+            const auto bound = static_cast<std::uint32_t>(from + (to - from) * share / of);
             if (bound > from && (marks.empty() || bound > marks.back().bound)) marks.push_back({bound, MergeState{}, 0});
-        }
+        };
+        for (std::uint64_t of = kFirstCheckpointShare; of > kCheckpointsPerRange; of /= 2) mark(1, of);
+        for (std::size_t cut = 1; cut < kCheckpointsPerRange; ++cut) mark(cut, kCheckpointsPerRange);
         RunSteps(ranks, &several, bounds[range + 1], state, part, &marks);
         states[range] = std::move(state);
         parts[range] = std::move(part);
