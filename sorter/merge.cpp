@@ -30,6 +30,9 @@ std::string TemporaryOutput;
     StopKeepingRuns();
 }
 
+// The most bytes of progress text gathered for one console write.
+constexpr std::size_t kProgressBytes = 65536;
+
 // Lines written out at a time by one thread.
 constexpr std::size_t kLinesPerPiece = 16384;
 
@@ -44,9 +47,9 @@ struct Piece {
 int WriteOutput(DosFile& output, const WrittenParts& written) {
     const std::string_view line_end = LineEndText(OutputLineEnd);
     std::vector<Piece> pieces;
-    for (const std::vector<WrittenLine>& part : written) {
-        for (std::size_t first = 0; first < part.size(); first += kLinesPerPiece) {
-            pieces.push_back({&part, first, std::min(first + kLinesPerPiece, part.size())});
+    for (const WrittenPart& part : written) {
+        for (std::size_t first = part.first; first < part.lines.size(); first += kLinesPerPiece) {
+            pieces.push_back({&part.lines, first, std::min(first + kLinesPerPiece, part.lines.size())});
         }
     }
     std::vector<std::uint64_t> piece_bytes(pieces.size() + 1, 0);
@@ -98,13 +101,20 @@ void MergeRuns(bool keep_durable) {
     }
     const WrittenParts written = ReplayMerge(RankRunLines());
     std::size_t written_count = 0;
-    for (const std::vector<WrittenLine>& part : written) written_count += part.size();
-    // The count shows every progress step of lines, as it would while merging.
+    for (const WrittenPart& part : written) written_count += part.lines.size() - part.first;
+    // The count shows every progress step of lines, as it would while merging; the console
+    // takes many steps' text at once.
+    std::string progress;
     for (std::size_t merged = static_cast<std::size_t>(progress_step); merged <= written_count;
          merged += static_cast<std::size_t>(progress_step)) {
-        ConsoleWrite("\rMerging ");
-        ConsoleWrite(RightAligned(static_cast<std::int64_t>(merged), 7).View());
+        progress += "\rMerging ";
+        progress += RightAligned(static_cast<std::int64_t>(merged), 7).View();
+        if (progress.size() >= kProgressBytes) {
+            ConsoleWrite(progress);
+            progress.clear();
+        }
     }
+    ConsoleWrite(progress);
     const int write_error = WriteOutput(output, written);
     const int closing = DosClose(output);
     if (write_error != 0 || closing != 0) StopWith("Error writing ", OutputName);

@@ -390,7 +390,7 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     if (!strictly_in_order || SorterThreadCount() < kFewestThreads || highest < wanted * 64) {
         MergeState state = StartState(ranks);
         WrittenParts written(1);
-        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, written[0]);
+        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, written[0].lines);
         return written;
     }
 
@@ -437,17 +437,23 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     });
     // In order: a range whose predicted start is not where the range before it ended is run
     // again from there, up to the first of its checkpoints at which both runs agree; from
-    // there on the first run holds.
+    // there on the first run holds, and its lines before that checkpoint are left out.
+    WrittenParts written;
+    written.push_back({std::move(parts[0]), 0});
     for (std::size_t range = 1; range < ranges; ++range) {
-        if (starts[range] == states[range - 1]) continue;
+        if (starts[range] == states[range - 1]) {
+            written.push_back({std::move(parts[range]), 0});
+            continue;
+        }
         MergeState state = states[range - 1];
         std::vector<WrittenLine> again;
+        std::size_t joined_at = 0;
         bool joined = false;
         for (const Checkpoint& checkpoint : checkpoints[range]) {
             RunSteps(ranks, &several, checkpoint.bound, state, again);
             // A checkpoint that the first run never reached holds no state to agree with.
             if (checkpoint.state.places.empty() || !(state == checkpoint.state)) continue;
-            again.insert(again.end(), parts[range].begin() + static_cast<long>(checkpoint.written), parts[range].end());
+            joined_at = checkpoint.written;
             joined = true;
             break;
         }
@@ -455,7 +461,8 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
             RunSteps(ranks, &several, bounds[range + 1], state, again);
             states[range] = state;
         }
-        parts[range] = std::move(again);
+        written.push_back({std::move(again), 0});
+        if (joined) written.push_back({std::move(parts[range]), joined_at});
     }
-    return parts;
+    return written;
 }

@@ -5,6 +5,7 @@
 // and is run again from there otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,13 @@ struct WrittenLine {
     std::uint32_t index;
 };
 
+// Lines the merge writes, one after another: those of lines from first on.
+struct WrittenPart {
+    std::vector<WrittenLine> lines;
+    std::size_t first = 0;
+};
+
 // The lines the merge writes, in order: the first part's lines, then the next part's, and so on.
-using WrittenParts = std::vector<std::vector<WrittenLine>>;
+using WrittenParts = std::vector<WrittenPart>;
 
 WrittenParts ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks);
