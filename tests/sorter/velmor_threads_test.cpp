@@ -4,6 +4,7 @@
 // or in none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -80,6 +81,25 @@ TEST(VelmorThreads, OneThreadAndManyWriteTheSame) {
     ExpectSameOnEveryThreadCount(inputs, std::nullopt, "into a new output file");
     ExpectSameOnEveryThreadCount(inputs, sorted, "into a sorted output file");
     ExpectSameOnEveryThreadCount(inputs, unsorted, "into an output file in no order");
+}
+
+// Every line in two runs at once, as written in one file and in other letter cases in another:
+// the merge finds no place where a part of it could begin on its own.
+TEST(VelmorThreads, EveryLineInTwoRunsWritesTheSame) {
+    std::mt19937 random(12);
+    std::vector<std::string> lines;
+    for (int n = 0; n < 30000; ++n) lines.push_back("Echo tagline " + std::to_string(n * 7919 % 30011) + " sysop");
+    std::shuffle(lines.begin(), lines.end(), random);
+    std::string first;
+    std::string second;
+    for (const std::string& line : lines) {
+        std::string variant = line;
+        for (char& c : variant)
+            if (random() % 2 == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c ^= 0x20;
+        first += line + "\r\n";
+        second += variant + "\r\n";
+    }
+    ExpectSameOnEveryThreadCount({first, second}, std::nullopt, "every line in two runs");
 }
 
 // Four million lines in 400 runs: long, so in a label of its own.
