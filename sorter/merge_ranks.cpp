@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "sorter/compare.h"
 #include "sorter/parallel.h"
@@ -44,20 +43,33 @@ constexpr auto Before = [](const KeyedLine& a, const KeyedLine& b) {
 };
 
 // A run's lines in the order of CompareLines: the run itself when it is in order, else its
-// line numbers sorted (an existing output file may be in any order).
+// line numbers sorted (an existing output file may be in any order, though it mostly is).
 struct RunOrder {
     std::vector<std::uint32_t> sorted;  // empty: the run is in order
     std::uint32_t At(std::uint32_t position) const { return sorted.empty() ? position : sorted[position]; }
 };
 
-RunOrder OrderOf(std::uint32_t run) {
+// Whether a run's lines are in order, looked at in slices on all threads.
+bool LinesInOrder(const RunLines& lines) {
+    const std::size_t slices = static_cast<std::size_t>(SorterThreadCount()) * 4;
+    std::vector<char> out_of_order(slices, 0);
+    ParallelFor(slices, [&](std::size_t slice) {
+        const std::size_t first = std::max<std::size_t>(lines.size() * slice / slices, 1);
+        const std::size_t last = lines.size() * (slice + 1) / slices;
+        for (std::size_t index = first; index < last; ++index) {
+            if (CompareTexts(lines.Line(index - 1), lines.Line(index)) > 0) {
+                out_of_order[slice] = 1;
+                return;
+            }
+        }
+    });
+    return std::find(out_of_order.begin(), out_of_order.end(), 1) == out_of_order.end();
+}
+
+// The line numbers of a run that is not in order, sorted.
+RunOrder SortedOrder(std::uint32_t run) {
     RunOrder order;
     const RunLines& lines = RunsInMemory[run];
-    bool in_order = lines.in_order;
-    for (std::size_t index = 1; in_order && index < lines.size(); ++index) {
-        in_order = CompareTexts(lines.Line(index - 1), lines.Line(index)) <= 0;
-    }
-    if (in_order) return order;
     std::vector<KeyedLine> keyed(lines.size());
     for (std::uint32_t index = 0; index < keyed.size(); ++index) keyed[index] = Keyed(run, index);
     std::sort(keyed.begin(), keyed.end(), Before);
@@ -79,7 +91,8 @@ std::uint32_t NumberRange(const std::vector<RunOrder>& orders,
     while (leaves < runs) leaves *= 2;
     // The leaves past the last run stand for runs without lines.
     std::vector<std::uint32_t> position(runs);
-    std::vector<KeyedLine> head(leaves);
+    constexpr KeyedLine kNoneLeft{~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0};
+    std::vector<KeyedLine> head(leaves, kNoneLeft);
     std::vector<char> left(leaves, 0);
     auto load = [&](std::uint32_t run) {
         while (position[run] < bounds[run][range + 1] &&
@@ -87,7 +100,10 @@ std::uint32_t NumberRange(const std::vector<RunOrder>& orders,
             ++position[run];
         }
         left[run] = position[run] < bounds[run][range + 1];
-        if (left[run] == 0) return;
+        if (left[run] == 0) {
+            head[run] = kNoneLeft;
+            return;
+        }
         head[run] = Keyed(run, orders[run].At(position[run]));
         // The run's next line is wanted when this one has been numbered, mostly many rounds
         // later: its text is fetched meanwhile.
@@ -99,11 +115,18 @@ std::uint32_t NumberRange(const std::vector<RunOrder>& orders,
         position[run] = bounds[run][range];
         load(run);
     }
-    // A run beats another when its line comes first; a run without lines beats none.
-    auto beats = [&](std::uint32_t a, std::uint32_t b) {
+    // A run beats another when its line comes first; a run without lines beats none. Such a
+    // run's words stand at their largest, so that mostly the words alone decide, with no
+    // branch that the processor could guess wrong.
+    auto beats = [&](std::uint32_t a, std::uint32_t b) -> bool {
+        const KeyedLine& first = head[a];
+        const KeyedLine& second = head[b];
+        if (first.high != second.high || first.low != second.low) {
+            return (first.high < second.high) | ((first.high == second.high) & (first.low < second.low));
+        }
         if (left[a] == 0) return false;
         if (left[b] == 0) return true;
-        return Before(head[a], head[b]);
+        return CompareTexts(TextOf(first), TextOf(second)) < 0;
     };
     std::vector<std::uint32_t> loser(leaves);
     std::uint32_t champion = 0;
@@ -131,7 +154,10 @@ std::uint32_t NumberRange(const std::vector<RunOrder>& orders,
         ++position[champion];
         load(champion);
         for (std::size_t node = (leaves + champion) / 2; node >= 1; node /= 2) {
-            if (beats(loser[node], champion)) std::swap(loser[node], champion);
+            const std::uint32_t other = loser[node];
+            const bool other_wins = beats(other, champion);
+            loser[node] = other_wins ? champion : other;
+            champion = other_wins ? other : champion;
         }
     }
     return any ? number + 1 : 0;
@@ -143,9 +169,14 @@ std::vector<std::vector<std::uint32_t>> RankRunLines() {
     const auto runs = static_cast<std::uint32_t>(RunsInMemory.size());
     std::vector<std::vector<std::uint32_t>> ranks(runs);
     std::vector<RunOrder> orders(runs);
+    // A chunk's run is in order; an existing output file is looked at first.
+    std::vector<char> in_order(runs);
+    for (std::uint32_t run = 0; run < runs; ++run) {
+        in_order[run] = RunsInMemory[run].in_order || LinesInOrder(RunsInMemory[run]);
+    }
     ParallelFor(runs, [&](std::size_t run) {
         ranks[run].assign(RunsInMemory[run].size(), 0);
-        orders[run] = OrderOf(static_cast<std::uint32_t>(run));
+        if (in_order[run] == 0) orders[run] = SortedOrder(static_cast<std::uint32_t>(run));
     });
 
     // The lines where the ranges part: evenly spaced samples of every run, sorted.

@@ -322,10 +322,10 @@ MergeState StartState(const Ranks& ranks) {
 }
 
 // The state the loop reaches at the start of the first step at which every run's line ranks
-// at least bound, when the line of rank bound - 1 is in one run only: every line below bound
-// is then gone, that run wrote the last of them, and a run whose lines all rank below bound
-// has its last one taken. Only a line of bound or more that was passed over while the lines
-// below it were merged makes the loop's true state differ.
+// at least bound, when last_writer wrote the line of rank bound - 1: every line below bound
+// is then gone, and a run whose lines all rank below bound has its last one taken. Only a
+// line of bound or more that was passed over while the lines below it were merged, or a
+// wrong last_writer where that line is in several runs, makes the loop's true state differ.
 MergeState PredictedState(const Ranks& ranks, std::uint32_t bound, std::size_t last_writer) {
     MergeState state;
     state.places.resize(ranks.size());
@@ -349,9 +349,10 @@ MergeState PredictedState(const Ranks& ranks, std::uint32_t bound, std::size_t l
     return state;
 }
 
-// Where a range may begin: a bound whose line before it is in one run only, which then wrote it.
+// Where a range may begin, and the run that wrote the line before it: sure where that line is
+// in one run only, else the first run that holds it (mostly right).
 struct RangeStart {
-    std::uint32_t bound = kNoLine;  // kNoLine: none near enough
+    std::uint32_t bound = kNoLine;  // kNoLine: none
     std::uint32_t last_writer = 0;
 };
 
@@ -359,7 +360,7 @@ struct RangeStart {
 constexpr std::uint32_t kStartWindow = 64;
 
 // The first bound from wanted on, within kStartWindow of it and at most highest, whose line
-// before it is in one run only.
+// before it is in one run only; without one, wanted itself.
 RangeStart StartNear(const Ranks& ranks, std::uint32_t wanted, std::uint32_t highest) {
     const std::uint32_t first = wanted - 1;  // the line before the bound
     std::uint8_t held[kStartWindow] = {};
@@ -367,13 +368,14 @@ RangeStart StartNear(const Ranks& ranks, std::uint32_t wanted, std::uint32_t hig
     for (std::size_t run = 0; run < ranks.size(); ++run) {
         for (auto rank = std::lower_bound(ranks[run].begin(), ranks[run].end(), first);
              rank != ranks[run].end() && *rank - first < kStartWindow; ++rank) {
+            if (held[*rank - first] == 0) holder[*rank - first] = static_cast<std::uint32_t>(run);
             if (held[*rank - first] < 2) ++held[*rank - first];
-            holder[*rank - first] = static_cast<std::uint32_t>(run);
         }
     }
     for (std::uint32_t offset = 0; offset < kStartWindow && first + offset < highest; ++offset) {
         if (held[offset] == 1) return {first + offset + 1, holder[offset]};
     }
+    if (first < highest) return {wanted, holder[0]};
     return {};
 }
 
@@ -395,7 +397,7 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     }
 
     // Range bounds spread over the ranks, each moved up to a rank whose line before it is in
-    // one run only; a cut without such a rank near it is left out.
+    // one run only where there is one near.
     std::vector<RangeStart> cuts(wanted);
     ParallelFor(wanted - 1, [&](std::size_t cut) {
         cuts[cut + 1] = StartNear(ranks, static_cast<std::uint32_t>(static_cast<std::uint64_t>(highest) * (cut + 1) / wanted), highest);

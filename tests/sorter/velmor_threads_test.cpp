@@ -83,8 +83,9 @@ TEST(VelmorThreads, OneThreadAndManyWriteTheSame) {
     ExpectSameOnEveryThreadCount(inputs, unsorted, "into an output file in no order");
 }
 
-// Every line in two runs at once, as written in one file and in other letter cases in another:
-// the merge finds no place where a part of it could begin on its own.
+// Every line in two runs at once, as written in one file and in other letter cases in another
+// (a collection merged again into itself): no line tells alone which run wrote it, so every
+// part of the merge begins from a guess.
 TEST(VelmorThreads, EveryLineInTwoRunsWritesTheSame) {
     std::mt19937 random(12);
     std::vector<std::string> lines;
