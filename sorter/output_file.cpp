@@ -1,5 +1,6 @@
 #include "sorter/output_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/text_file.h"
 #include "sorter/number_text.h"
+#include "sorter/parallel.h"
 #include "sorter/run_lines.h"
 #include "sorter/run_state.h"
 #include "sorter/tagline_file.h"
@@ -30,8 +32,6 @@ void SayWaiting() {
 }
 
 void ReleaseOutputLock() { UnlockFile(OutputLock); }
-
-
 
 }  // namespace
 
@@ -79,12 +79,18 @@ void CheckOutputFile() {
 void KeepAsFirstRun(TaglineFile& file) {
     RunLines run;
     run.in_order = false;
-    run.starts.reserve(file.lines.size());
-    run.lengths.reserve(file.lines.size());
-    for (const LineSpan& line : file.lines) {
-        run.starts.push_back(line.start);
-        run.lengths.push_back(static_cast<std::uint8_t>(line.length));
-    }
+    const std::size_t count = file.lines.size();
+    run.starts.resize(count);
+    run.lengths.resize(count);
+    // Its lines are checked for length already: each holds at most 255 characters.
+    const std::size_t parts = std::min<std::size_t>(std::max<std::size_t>(count / 65536, 1),
+                                                    static_cast<std::size_t>(SorterThreadCount()) * 4);
+    ParallelFor(parts, [&](std::size_t part) {
+        for (std::size_t line = count * part / parts; line < count * (part + 1) / parts; ++line) {
+            run.starts[line] = file.lines[line].start;
+            run.lengths[line] = static_cast<std::uint8_t>(file.lines[line].length);
+        }
+    });
     run.bytes = std::make_shared<const ByteBuffer>(std::move(file.bytes));
     ReleaseTaglineFile(file);
     RunsInMemory.push_back(std::move(run));
