@@ -1,8 +1,10 @@
 #include "sorter/merge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -78,6 +80,50 @@ int WriteOutput(DosFile& output, const WrittenParts& written) {
     return 0;
 }
 
+// Where each rank's line goes in the output, where the merge writes every rank's line once, in
+// the order of the ranks: lines of one rank have one length, so the ranks alone tell.
+struct RankPlaces {
+    static constexpr std::uint32_t kBlock = 4096;
+    std::vector<std::uint8_t> lengths;       // of each rank's line; rank 0 is no line
+    std::size_t line_end = 0;
+    std::vector<std::uint64_t> block_start;  // the place of the first rank of every block
+
+    std::uint64_t PlaceOf(std::uint32_t rank) const {
+        std::uint64_t place = block_start[rank / kBlock];
+        for (std::uint32_t before = std::max<std::uint32_t>(rank / kBlock * kBlock, 1); before < rank; ++before) {
+            place += lengths[before] + line_end;
+        }
+        return place;
+    }
+};
+
+RankPlaces PlacesOf(const std::vector<std::vector<std::uint32_t>>& ranks, std::size_t line_end) {
+    RankPlaces places;
+    places.line_end = line_end;
+    std::uint32_t highest = 0;
+    for (const std::vector<std::uint32_t>& run : ranks)
+        if (!run.empty()) highest = std::max(highest, run.back());
+    places.lengths.assign(static_cast<std::size_t>(highest) + 1, 0);
+    // Blocks of whole ranks looked up in every run, so that each block's lengths are its own.
+    const std::size_t blocks = highest / RankPlaces::kBlock + 1;
+    places.block_start.assign(blocks + 1, 0);
+    ParallelFor(blocks, [&](std::size_t block) {
+        const auto low = static_cast<std::uint32_t>(block * RankPlaces::kBlock);
+        const std::uint32_t high = std::min<std::uint32_t>(low + RankPlaces::kBlock, highest + 1);
+        for (std::size_t run = 0; run < ranks.size(); ++run) {
+            const std::vector<std::uint32_t>& lines = ranks[run];
+            for (auto rank = std::lower_bound(lines.begin(), lines.end(), low); rank != lines.end() && *rank < high; ++rank) {
+                places.lengths[*rank] = RunsInMemory[run].lengths[static_cast<std::size_t>(rank - lines.begin())];
+            }
+        }
+        std::uint64_t bytes = 0;
+        for (std::uint32_t rank = std::max<std::uint32_t>(low, 1); rank < high; ++rank) bytes += places.lengths[rank] + line_end;
+        places.block_start[block + 1] = bytes;
+    });
+    for (std::size_t block = 0; block < blocks; ++block) places.block_start[block + 1] += places.block_start[block];
+    return places;
+}
+
 void EraseRuns(int count) {
     ParallelFor(static_cast<std::size_t>(count),
                 [](std::size_t run) { DosErase(RunPath(static_cast<int>(run) + 1).View()); });
@@ -99,7 +145,31 @@ void MergeRuns(bool keep_durable) {
         // Nothing is merged, and every run stays.
         StopWith("\xFE Error: cannot create ", OutputName);
     }
-    const WrittenParts written = ReplayMerge(RankRunLines());
+    // Where the merge runs in ranges, each range's lines go to the output as soon as they are
+    // known, at the place their ranks give them, while the other ranges still run.
+    const std::vector<std::vector<std::uint32_t>> ranks = RankRunLines();
+    const std::string_view line_end = LineEndText(OutputLineEnd);
+    RankPlaces places;
+    std::atomic<int> early_error{0};
+    const RankWriter writer{[&] { places = PlacesOf(ranks, line_end.size()); },
+                            [&](std::uint32_t first_rank, const WrittenLine* lines, std::size_t count) {
+                                std::uint64_t place = places.PlaceOf(first_rank);
+                                std::string bytes;
+                                for (std::size_t first = 0; first < count; first += kLinesPerPiece) {
+                                    bytes.clear();
+                                    for (std::size_t line = first; line < std::min(first + kLinesPerPiece, count); ++line) {
+                                        bytes += RunsInMemory[lines[line].run].Line(lines[line].index);
+                                        bytes += line_end;
+                                    }
+                                    const int error =
+                                        DosWriteAt(output, static_cast<std::int64_t>(place), bytes.data(), bytes.size());
+                                    int none = 0;
+                                    if (error != 0) early_error.compare_exchange_strong(none, error);
+                                    place += bytes.size();
+                                }
+                            }};
+    const Replay replay = ReplayMerge(ranks, writer);
+    const WrittenParts& written = replay.parts;
     std::size_t written_count = 0;
     for (const WrittenPart& part : written) written_count += part.lines.size() - part.first;
     // The count shows every progress step of lines, as it would while merging; the console
@@ -115,7 +185,7 @@ void MergeRuns(bool keep_durable) {
         }
     }
     ConsoleWrite(progress);
-    const int write_error = WriteOutput(output, written);
+    const int write_error = replay.handed_on ? early_error.load() : WriteOutput(output, written);
     const int closing = DosClose(output);
     if (write_error != 0 || closing != 0) StopWith("Error writing ", OutputName);
     ConsoleWrite("\rMerged ");

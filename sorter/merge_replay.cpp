@@ -381,7 +381,7 @@ RangeStart StartNear(const Ranks& ranks, std::uint32_t wanted, std::uint32_t hig
 
 }  // namespace
 
-WrittenParts ReplayMerge(const Ranks& ranks) {
+Replay ReplayMerge(const Ranks& ranks, const RankWriter& writer) {
     const bool strictly_in_order = StrictlyInOrder(ranks);
     std::uint32_t highest = 0;
     for (const std::vector<std::uint32_t>& run : ranks)
@@ -391,9 +391,10 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     const SeveralRuns several = strictly_in_order ? RanksInSeveralRuns(ranks, highest) : SeveralRuns{};
     if (!strictly_in_order || SorterThreadCount() < kFewestThreads || highest < wanted * 64) {
         MergeState state = StartState(ranks);
-        WrittenParts written(1);
-        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, written[0].lines);
-        return written;
+        Replay replay;
+        replay.parts.resize(1);
+        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, replay.parts[0].lines);
+        return replay;
     }
 
     // Range bounds spread over the ranks, each moved up to a rank whose line before it is in
@@ -412,6 +413,7 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     const std::size_t ranges = bounds.size();
     bounds.push_back(kNoLine);
 
+    writer.prepare();
     std::vector<MergeState> states(ranges);
     std::vector<std::vector<WrittenLine>> parts(ranges);
     std::vector<MergeState> starts(ranges);
@@ -433,6 +435,9 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
         for (std::uint64_t of = kFirstCheckpointShare; of > kCheckpointsPerRange; of /= 2) mark(1, of);
         for (std::size_t cut = 1; cut < kCheckpointsPerRange; ++cut) mark(cut, kCheckpointsPerRange);
         RunSteps(ranks, &several, bounds[range + 1], state, part, &marks);
+        // Its lines stand for its ranks one each, whether its start was right or not; a wrong
+        // start only chose other variants, which are handed on again below.
+        writer.write(bounds[range], part.data(), part.size());
         states[range] = std::move(state);
         parts[range] = std::move(part);
         checkpoints[range] = std::move(marks);
@@ -440,7 +445,9 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
     // In order: a range whose predicted start is not where the range before it ended is run
     // again from there, up to the first of its checkpoints at which both runs agree; from
     // there on the first run holds, and its lines before that checkpoint are left out.
-    WrittenParts written;
+    Replay replay;
+    replay.handed_on = true;
+    WrittenParts& written = replay.parts;
     written.push_back({std::move(parts[0]), 0});
     for (std::size_t range = 1; range < ranges; ++range) {
         if (starts[range] == states[range - 1]) {
@@ -463,8 +470,9 @@ WrittenParts ReplayMerge(const Ranks& ranks) {
             RunSteps(ranks, &several, bounds[range + 1], state, again);
             states[range] = state;
         }
+        writer.write(bounds[range], again.data(), again.size());
         written.push_back({std::move(again), 0});
         if (joined) written.push_back({std::move(parts[range]), joined_at});
     }
-    return written;
+    return replay;
 }

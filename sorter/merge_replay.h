@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Which line of which run goes to the output.
@@ -24,4 +25,20 @@ struct WrittenPart {
 // The lines the merge writes, in order: the first part's lines, then the next part's, and so on.
 using WrittenParts = std::vector<WrittenPart>;
 
-WrittenParts ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks);
+// How the merge hands on its lines as it goes, where it runs in ranges: then every run is
+// strictly in order, and the merge writes the line of every rank once, in the order of the
+// ranks. prepare is called once before any lines; write gets lines that stand for the ranks
+// first_rank, first_rank + 1, and so on, from several threads at once, each with ranks of
+// its own. Lines handed on again for the same ranks take the place of the earlier ones.
+struct RankWriter {
+    std::function<void()> prepare;
+    std::function<void(std::uint32_t first_rank, const WrittenLine* lines, std::size_t count)> write;
+};
+
+// The merge's lines, and whether they have all been handed to the rank writer.
+struct Replay {
+    WrittenParts parts;
+    bool handed_on = false;
+};
+
+Replay ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks, const RankWriter& writer);

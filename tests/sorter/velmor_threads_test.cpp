@@ -103,6 +103,20 @@ TEST(VelmorThreads, EveryLineInTwoRunsWritesTheSame) {
     ExpectSameOnEveryThreadCount({first, second}, std::nullopt, "every line in two runs");
 }
 
+// Lines of the full 255 characters, whose place in the output counts a line and its line end
+// together, more than a byte holds.
+TEST(VelmorThreads, FullLengthLinesWriteTheSame) {
+    std::mt19937 random(255);
+    std::string first;
+    std::string second;
+    for (int n = 0; n < 12000; ++n) {
+        std::string line = "Tagline " + std::to_string(n * 7919 % 12007) + " ";
+        while (line.size() < 255) line += static_cast<char>((random() % 2 == 0 ? 'a' : 'A') + random() % 26);
+        (n % 2 == 0 ? first : second) += line + "\r\n";
+    }
+    ExpectSameOnEveryThreadCount({first, second}, std::nullopt, "lines of 255 characters");
+}
+
 // Four million lines in 400 runs: long, so in a label of its own.
 TEST(VelmorThreadsLong, FourMillionLinesOnOneThreadAndMany) {
     std::mt19937 random(4);
