@@ -45,6 +45,14 @@ struct Piece {
     std::size_t last;
 };
 
+// Appends the texts of count lines, each with the line end.
+void AppendLines(std::string& bytes, const WrittenLine* lines, std::size_t count, std::string_view line_end) {
+    for (std::size_t line = 0; line < count; ++line) {
+        bytes += RunsInMemory[lines[line].run].Line(lines[line].index);
+        bytes += line_end;
+    }
+}
+
 // The written lines go out in pieces, each piece into its own place of the file at once.
 int WriteOutput(DosFile& output, const WrittenParts& written) {
     const std::string_view line_end = LineEndText(OutputLineEnd);
@@ -68,11 +76,8 @@ int WriteOutput(DosFile& output, const WrittenParts& written) {
     ParallelFor(pieces.size(), [&](std::size_t piece) {
         std::string bytes;
         bytes.reserve(piece_bytes[piece + 1] - piece_bytes[piece]);
-        for (std::size_t line = pieces[piece].first; line < pieces[piece].last; ++line) {
-            const WrittenLine& written_line = (*pieces[piece].lines)[line];
-            bytes += RunsInMemory[written_line.run].Line(written_line.index);
-            bytes += line_end;
-        }
+        AppendLines(bytes, pieces[piece].lines->data() + pieces[piece].first, pieces[piece].last - pieces[piece].first,
+                    line_end);
         errors[piece] = DosWriteAt(output, static_cast<std::int64_t>(piece_bytes[piece]), bytes.data(), bytes.size());
     });
     for (int error : errors)
@@ -124,6 +129,28 @@ RankPlaces PlacesOf(const std::vector<std::vector<std::uint32_t>>& ranks, std::s
     return places;
 }
 
+// The merge's lines. Where it runs in ranges, each range's lines go into the output as soon as
+// they are known, at the place their ranks give them, while the other ranges still run; the
+// first failed write's error goes to error.
+Replay MergeWritingAhead(DosFile& output, std::atomic<int>& error) {
+    const std::vector<std::vector<std::uint32_t>> ranks = RankRunLines();
+    const std::string_view line_end = LineEndText(OutputLineEnd);
+    RankPlaces places;
+    auto write = [&](std::uint32_t first_rank, const WrittenLine* lines, std::size_t count) {
+        std::uint64_t place = places.PlaceOf(first_rank);
+        std::string bytes;
+        for (std::size_t first = 0; first < count; first += kLinesPerPiece) {
+            bytes.clear();
+            AppendLines(bytes, lines + first, std::min(kLinesPerPiece, count - first), line_end);
+            const int failed = DosWriteAt(output, static_cast<std::int64_t>(place), bytes.data(), bytes.size());
+            int none = 0;
+            if (failed != 0) error.compare_exchange_strong(none, failed);
+            place += bytes.size();
+        }
+    };
+    return ReplayMerge(ranks, RankWriter{[&] { places = PlacesOf(ranks, line_end.size()); }, write});
+}
+
 void EraseRuns(int count) {
     ParallelFor(static_cast<std::size_t>(count),
                 [](std::size_t run) { DosErase(RunPath(static_cast<int>(run) + 1).View()); });
@@ -145,30 +172,8 @@ void MergeRuns(bool keep_durable) {
         // Nothing is merged, and every run stays.
         StopWith("\xFE Error: cannot create ", OutputName);
     }
-    // Where the merge runs in ranges, each range's lines go to the output as soon as they are
-    // known, at the place their ranks give them, while the other ranges still run.
-    const std::vector<std::vector<std::uint32_t>> ranks = RankRunLines();
-    const std::string_view line_end = LineEndText(OutputLineEnd);
-    RankPlaces places;
     std::atomic<int> early_error{0};
-    const RankWriter writer{[&] { places = PlacesOf(ranks, line_end.size()); },
-                            [&](std::uint32_t first_rank, const WrittenLine* lines, std::size_t count) {
-                                std::uint64_t place = places.PlaceOf(first_rank);
-                                std::string bytes;
-                                for (std::size_t first = 0; first < count; first += kLinesPerPiece) {
-                                    bytes.clear();
-                                    for (std::size_t line = first; line < std::min(first + kLinesPerPiece, count); ++line) {
-                                        bytes += RunsInMemory[lines[line].run].Line(lines[line].index);
-                                        bytes += line_end;
-                                    }
-                                    const int error =
-                                        DosWriteAt(output, static_cast<std::int64_t>(place), bytes.data(), bytes.size());
-                                    int none = 0;
-                                    if (error != 0) early_error.compare_exchange_strong(none, error);
-                                    place += bytes.size();
-                                }
-                            }};
-    const Replay replay = ReplayMerge(ranks, writer);
+    const Replay replay = MergeWritingAhead(output, early_error);
     const WrittenParts& written = replay.parts;
     std::size_t written_count = 0;
     for (const WrittenPart& part : written) written_count += part.lines.size() - part.first;
