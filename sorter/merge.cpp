@@ -45,8 +45,12 @@ struct Piece {
     std::size_t last;
 };
 
-// Appends the texts of count lines, each with the line end.
-void AppendLines(std::string& bytes, const WrittenLine* lines, std::size_t count, std::string_view line_end) {
+// The texts of count lines, each with the line end, in bytes (which keeps its memory).
+void PutLines(std::string& bytes, const WrittenLine* lines, std::size_t count, std::string_view line_end) {
+    std::size_t size = 0;
+    for (std::size_t line = 0; line < count; ++line) size += RunsInMemory[lines[line].run].lengths[lines[line].index];
+    bytes.clear();
+    bytes.reserve(size + count * line_end.size());
     for (std::size_t line = 0; line < count; ++line) {
         bytes += RunsInMemory[lines[line].run].Line(lines[line].index);
         bytes += line_end;
@@ -75,9 +79,8 @@ int WriteOutput(DosFile& output, const WrittenParts& written) {
     std::vector<int> errors(pieces.size(), 0);
     ParallelFor(pieces.size(), [&](std::size_t piece) {
         std::string bytes;
-        bytes.reserve(piece_bytes[piece + 1] - piece_bytes[piece]);
-        AppendLines(bytes, pieces[piece].lines->data() + pieces[piece].first, pieces[piece].last - pieces[piece].first,
-                    line_end);
+        PutLines(bytes, pieces[piece].lines->data() + pieces[piece].first, pieces[piece].last - pieces[piece].first,
+                 line_end);
         errors[piece] = DosWriteAt(output, static_cast<std::int64_t>(piece_bytes[piece]), bytes.data(), bytes.size());
     });
     for (int error : errors)
@@ -140,8 +143,7 @@ Replay MergeWritingAhead(DosFile& output, std::atomic<int>& error) {
         std::uint64_t place = places.PlaceOf(first_rank);
         std::string bytes;
         for (std::size_t first = 0; first < count; first += kLinesPerPiece) {
-            bytes.clear();
-            AppendLines(bytes, lines + first, std::min(kLinesPerPiece, count - first), line_end);
+            PutLines(bytes, lines + first, std::min(kLinesPerPiece, count - first), line_end);
             const int failed = DosWriteAt(output, static_cast<std::int64_t>(place), bytes.data(), bytes.size());
             int none = 0;
             if (failed != 0) error.compare_exchange_strong(none, failed);
