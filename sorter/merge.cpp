@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +93,7 @@ int WriteOutput(DosFile& output, const WrittenParts& written) {
 // the order of the ranks: lines of one rank have one length, so the ranks alone tell.
 struct RankPlaces {
     static constexpr std::uint32_t kBlock = 4096;
-    std::vector<std::uint8_t> lengths;       // of each rank's line; rank 0 is no line
+    std::unique_ptr<std::uint8_t[]> lengths;  // of each rank's line from rank 1 on (rank 0 is no line)
     std::size_t line_end = 0;
     std::vector<std::uint64_t> block_start;  // the place of the first rank of every block
 
@@ -111,22 +112,27 @@ RankPlaces PlacesOf(const std::vector<std::vector<std::uint32_t>>& ranks, std::s
     std::uint32_t highest = 0;
     for (const std::vector<std::uint32_t>& run : ranks)
         if (!run.empty()) highest = std::max(highest, run.back());
-    places.lengths.assign(static_cast<std::size_t>(highest) + 1, 0);
-    // Blocks of whole ranks looked up in every run, so that each block's lengths are its own.
+    // Every rank from 1 on is some run's line, so each of its lengths is set below.
+    places.lengths = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(highest) + 1);
     const std::size_t blocks = highest / RankPlaces::kBlock + 1;
     places.block_start.assign(blocks + 1, 0);
-    ParallelFor(blocks, [&](std::size_t block) {
-        const auto low = static_cast<std::uint32_t>(block * RankPlaces::kBlock);
-        const std::uint32_t high = std::min<std::uint32_t>(low + RankPlaces::kBlock, highest + 1);
+    // Spans of whole blocks, each looked up in every run once, so that each span's lengths
+    // and block sums are its own.
+    const std::size_t spans = std::min<std::size_t>(blocks, static_cast<std::size_t>(SorterThreadCount()) * 4);
+    ParallelFor(spans, [&](std::size_t span) {
+        const std::size_t first_block = blocks * span / spans;
+        const std::size_t last_block = blocks * (span + 1) / spans;
+        const auto low = static_cast<std::uint32_t>(first_block * RankPlaces::kBlock);
+        const auto high = static_cast<std::uint32_t>(std::min<std::size_t>(last_block * RankPlaces::kBlock, highest + std::size_t{1}));
         for (std::size_t run = 0; run < ranks.size(); ++run) {
             const std::vector<std::uint32_t>& lines = ranks[run];
             for (auto rank = std::lower_bound(lines.begin(), lines.end(), low); rank != lines.end() && *rank < high; ++rank) {
                 places.lengths[*rank] = RunsInMemory[run].lengths[static_cast<std::size_t>(rank - lines.begin())];
             }
         }
-        std::uint64_t bytes = 0;
-        for (std::uint32_t rank = std::max<std::uint32_t>(low, 1); rank < high; ++rank) bytes += places.lengths[rank] + line_end;
-        places.block_start[block + 1] = bytes;
+        for (std::uint32_t rank = std::max<std::uint32_t>(low, 1); rank < high; ++rank) {
+            places.block_start[rank / RankPlaces::kBlock + 1] += places.lengths[rank] + line_end;
+        }
     });
     for (std::size_t block = 0; block < blocks; ++block) places.block_start[block + 1] += places.block_start[block];
     return places;
