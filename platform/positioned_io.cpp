@@ -1,5 +1,6 @@
 #include "platform/positioned_io.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -34,4 +35,15 @@ int DosWriteAt(DosFile& file, std::int64_t position, const void* buffer, std::ui
         done += static_cast<std::uint64_t>(put);
     }
     return kDosOk;
+}
+
+int DosReserveSize(DosFile& file, std::uint64_t size) {
+    if (file.handle < 0) return kDosFileNotOpen;
+    if (size == 0) return kDosOk;
+    int result = 0;
+    do {
+        result = fallocate(file.handle, 0, 0, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return kDosOk;
+    return DosErrorOf(errno, HostAction::kWrite, std::string());
 }

@@ -11,3 +11,7 @@
 int DosReadAt(DosFile& file, std::int64_t position, void* buffer, std::uint64_t count, std::uint64_t& done);
 // 0, or the DOS error (101 for a full disk, a short write included).
 int DosWriteAt(DosFile& file, std::int64_t position, const void* buffer, std::uint64_t count);
+// Gives the file room for size bytes at once (its size becomes at least size), so that the
+// writes that then fill it from several threads find their room made. 0, or the DOS error
+// (101 for a full disk); a file system that cannot make room ahead is no error.
+int DosReserveSize(DosFile& file, std::uint64_t size);

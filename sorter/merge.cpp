@@ -156,7 +156,14 @@ Replay MergeWritingAhead(DosFile& output, std::atomic<int>& error) {
             place += bytes.size();
         }
     };
-    return ReplayMerge(ranks, RankWriter{[&] { places = PlacesOf(ranks, line_end.size()); }, write});
+    auto find_places = [&] {
+        places = PlacesOf(ranks, line_end.size());
+        // The file's room is made once: each write then only fills its part.
+        const int failed = DosReserveSize(output, places.block_start.back());
+        int none = 0;
+        if (failed != 0) error.compare_exchange_strong(none, failed);
+    };
+    return ReplayMerge(ranks, RankWriter{find_places, write});
 }
 
 void EraseRuns(int count) {

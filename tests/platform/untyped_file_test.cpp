@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/positioned_io.h"
 #include "platform/text_file.h"
 #include "platform/untyped_file.h"
 #include "tests/platform/platform_fixture.h"
@@ -47,6 +48,26 @@ TEST(UntypedFileTest, BytesGoInAndComeBackAsWritten) {
     ASSERT_EQ(DosWrite(file, "ab", 2), kDosOk);
     ASSERT_EQ(DosClose(file), kDosOk);
     EXPECT_EQ(ReadFileBytes(dir / "Data.Bin"), bytes.substr(0, 2) + "ab");
+}
+
+// Room made ahead for a whole file, then filled by writes at their places in any order: the
+// file holds exactly the bytes written, none of the room's own.
+TEST(UntypedFileTest, RoomMadeAheadIsFilledByWritesAtTheirPlaces) {
+    TempDir dir;
+    const std::string parts[] = {std::string(5000, 'a'), std::string("\0\r\n", 3), std::string(70000, 'z')};
+    DosFile file;
+    ASSERT_EQ(DosCreate(dir / "Whole.Bin", file), kDosOk);
+    ASSERT_EQ(DosReserveSize(file, 0), kDosOk);
+    ASSERT_EQ(DosReserveSize(file, 75003), kDosOk);
+    std::int64_t size = 0;
+    ASSERT_EQ(DosSize(file, size), kDosOk);
+    EXPECT_EQ(size, 75003);
+    ASSERT_EQ(DosWriteAt(file, 5003, parts[2].data(), parts[2].size()), kDosOk);
+    ASSERT_EQ(DosWriteAt(file, 0, parts[0].data(), parts[0].size()), kDosOk);
+    ASSERT_EQ(DosWriteAt(file, 5000, parts[1].data(), parts[1].size()), kDosOk);
+    ASSERT_EQ(DosClose(file), kDosOk);
+    EXPECT_TRUE(ReadFileBytes(dir / "Whole.Bin") == parts[0] + parts[1] + parts[2]);
+    EXPECT_EQ(DosReserveSize(file, 10), kDosFileNotOpen);
 }
 
 TEST(UntypedFileTest, FailuresAreDosNumbers) {
