@@ -47,3 +47,8 @@ int DosReserveSize(DosFile& file, std::uint64_t size) {
     if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return kDosOk;
     return DosErrorOf(errno, HostAction::kWrite, std::string());
 }
+
+void DosStartWriting(DosFile& file, std::int64_t position, std::uint64_t count) {
+    if (file.handle < 0 || count == 0) return;
+    sync_file_range(file.handle, static_cast<off_t>(position), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+}

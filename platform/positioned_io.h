@@ -15,3 +15,7 @@ int DosWriteAt(DosFile& file, std::int64_t position, const void* buffer, std::ui
 // writes that then fill it from several threads find their room made. 0, or the DOS error
 // (101 for a full disk); a file system that cannot make room ahead is no error.
 int DosReserveSize(DosFile& file, std::uint64_t size);
+// Starts putting the bytes written from position on (count of them) on the disk, without
+// waiting for it, so that a later DosSync of the file waits for less. Only a hint: a failure
+// here is one that the sync reports.
+void DosStartWriting(DosFile& file, std::int64_t position, std::uint64_t count);

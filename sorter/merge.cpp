@@ -141,7 +141,7 @@ RankPlaces PlacesOf(const std::vector<std::vector<std::uint32_t>>& ranks, std::s
 // The merge's lines. Where it runs in ranges, each range's lines go into the output as soon as
 // they are known, at the place their ranks give them, while the other ranges still run; the
 // first failed write's error goes to error.
-Replay MergeWritingAhead(DosFile& output, std::atomic<int>& error) {
+Replay MergeWritingAhead(DosFile& output, bool durable, std::atomic<int>& error) {
     const std::vector<std::vector<std::uint32_t>> ranks = RankRunLines();
     const std::string_view line_end = LineEndText(OutputLineEnd);
     RankPlaces places;
@@ -153,6 +153,9 @@ Replay MergeWritingAhead(DosFile& output, std::atomic<int>& error) {
             const int failed = DosWriteAt(output, static_cast<std::int64_t>(place), bytes.data(), bytes.size());
             int none = 0;
             if (failed != 0) error.compare_exchange_strong(none, failed);
+            // The disk takes the bytes while the merge goes on, and the sync at the end
+            // waits for less.
+            if (durable) DosStartWriting(output, static_cast<std::int64_t>(place), bytes.size());
             place += bytes.size();
         }
     };
@@ -188,7 +191,7 @@ void MergeRuns(bool keep_durable) {
         StopWith("\xFE Error: cannot create ", OutputName);
     }
     std::atomic<int> early_error{0};
-    const Replay replay = MergeWritingAhead(output, early_error);
+    const Replay replay = MergeWritingAhead(output, keep_durable, early_error);
     const WrittenParts& written = replay.parts;
     std::size_t written_count = 0;
     for (const WrittenPart& part : written) written_count += part.lines.size() - part.first;

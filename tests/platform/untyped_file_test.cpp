@@ -51,7 +51,8 @@ TEST(UntypedFileTest, BytesGoInAndComeBackAsWritten) {
 }
 
 // Room made ahead for a whole file, then filled by writes at their places in any order: the
-// file holds exactly the bytes written, none of the room's own.
+// file holds exactly the bytes written, none of the room's own. A closed file has no room to
+// make, and nothing to start writing.
 TEST(UntypedFileTest, RoomMadeAheadIsFilledByWritesAtTheirPlaces) {
     TempDir dir;
     const std::string parts[] = {std::string(5000, 'a'), std::string("\0\r\n", 3), std::string(70000, 'z')};
@@ -65,9 +66,13 @@ TEST(UntypedFileTest, RoomMadeAheadIsFilledByWritesAtTheirPlaces) {
     ASSERT_EQ(DosWriteAt(file, 5003, parts[2].data(), parts[2].size()), kDosOk);
     ASSERT_EQ(DosWriteAt(file, 0, parts[0].data(), parts[0].size()), kDosOk);
     ASSERT_EQ(DosWriteAt(file, 5000, parts[1].data(), parts[1].size()), kDosOk);
+    // Started on its way to the disk early, then made durable: the bytes stay as written.
+    DosStartWriting(file, 0, 75003);
+    ASSERT_EQ(DosSync(file), kDosOk);
     ASSERT_EQ(DosClose(file), kDosOk);
     EXPECT_TRUE(ReadFileBytes(dir / "Whole.Bin") == parts[0] + parts[1] + parts[2]);
     EXPECT_EQ(DosReserveSize(file, 10), kDosFileNotOpen);
+    DosStartWriting(file, 0, 10);
 }
 
 TEST(UntypedFileTest, FailuresAreDosNumbers) {
