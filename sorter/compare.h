@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "sorter/byte_words.h"
+
 // The byte as CompareLines sees it: a..z turned into A..Z, all others unchanged.
 inline unsigned char UpperByte(unsigned char byte) {
     return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 0x20) : byte;
@@ -28,12 +30,10 @@ struct CompareKey {
 
 // Eight bytes at once: a byte below 80h that is at least "a" and at most "z" loses its 20h.
 inline std::uint64_t UpperWord(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t seven_bits = bytes & ~kHighBits;
-    const std::uint64_t from_a = seven_bits + (0x80 - 'a') * kOnes;      // high bit: at least a
-    const std::uint64_t past_z = seven_bits + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond z
-    const std::uint64_t lower = (from_a ^ past_z) & ~bytes & kHighBits;
+    const std::uint64_t seven_bits = bytes & ~kByteHighBits;
+    const std::uint64_t from_a = seven_bits + (0x80 - 'a') * kByteOnes;      // high bit: at least a
+    const std::uint64_t past_z = seven_bits + (0x80 - 'z' - 1) * kByteOnes;  // high bit: beyond z
+    const std::uint64_t lower = (from_a ^ past_z) & ~bytes & kByteHighBits;
     return bytes ^ (lower >> 2);
 }
 
