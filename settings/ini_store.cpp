@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 #include "platform/untyped_file.h"
 #include "settings/ini_cache.h"
+#include "settings/ini_changes.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ struct IniStore {
     std::string after_mark;
     // The one form of line end the file had (CR LF for a mix or a new file), kept by the commit.
     LineEnds ends = LineEnds::kCrLf;
+    // This run's writes since the file was loaded or committed, and the file's text then:
+    // a commit that finds another text carries the writes over to it.
+    IniChanges changes;
+    std::string text_as_read;
 };
 
 IniStore Store;
@@ -55,36 +60,38 @@ void SplitIniFile(const Text& file, Text& directory, Text& name) {
 }
 
 // Reads every non-empty line of the file into the cache, in file order.
-void LoadIniFile() {
-    ClearIniCache(Store.cache);
-    Store.after_mark.clear();
-    Store.ends = LineEnds::kCrLf;
-    Store.load_failed = false;
-    Store.load_error = 0;
+void LoadIniFile(IniStore& store) {
+    ClearIniCache(store.cache);
+    store.after_mark.clear();
+    store.ends = LineEnds::kCrLf;
+    store.load_failed = false;
+    store.load_error = 0;
     std::uint8_t attributes = 0;
-    int status = DosGetAttributes(Store.ini_name.View(), attributes);
+    int status = DosGetAttributes(store.ini_name.View(), attributes);
     if (status == kDosFileNotFound || status == kDosPathNotFound) return;  // made by the commit
     TextFile file;
-    if (status == kDosOk) status = TextOpenRead(Store.ini_name.View(), file);
+    if (status == kDosOk) status = TextOpenRead(store.ini_name.View(), file);
     if (status == kDosOk) {
         std::string line;
         while (status == kDosOk && !TextEof(file)) {
             status = TextReadLongLine(file, line);
             // A line too long to hold whole is refused: the file is never written then.
             if (status == kDosOk && file.line_cut) status = kDosLineTooLong;
-            if (status == kDosOk && !line.empty()) AppendIniLine(Store.cache, std::move(line));
+            if (status == kDosOk && !line.empty()) AppendIniLine(store.cache, std::move(line));
         }
-        if (status == kDosOk) Store.ends = TextLineEnds(file);
-        if (status == kDosOk && file.more_after_mark) status = TextReadAfterMark(file, Store.after_mark);
+        if (status == kDosOk) store.ends = TextLineEnds(file);
+        if (status == kDosOk && file.more_after_mark) status = TextReadAfterMark(file, store.after_mark);
         int closing = TextClose(file);
         if (status == kDosOk) status = closing;
     }
     if (status != kDosOk) {
-        ClearIniCache(Store.cache);
-        Store.after_mark.clear();
-        Store.load_failed = true;
-        Store.load_error = status;
+        ClearIniCache(store.cache);
+        store.after_mark.clear();
+        store.load_failed = true;
+        store.load_error = status;
     }
+    store.changes.clear();
+    store.text_as_read = IniFileText(store.cache, LineEndText(store.ends)) + store.after_mark;
 }
 
 // The first step of every operation: the file named, its three names, and its cache. False,
@@ -102,13 +109,12 @@ bool SelectIniFile(const Text& file) {
     Store.bak_name = base + ".BAK";
     if (!Store.held) {
         Store.name_part = name;
-        LoadIniFile();
+        LoadIniFile(Store);
         Store.held = true;
     }
     return true;
 }
 
-bool IsNill(const Text& text) { return text == "NILL"; }
 bool IsNillAnyCase(const Text& text) { return IniUpperCase(text) == "NILL"; }
 
 // A text that a line of the file cannot hold: a line end would split the entry into other lines
@@ -164,6 +170,60 @@ int ReplaceIniFile(std::string& temporary) {
     return error == kDosOk ? 0 : CommitFailed(Store.ini_name, error);
 }
 
+// The file as it stands now, when another run committed since it was read: this run's
+// writes carried over to it. False, with the cache as it was, when it cannot be read now.
+bool TakeFileAsItStands(int& error) {
+    IniStore now;
+    now.ini_name = Store.ini_name;
+    LoadIniFile(now);
+    if (now.load_failed) {
+        error = now.load_error;
+        return false;
+    }
+    if (now.text_as_read == Store.text_as_read) return true;
+    ReplayIniChanges(now.cache, Store.changes);
+    std::swap(Store.cache, now.cache);
+    std::swap(Store.after_mark, now.after_mark);
+    Store.ends = now.ends;
+    return true;
+}
+
+// The bytes of the file, or false when there is none to read.
+bool FileBytes(const Text& name, std::string& bytes) {
+    DosFile file;
+    if (DosOpen(name.View(), FileMode::kRead, file) != kDosOk) return false;
+    std::int64_t size = 0;
+    if (DosSize(file, size) != kDosOk) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    std::uint32_t done = 0;
+    if (DosRead(file, bytes.data(), static_cast<std::uint32_t>(size), done) != kDosOk) return false;
+    return done == size;
+}
+
+// The commit under the lock. A file that already holds the text is left as it is: no new
+// file, no backup.
+int CommitOverFileAsItStands() {
+    int error = kDosOk;
+    if (!TakeFileAsItStands(error)) return CommitFailed(Store.ini_name, error);
+    const std::string text = IniFileText(Store.cache, LineEndText(Store.ends)) + Store.after_mark;
+    std::string bytes;
+    if (FileBytes(Store.ini_name, bytes) && bytes == text) {
+        Store.changes.clear();
+        Store.text_as_read = text;
+        return 0;
+    }
+    std::string temporary;
+    // Told by the settings file's name: the temporary file's own name means nothing to a user.
+    if (error = WriteTemporaryFile(temporary); error != kDosOk) return CommitFailed(Store.ini_name, error);
+    int result = ReplaceIniFile(temporary);
+    if (!temporary.empty()) DosErase(temporary);
+    if (result == 0) {
+        Store.changes.clear();
+        Store.text_as_read = text;
+    }
+    return result;
+}
+
 void CommitAtProgramEnd() {
     if (!Store.held) return;
     const bool committed = CommitIni() == 0;
@@ -201,26 +261,8 @@ int WriteIniString(const Text& file, const Text& section, const Text& key, const
     if (FileCannotHold(section) || FileCannotHold(key) || FileCannotHold(value)) return -1;
     if (LookupCannotFind(section, key)) return -1;
 
-    IniBlocks::iterator block;
-    bool section_found = FindIniSection(Store.cache, section, block);
-    IniLines::iterator line;
-    bool entry_found = section_found && FindIniKey(*block, key, line);
-    if (IsNill(key) && IsNill(value)) {
-        if (section_found) RemoveIniSection(Store.cache, block);
-    } else if (IsNill(value)) {
-        if (entry_found) RemoveIniLine(*block, line);
-    } else {
-        // Built whole: a key and a value of a text each make a line longer than a text.
-        std::string entry = key.Str() + "=" + value.Str();
-        if (entry_found) {
-            ReplaceIniLine(line, std::move(entry));
-        } else if (section_found) {
-            InsertIniLine(Store.cache, block, std::move(entry));
-        } else {
-            AppendIniLine(Store.cache, Text("[" + section + "]").Str());
-            AppendIniLine(Store.cache, std::move(entry));
-        }
-    }
+    IniChange change{section, key, value};
+    if (ApplyIniChange(Store.cache, change)) Store.changes.push_back(std::move(change));
     return -1;
 }
 
@@ -228,16 +270,13 @@ int CommitIni() {
     CommitFailure = {};
     if (!Store.held) return -1;
     if (Store.load_failed) return CommitFailed(Store.ini_name, Store.load_error);
-    std::string temporary;
-    // Told by the settings file's name: the temporary file's own name means nothing to a user.
-    if (int error = WriteTemporaryFile(temporary); error != kDosOk) return CommitFailed(Store.ini_name, error);
-    // Commits of other runs at the same time come whole before or after this one. Where no
-    // lock can be had (a directory this user may not write to), the commit goes on without.
+    // Commits of other runs at the same time come whole before or after this one, from the
+    // reading of the file as it stands to the rename. Where no lock can be had (a directory
+    // this user may not write to), the commit goes on without.
     FileLock lock;
     LockFileBeside(Store.ini_name.View(), lock, nullptr);
-    int result = ReplaceIniFile(temporary);
+    int result = CommitOverFileAsItStands();
     UnlockFile(lock);
-    if (!temporary.empty()) DosErase(temporary);
     return result;
 }
 
@@ -257,6 +296,8 @@ void ReleaseIniCache() {
     Store.name_part.Clear();
     ClearIniCache(Store.cache);
     Store.after_mark.clear();
+    Store.changes.clear();
+    Store.text_as_read.clear();
 }
 
 void InstallIniExitHook() { AddExitHook(CommitAtProgramEnd); }

@@ -300,7 +300,8 @@ TEST(PopupBadInput, SettingsFileContents) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, FatalLine(1, " Can not find /TM/MSGINFO.SYS"));
     EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
-    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), cr_only);
+    // Its bytes would not change: it is not written again, and has no backup.
+    EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), cr_only);
 }
 

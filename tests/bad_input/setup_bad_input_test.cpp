@@ -219,7 +219,8 @@ TEST(SetupBadInput, SettingsFileContents) {
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open /MAIL/TM.CFG: path not found"));
-    EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), cr_only);
+    // Its bytes would not change: it is not written again, and has no backup.
+    EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     EXPECT_EQ(scene.Ini(), cr_only);
 }
 

@@ -147,8 +147,9 @@ TEST_F(QuiloInitTest, MakesAProgramDirectoryAndKeepsTheUsersFilesOnTheNextRun) {
     EXPECT_EQ(ReadFileBytes(dir + "/smile.txt"), CrLfLines({"", "My own smile"}));
     EXPECT_EQ(ReadFileBytes(dir + "/QUILO.INI"), ini);
     EXPECT_EQ(LinkTarget(dir + "/quilo"), prefix + "/lib/quilo/quilo");
+    // The cancelled run changed no setting, so the settings file was not written again.
     EXPECT_EQ(FilesBelow(dir),
-              (std::vector<std::string>{"QUILO.BAK", "QUILO.INI", "QUILO.TAG", "quilo", "setup", "smile.txt"}));
+              (std::vector<std::string>{"QUILO.INI", "QUILO.TAG", "quilo", "setup", "smile.txt"}));
 }
 
 TEST_F(QuiloInitTest, WithoutADirectoryMakesTheOneInTheHomeDirectory) {

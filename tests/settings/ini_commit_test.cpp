@@ -90,9 +90,10 @@ TEST_F(IniCommitTest, BackupRotatesOverTwoCommits) {
     EXPECT_EQ(Commit(), 0);
     EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n");
     EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=1\r\n");
+    // A commit that would not change the file leaves it and its backup be.
     EXPECT_EQ(Commit(), 0) << "a commit without a change";
     EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n");
-    EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=2\r\n");
+    EXPECT_EQ(ReadFileBytes(Bak()), "[S]\r\nA=1\r\n");
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 

@@ -217,11 +217,13 @@ std::string IniFault(const std::string& text, const std::vector<std::string>& re
 }
 
 // The settings file and its backup after runs at the same time: each whole, and the backup a
-// file of its own.
-void ExpectWholeSettings(const std::string& program, const std::vector<std::string>& required, const std::string& what) {
+// file of its own. The backup holds the lines the settings file had before the runs; it
+// need not hold what they added, as a commit that would not change the file leaves it be.
+void ExpectWholeSettings(const std::string& program, const std::vector<std::string>& required,
+                         const std::vector<std::string>& required_before, const std::string& what) {
     const std::string ini = program + "QUILO.INI", bak = program + "QUILO.BAK";
     EXPECT_EQ(IniFault(ReadFileBytes(ini), required), "") << what << ": QUILO.INI\n" << ReadFileBytes(ini);
-    EXPECT_EQ(IniFault(ReadFileBytes(bak), required), "") << what << ": QUILO.BAK\n" << ReadFileBytes(bak);
+    EXPECT_EQ(IniFault(ReadFileBytes(bak), required_before), "") << what << ": QUILO.BAK\n" << ReadFileBytes(bak);
     FileId ini_id = IdOf(ini), bak_id = IdOf(bak);
     EXPECT_FALSE(ini_id.device == bak_id.device && ini_id.inode == bak_id.inode) << what << ": QUILO.BAK is QUILO.INI";
     EXPECT_EQ(ini_id.links, 1u) << what;
@@ -249,9 +251,9 @@ void ExpectBothTaglines(const SharedScene& scene, bool msg_scan, const Ended& fi
         EXPECT_TRUE(backup == kOriginal || backup == kRewritten + kFirstBlock || backup == kRewritten + kSecondBlock)
             << what << ": the backup is\n" << backup;
     }
-    ExpectWholeSettings(scene.program, {"[Settings]", msg_scan ? "MsgScan=TRUE" : "MsgScan=FALSE", "[Echo]",
-                                        "NET_DEV=QUILO.TAG"},
-                        what);
+    const std::string msg_scan_line = msg_scan ? "MsgScan=TRUE" : "MsgScan=FALSE";
+    ExpectWholeSettings(scene.program, {"[Settings]", msg_scan_line, "[Echo]", "NET_DEV=QUILO.TAG"},
+                        {"[Settings]", msg_scan_line}, what);
     EXPECT_EQ(RunTemporaryFiles(scene.program), std::vector<std::string>{}) << what;
     EXPECT_EQ(RunTemporaryFiles(scene.termail), std::vector<std::string>{}) << what;
 }
@@ -364,7 +366,7 @@ TEST(ConcurrentRuns, PopUpAndSetUpLoopsOnOneProgramDirectory) {
     reader.join();
     for (int loop = 0; loop < 3; ++loop) EXPECT_EQ(failures[loop], std::vector<std::string>{}) << "loop " << loop;
     EXPECT_EQ(seen_faults, std::vector<std::string>{});
-    ExpectWholeSettings(scene.program, required, "after the loops");
+    ExpectWholeSettings(scene.program, required, required, "after the loops");
     // The message: its rewritten start, then every pop-up run's block.
     const std::string message = ReadFileBytes(scene.message);
     ASSERT_EQ(message.rfind(kRewritten, 0), 0u) << message;
