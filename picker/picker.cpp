@@ -71,7 +71,7 @@ void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t 
     Picker.path = path;
     ResetPickerPosition();
     Picker.result = -1;
-    LoadTaglineFile(path);
+    LoadTaglineFile(path, Picker.base);
 }
 
 void BeginPickerPass() {

@@ -37,14 +37,14 @@ bool SaveQuestion() {
     if (!TaglinesModified) return true;
     int answer = Answer("Save current file?");
     if (answer == kAnswerEsc) return false;
-    if (answer == kAnswerYes) SaveTaglineFile(Picker.path);
+    if (answer == kAnswerYes) SaveTaglineFile(Picker.path, Picker.base);
     return true;
 }
 
 void DeleteTagline() {
     if (Answer("Delete Tagline?") != kAnswerYes) return;
     WriteTagline(Picker.CurrentIndex, kDeletedMark);
-    SaveTaglineFile(Picker.path);
+    SaveTaglineFile(Picker.path, Picker.base);
     DrawPickerPage();
 }
 
@@ -83,7 +83,7 @@ void LoadAnotherFile() {
     }
     ShowFileName(new_path, Picker.x2 - 13, Picker.y1 - 1, Picker.attr);
     ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
-    LoadTaglineFile(new_path);
+    LoadTaglineFile(new_path, Picker.base);
     ResetPickerPosition();
     DrawPickerPage();
     TaglinesModified = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "picker/list_position.h"
+#include "picker/tagline_changes.h"
 #include "platform/text.h"
 
 struct PickerState {
@@ -15,6 +16,7 @@ struct PickerState {
     std::uint8_t bar_attr = 0;
 
     Text path;                     // the tagline file shown
+    TaglineFileBase base;          // that file as this run last loaded or saved it
     ListPosition list;             // TopIndex on row y1, BarRow y1..y2
     std::int16_t ColumnOffset = 1; // the first character shown of every tagline
     std::int32_t CurrentIndex = 0;  // the entry under the bar

@@ -1,6 +1,6 @@
 #include "picker/tagline_file.h"
 
-#include "picker/replace_text_file.h"
+#include "picker/tagline_save.h"
 #include "picker/tagline_store.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -20,7 +20,45 @@ namespace {
 
 std::uint8_t BoxAttr() { return static_cast<std::uint8_t>(Settings.RevHigh); }
 
-// "~" switches the highlight when a tagline is drawn, so no tagline may hold one.
+// The reason the file as loaded may not be written, if any.
+TaglineSaveRefusal RefusalOfLoad() {
+    if (TaglineFileIncomplete) return TaglineSaveRefusal::kIncomplete;
+    if (TaglineFileCut) return TaglineSaveRefusal::kCut;
+    if (TaglineFileGoesOn) return TaglineSaveRefusal::kGoesOn;
+    if (TaglineFileUnreadable) return TaglineSaveRefusal::kUnreadable;
+    return TaglineSaveRefusal::kNone;
+}
+
+// Says why the file is not saved; false when it may be.
+bool RefuseSave(TaglineSaveRefusal refusal, const Text& path) {
+    switch (refusal) {
+        case TaglineSaveRefusal::kNone: return false;
+        case TaglineSaveRefusal::kIncomplete:
+            MessageBox("Too many taglines in this file!|Only " +
+                           IntToStr(TaglineCapacity(Settings.MaxTagLines)) +
+                           " lines read, so the file is not saved.",
+                       10, 10, 70, 13, BoxAttr());
+            break;
+        case TaglineSaveRefusal::kCut:
+            MessageBox("Lines longer than 255 characters in this file!|"
+                       "They were cut, so the file is not saved.",
+                       10, 10, 70, 13, BoxAttr());
+            break;
+        case TaglineSaveRefusal::kGoesOn:
+            MessageBox("This file goes on after an end-of-file mark!|"
+                       "Only the lines before it were read, so it is not saved.",
+                       10, 10, 70, 13, BoxAttr());
+            break;
+        case TaglineSaveRefusal::kUnreadable:
+            MessageBox("Can not open " + NameExtOf(path) + "|so the file is not saved.", 10, 10,
+                       70, 13, BoxAttr());
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
 void RemoveTildes(Text& line) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < line.size(); ++i)
@@ -28,13 +66,11 @@ void RemoveTildes(Text& line) {
     line.Resize(kept);
 }
 
-}  // namespace
-
 bool IsDeletedTagline(const Text& tagline) {
     return UpperCase(Copy(tagline, 1, 9)) == UpperCase(Text(kDeletedMark));
 }
 
-void LoadTaglineFile(const Text& path) {
+void LoadTaglineFile(const Text& path, TaglineFileBase& base) {
     Text empty;
     for (std::int32_t i = 1; i <= TaglineCount; ++i) WriteTagline(i, empty);
     TaglineFileIncomplete = false;
@@ -43,6 +79,7 @@ void LoadTaglineFile(const Text& path) {
     TaglineFileGoesOn = false;
     TaglineFileLineEnds = LineEnds::kCrLf;
     std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
+    base = TaglineFileBase();
 
     TextFile file;
     if (TextOpenRead(path.View(), file) != kDosOk) {
@@ -55,6 +92,7 @@ void LoadTaglineFile(const Text& path) {
         return;
     }
     std::int32_t count = 0;
+    std::vector<std::string> lines;
     Text line;
     while (!TextEof(file) && count < limit) {
         // A line longer than a tagline loads as its first 255 characters.
@@ -67,6 +105,7 @@ void LoadTaglineFile(const Text& path) {
         ++count;
         RemoveTildes(line);
         WriteTagline(count, line);
+        lines.push_back(line.Str());
     }
     TaglineCount = static_cast<std::int16_t>(count);
     // Only a file that goes on beyond the limit is incomplete; one of exactly the limit's
@@ -83,6 +122,7 @@ void LoadTaglineFile(const Text& path) {
     TextClose(file);
     TaglineFileLineEnds = TextLineEnds(file);
     TaglinesModified = false;
+    base = BaseOfLoadedLines(std::move(lines));
 
     if (TaglineCount + 1 > limit) {
         MessageBox("Too many taglines in this file!|Only " + IntToStr(limit) +
@@ -91,44 +131,17 @@ void LoadTaglineFile(const Text& path) {
     }
 }
 
-bool SaveTaglineFile(const Text& path) {
+bool SaveTaglineFile(const Text& path, TaglineFileBase& base) {
     // Without the store (the heap ran out) every entry reads as nothing: writing would
     // replace the collection with empty lines. Like a file that cannot be created, this is
     // not reported, and the file stays as it was.
     if (!TaglineStoreExists()) return false;
-    if (TaglineFileIncomplete) {
-        MessageBox("Too many taglines in this file!|Only " +
-                       IntToStr(TaglineCapacity(Settings.MaxTagLines)) +
-                       " lines read, so the file is not saved.",
-                   10, 10, 70, 13, BoxAttr());
-        return false;
-    }
-    if (TaglineFileCut) {
-        MessageBox("Lines longer than 255 characters in this file!|"
-                   "They were cut, so the file is not saved.",
-                   10, 10, 70, 13, BoxAttr());
-        return false;
-    }
-    if (TaglineFileGoesOn) {
-        MessageBox("This file goes on after an end-of-file mark!|"
-                   "Only the lines before it were read, so it is not saved.",
-                   10, 10, 70, 13, BoxAttr());
-        return false;
-    }
-    if (TaglineFileUnreadable) {
-        MessageBox("Can not open " + NameExtOf(path) + "|so the file is not saved.", 10, 10,
-                   70, 13, BoxAttr());
-        return false;
-    }
-    bool replaced = ReplaceTextFile(path, [](TextFile& file) {
-        file.write_ends = TaglineFileLineEnds;
-        Text tagline;
-        for (std::int32_t i = 1; i <= TaglineCount; ++i) {
-            ReadTagline(i, tagline);
-            if (!IsDeletedTagline(tagline)) TextWriteLine(file, tagline.View());
-        }
-    });
-    if (!replaced) return false;
+    if (RefuseSave(RefusalOfLoad(), path)) return false;
+    TaglineSaveOutcome outcome = SaveTaglineChanges(path, base);
+    if (RefuseSave(outcome.refusal, path) || !outcome.written) return false;
     TaglinesModified = false;
+    if (outcome.changed_meanwhile)
+        MessageBox("This file had changed meanwhile!|Where a tagline was changed twice, yours stands.",
+                   10, 10, 70, 13, BoxAttr());
     return true;
 }

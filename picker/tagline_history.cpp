@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "picker/replace_text_file.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "settings/settings.h"
@@ -24,39 +25,58 @@ void KeepKeys() {
     for (const Text& tagline : History.taglines) History.keys.insert(TaglineKey(tagline));
 }
 
-void LoadHistory() {
-    History.loaded = true;
-    History.taglines.clear();
+// The file's lines, oldest first, its newest kHistoryLength of them. False for a file that
+// is there but cannot be read whole; a missing one is empty.
+bool ReadHistoryFile(std::vector<Text>& taglines) {
+    taglines.clear();
     TextFile file;
     if (TextOpenRead(HistoryFilePath().View(), file) != kDosOk) {
-        // Only a missing file is an empty history; one that is there is kept.
         std::uint8_t attributes = 0;
-        History.read_failed = DosGetAttributes(HistoryFilePath().View(), attributes) == kDosOk;
-        return;
+        return DosGetAttributes(HistoryFilePath().View(), attributes) != kDosOk;
     }
+    bool whole = true;
     Text line;
     while (!TextEof(file)) {
         if (TextReadLine(file, line) != kDosOk) {
-            History.read_failed = true;
+            whole = false;
             break;
         }
-        History.taglines.push_back(line);
+        taglines.push_back(line);
     }
-    if (file.error != kDosOk) History.read_failed = true;
+    if (file.error != kDosOk) whole = false;
     TextClose(file);
     // A file made longer by hand keeps its newest lines.
-    if (History.taglines.size() > kHistoryLength)
-        History.taglines.erase(History.taglines.begin(),
-                               History.taglines.end() - kHistoryLength);
+    if (taglines.size() > kHistoryLength)
+        taglines.erase(taglines.begin(), taglines.end() - kHistoryLength);
+    return whole;
+}
+
+void LoadHistory() {
+    History.loaded = true;
+    History.read_failed = !ReadHistoryFile(History.taglines);
     KeepKeys();
 }
 
-// The whole file, or nothing: the old file stays when any step fails.
-void WriteHistory() {
+void AddNewest(std::vector<Text>& taglines, const Text& tagline) {
+    taglines.push_back(tagline);
+    if (taglines.size() > kHistoryLength) taglines.erase(taglines.begin());
+}
+
+// The newest tagline goes to the end of the file as it stands now, under its lock, so that
+// the taglines other runs added meanwhile stay. The whole file, or nothing: the old file
+// stays when any step fails.
+void WriteHistory(const Text& newest) {
     if (History.read_failed) return;
-    ReplaceTextFile(HistoryFilePath(), [](TextFile& file) {
-        for (const Text& tagline : History.taglines) TextWriteLine(file, tagline.View());
-    });
+    FileLock lock;
+    LockFileBeside(HistoryFilePath().View(), lock, nullptr);
+    std::vector<Text> now;
+    if (ReadHistoryFile(now)) {
+        AddNewest(now, newest);
+        ReplaceTextFile(HistoryFilePath(), [&now](TextFile& file) {
+            for (const Text& tagline : now) TextWriteLine(file, tagline.View());
+        });
+    }
+    UnlockFile(lock);
 }
 
 }  // namespace
@@ -79,8 +99,7 @@ bool RecentlyUsed(const Text& tagline) {
 
 void RememberAppendedTagline(const Text& tagline) {
     RecentTaglines();
-    History.taglines.push_back(tagline);
-    if (History.taglines.size() > kHistoryLength) History.taglines.erase(History.taglines.begin());
+    AddNewest(History.taglines, tagline);
     KeepKeys();
-    WriteHistory();
+    WriteHistory(tagline);
 }

@@ -23,5 +23,6 @@ bool SameTagline(const Text& a, const Text& b);
 
 bool RecentlyUsed(const Text& tagline);
 
-// Adds tagline as the newest, drops the oldest beyond kHistoryLength and writes the file.
+// Adds tagline as the newest, drops the oldest beyond kHistoryLength and adds it to the file
+// as it stands then, so that the taglines other runs added meanwhile stay.
 void RememberAppendedTagline(const Text& tagline);

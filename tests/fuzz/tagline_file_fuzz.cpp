@@ -34,9 +34,10 @@ std::string EntryText(std::int32_t index) {
 }
 
 // Loads the file and checks the store; returns the number of lines the file holds.
-std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std::int32_t limit) {
+std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std::int32_t limit,
+                         TaglineFileBase& base) {
     UseMemoryKeys("\r");
-    LoadTaglineFile(Text(path));
+    LoadTaglineFile(Text(path), base);
     bool box = KeyWasTaken();
     FUZZ_CHECK(!TaglinesModified, "a load clears the modified flag");
     if (bytes == nullptr) {
@@ -64,7 +65,7 @@ std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std:
     return expected.size();
 }
 
-void SaveAndCheck(const std::string& path, const std::string* before) {
+void SaveAndCheck(const std::string& path, const std::string* before, TaglineFileBase& base) {
     UseMemoryKeys("\r");
     bool refused = TaglineFileIncomplete || TaglineFileCut || (before != nullptr && GoesOnAfterMark(*before));
     // The lines end as the file's did.
@@ -75,7 +76,7 @@ void SaveAndCheck(const std::string& path, const std::string* before) {
         if (!PlainDeleted(entry)) expected += entry + end;
     }
     std::vector<std::string> names_before = FuzzDirectoryNames(FuzzDirectory());
-    bool saved = SaveTaglineFile(Text(path));
+    bool saved = SaveTaglineFile(Text(path), base);
     std::string after;
     bool there = ReadFuzzFile(path, after);
     if (refused) {
@@ -113,15 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!second_missing) WriteFuzzFile(second_path, second);
 
     CreateTaglineStore(Settings.MaxTagLines);
-    LoadAndCheck(first_path, &first, limit);
+    TaglineFileBase base;
+    LoadAndCheck(first_path, &first, limit, base);
     std::int16_t first_count = TaglineCount;
-    if (save_first) SaveAndCheck(first_path, &first);
+    if (save_first) SaveAndCheck(first_path, &first, base);
 
-    LoadAndCheck(second_path, second_missing ? nullptr : &second, limit);
+    LoadAndCheck(second_path, second_missing ? nullptr : &second, limit, base);
     // Nothing of the first file shows beyond the second's lines.
     for (std::int32_t i = TaglineCount + 1; i <= first_count && i <= TaglineStoreCapacity(); ++i)
         FUZZ_CHECK(EntryText(i).empty(), "entry " + std::to_string(i) + " of the first file is left");
-    if (save_second) SaveAndCheck(second_path, second_missing ? nullptr : &second);
+    if (save_second) SaveAndCheck(second_path, second_missing ? nullptr : &second, base);
 
     ReleaseTaglineStore();
     return 0;

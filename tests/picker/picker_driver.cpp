@@ -101,9 +101,10 @@ int main(int argc, char** argv) {
     } else if (mode == "load") {
         // load <tagline file> [save]: the loader, then optionally the save
         CreateTaglineStore(Settings.MaxTagLines);
-        LoadTaglineFile(Argument(2));
+        TaglineFileBase base;
+        LoadTaglineFile(Argument(2), base);
         if (Argument(3) == "save")
-            ConsoleWriteLine(std::string("saved=") + (SaveTaglineFile(Argument(2)) ? "1" : "0"));
+            ConsoleWriteLine(std::string("saved=") + (SaveTaglineFile(Argument(2), base) ? "1" : "0"));
         PrintSettings();
     } else if (mode == "overflow") {
         // the report of a heap that ran out, on a store of 10 slots

@@ -35,6 +35,7 @@ protected:
     }
 
     TempDir dir;
+    TaglineFileBase base;
 };
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
@@ -63,14 +64,14 @@ TEST_F(TaglineFileTest, LinesEndAtCrLfCrOrLfAndTheLoaderCleansThem) {
     for (const Case& c : cases) {
         WriteFileBytes(dir / "CASE.TAG", c.bytes);
         TaglinesModified = true;
-        LoadTaglineFile(Path("CASE.TAG"));
+        LoadTaglineFile(Path("CASE.TAG"), base);
         EXPECT_EQ(Loaded(), c.taglines) << c.name;
         EXPECT_FALSE(TaglinesModified) << c.name;
         EXPECT_FALSE(TaglineFileIncomplete) << c.name;
     }
     for (const LineEndForm& form : LineEndForms({"one", "", "thr~ee"})) {
         WriteFileBytes(dir / "CASE.TAG", form.bytes);
-        LoadTaglineFile(Path("CASE.TAG"));
+        LoadTaglineFile(Path("CASE.TAG"), base);
         EXPECT_EQ(Loaded(), (std::vector<std::string>{"one", "", "three"})) << form.label;
     }
 }
@@ -81,8 +82,8 @@ TEST_F(TaglineFileTest, AShorterFileEmptiesTheEntriesOfTheLongerOne) {
     for (int i = 1; i <= 5; ++i) five.push_back("five " + std::to_string(i));
     WriteFileBytes(dir / "TEN.TAG", CrLfLines(ten));
     WriteFileBytes(dir / "FIVE.TAG", CrLfLines(five));
-    LoadTaglineFile(Path("TEN.TAG"));
-    LoadTaglineFile(Path("FIVE.TAG"));
+    LoadTaglineFile(Path("TEN.TAG"), base);
+    LoadTaglineFile(Path("FIVE.TAG"), base);
     EXPECT_EQ(TaglineCount, 5);
     for (std::int32_t i = 6; i <= 10; ++i) {
         Text line("not read");
@@ -93,10 +94,10 @@ TEST_F(TaglineFileTest, AShorterFileEmptiesTheEntriesOfTheLongerOne) {
 
 TEST_F(TaglineFileTest, TheNamesOfTheFileMatchWithoutRegardToCase) {
     WriteFileBytes(dir / "quilo.tag", "found\r\n");
-    LoadTaglineFile(Path("QUILO.TAG"));
+    LoadTaglineFile(Path("QUILO.TAG"), base);
     EXPECT_EQ(Loaded(), std::vector<std::string>{"found"});
     WriteTagline(1, "changed");
-    ASSERT_TRUE(SaveTaglineFile(Path("QUILO.TAG")));
+    ASSERT_TRUE(SaveTaglineFile(Path("QUILO.TAG"), base));
     EXPECT_EQ(ReadFileBytes(dir / "quilo.tag"), "changed\r\n");
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"quilo.tag"});
 }
@@ -117,12 +118,13 @@ TEST_F(TaglineFileTest, SavingWritesCrLfAfterEveryLineAndDropsDeletedOnes) {
         {"a shorter start counts not", {"*Delete", "*Deleted"}, "*Delete\r\n*Deleted\r\n"},
     };
     for (const Case& c : cases) {
+        WriteFileBytes(dir / "SAVE.TAG", "old contents\r\n");
+        LoadTaglineFile(Path("SAVE.TAG"), base);
         TaglineCount = static_cast<std::int16_t>(c.entries.size());
         for (std::size_t i = 0; i < c.entries.size(); ++i)
             WriteTagline(static_cast<std::int32_t>(i + 1), Text(c.entries[i]));
         TaglinesModified = true;
-        WriteFileBytes(dir / "SAVE.TAG", "old contents\r\n");
-        EXPECT_TRUE(SaveTaglineFile(Path("SAVE.TAG"))) << c.name;
+        EXPECT_TRUE(SaveTaglineFile(Path("SAVE.TAG"), base)) << c.name;
         EXPECT_EQ(ReadFileBytes(dir / "SAVE.TAG"), c.bytes) << c.name;
         EXPECT_FALSE(TaglinesModified) << c.name;
     }
@@ -132,8 +134,8 @@ TEST_F(TaglineFileTest, SavingWritesCrLfAfterEveryLineAndDropsDeletedOnes) {
 
 TEST_F(TaglineFileTest, ALoadAndSaveRoundTripGivesCrLfLines) {
     WriteFileBytes(dir / "ROUND.TAG", "one\r\ntwo~\r\n\r\nlast");
-    LoadTaglineFile(Path("ROUND.TAG"));
-    ASSERT_TRUE(SaveTaglineFile(Path("ROUND.TAG")));
+    LoadTaglineFile(Path("ROUND.TAG"), base);
+    ASSERT_TRUE(SaveTaglineFile(Path("ROUND.TAG"), base));
     EXPECT_EQ(ReadFileBytes(dir / "ROUND.TAG"), "one\r\ntwo\r\n\r\nlast\r\n");
 }
 
@@ -142,7 +144,7 @@ TEST_F(TaglineFileTest, AFailedSaveLeavesTheFileAndTheFlag) {
     WriteTagline(1, "new");
     TaglinesModified = true;
     // The directory does not exist.
-    EXPECT_FALSE(SaveTaglineFile(Path("MISSING/NEW.TAG")));
+    EXPECT_FALSE(SaveTaglineFile(Path("MISSING/NEW.TAG"), base));
     EXPECT_TRUE(TaglinesModified);
     EXPECT_FALSE(PathExists(dir / "MISSING"));
 }
@@ -155,7 +157,7 @@ TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
     TaglineCount = 1;
     WriteTagline(1, "new");
     TaglinesModified = true;
-    EXPECT_FALSE(SaveTaglineFile(Path("RO.TAG")));
+    EXPECT_FALSE(SaveTaglineFile(Path("RO.TAG"), base));
     EXPECT_EQ(ReadFileBytes(dir / "RO.TAG"), "kept\r\n");
     EXPECT_TRUE(TaglinesModified);
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"RO.TAG"});
@@ -166,11 +168,11 @@ TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
 TEST_F(TaglineFileTest, WithoutTheStoreNothingIsSaved) {
     const std::string collection = "one\r\ntwo\r\nthree\r\n";
     WriteFileBytes(dir / "KEEP.TAG", collection);
-    LoadTaglineFile(Path("KEEP.TAG"));
+    LoadTaglineFile(Path("KEEP.TAG"), base);
     ASSERT_EQ(TaglineCount, 3);
     ReleaseTaglineStore();
     TaglinesModified = true;
-    EXPECT_FALSE(SaveTaglineFile(Path("KEEP.TAG")));
+    EXPECT_FALSE(SaveTaglineFile(Path("KEEP.TAG"), base));
     EXPECT_EQ(ReadFileBytes(dir / "KEEP.TAG"), collection);
     EXPECT_TRUE(TaglinesModified);
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"KEEP.TAG"});
