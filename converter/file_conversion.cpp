@@ -42,15 +42,6 @@ struct KeptFile {
     FileIdentity identity;
 };
 
-// The NEW file being written, under its temporary name beside its place until it is whole:
-// an end of the program before that erases it, and the previous NEW file stays.
-std::string UnfinishedNew;
-
-void EraseUnfinishedNew() {
-    if (!UnfinishedNew.empty()) DosErase(UnfinishedNew);
-    UnfinishedNew.clear();
-}
-
 // One console line from its parts: host names may be long enough for the joined line to
 // pass 255 characters, and every name is shown whole.
 void ReportLine(std::initializer_list<std::string_view> parts) {
@@ -147,12 +138,12 @@ void ConvertFile(const Text& name, const Text& output) {
     ReportLine({"\xFE Processing: ", name, " to ", output});
 
     InputSegments input;
-    DosFile converted;
     CheckIo(OpenSegments(name.View(), input));
-    std::string temporary;
-    CheckIo(CreateFileBeside(output.View(), temporary));
-    UnfinishedNew = temporary;
-    CheckIo(DosOpen(temporary, FileMode::kWrite, converted));
+    // The NEW file is written under a name of its own beside its place until it is whole: an
+    // end of the program before that erases it, and the previous NEW file stays.
+    FileBeside unfinished;
+    CheckIo(CreateFileBeside(output.View(), unfinished));
+    DosFile& converted = unfinished.file;
 
     // The NEW file takes the line ends of its input, known from its first line end on.
     LineEnds ends = LineEnds::kCrLf;
@@ -167,10 +158,8 @@ void ConvertFile(const Text& name, const Text& output) {
         ConvertLines(input, converted, ends, true, totals);
     }
     CheckIo(CloseSegments(input));
-    CheckIo(DosClose(converted));
-    // The whole NEW file takes its name in one step (ReplaceFile erases it when it cannot).
-    UnfinishedNew.clear();
-    CheckIo(ReplaceFile(temporary, output.View()));
+    // The whole NEW file takes its name in one step (the commit erases it when it cannot).
+    CheckIo(CommitFileBeside(unfinished));
 
     if (totals.stopped_lines > 0) {
         ConsoleWriteLine(("\xFE Warning: the keywords bring each other back in " + IntToStr(totals.stopped_lines) +
@@ -189,7 +178,6 @@ void ConvertFile(const Text& name, const Text& output) {
 }  // namespace
 
 void ConvertMatches(const Text& pattern, const Text& keyword_file) {
-    AddExitHook(EraseUnfinishedNew);
     std::vector<Text> matches;
     // A search gives bare names: each is named with the pattern's directory, so that the file
     // converted, and its NEW file beside it, are the ones found there.

@@ -16,10 +16,10 @@ namespace {
 
 // ---- The fault switch ------------------------------------------------------------------
 
-enum GateOp { kOpenOp, kCreateOp, kReadOp, kWriteOp, kCloseOp, kRenameOp, kEraseOp, kLinkOp, kSyncOp, kOpCount };
+enum GateOp { kOpenOp, kCreateOp, kReadOp, kWriteOp, kCloseOp, kRenameOp, kEraseOp, kLinkOp, kSyncOp, kOwnOp, kOpCount };
 
 constexpr const char* kOpNames[kOpCount] = {"open",  "create", "read", "write", "close",
-                                            "rename", "erase", "link", "sync"};
+                                            "rename", "erase", "link", "sync", "own"};
 
 // The host error that the file layer turns into each DOS number; kill is a crash instead.
 struct FaultError {
@@ -264,6 +264,11 @@ int GateErase(const std::string& host_path) {
 int GateSync(int handle) {
     if (int error = FaultFor(kSyncOp)) return Fail(error);
     return fsync(handle);
+}
+
+int GateOwn(int handle, uid_t owner, gid_t group) {
+    if (int error = FaultFor(kOwnOp)) return Fail(error);
+    return fchown(handle, owner, group);
 }
 
 int GateSyncDirectory(const std::string& host_directory) {

@@ -8,7 +8,8 @@
 //
 //   QUILO_FAULT=op:N:what[,op:N:what...]
 //     op    open (an existing file), create, read, write, close, rename (replacing or not),
-//           erase, link (a second name), sync (a file's or a directory's data to the disk)
+//           erase, link (a second name), sync (a file's or a directory's data to the disk),
+//           own (a new file given the owner and group of the one it replaces)
 //     N     the N-th call of that op in the run, counted from 1
 //     what  a DOS error number the call then fails with: 2, 3, 4, 5, 17, 100 or 101 (the
 //           host error that the file layer turns into that number); or "kill", which ends the
@@ -49,6 +50,8 @@ int GateLink(const std::string& from, const std::string& to);
 int GateErase(const std::string& host_path);
 // Makes an open file's written data durable.
 int GateSync(int handle);
+// Gives an open file an owner and a group.
+int GateOwn(int handle, uid_t owner, gid_t group);
 // Makes a rename or create in the directory durable; a file system that cannot sync a
 // directory has nothing more to make durable and counts as success.
 int GateSyncDirectory(const std::string& host_directory);

@@ -10,7 +10,10 @@
 // seek; 100 a failed read, 101 a failed write (disk full included), 103 a file not open,
 // 104 a file not open for reading, 105 a file not open for writing. A file to be read that
 // is no regular file (a device, a FIFO, a socket) is refused with 5. The host adds 240: a
-// line longer than kLongestLongLine where lines must be kept whole.
+// line longer than kLongestLongLine where lines must be kept whole; 241: a symbolic link that
+// the link rule does not follow (link_rule.h); 242: a replaced file whose owner and group the
+// new one cannot keep; 243: a lock file that is a link or another user's; 244: a lock that
+// another run held for longer than the wait allows.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,10 @@ enum DosError : int {
     kDosNotOpenForReading = 104,
     kDosNotOpenForWriting = 105,
     kDosLineTooLong = 240,
+    kDosLinkRefused = 241,
+    kDosOwnerNotKept = 242,
+    kDosLockRefused = 243,
+    kDosLockTimeout = 244,
 };
 
 // DOS file attributes, as find first and get attributes report them.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_error.h"
 #include "platform/file_gate.h"
@@ -185,6 +186,13 @@ int TextOpenRead(std::string_view path, TextFile& file, std::size_t buffer_size)
 
 int TextCreate(std::string_view path, TextFile& file, std::size_t buffer_size) {
     return OpenForWriting(path, file, buffer_size, false);
+}
+
+int TextWriteOn(DosFile&& open_file, TextFile& file, std::size_t buffer_size) {
+    Reset(file, buffer_size, true);
+    if (open_file.handle < 0) return kDosFileNotOpen;
+    file.file = std::move(open_file);
+    return kDosOk;
 }
 
 int TextAppend(std::string_view path, TextFile& file, std::size_t buffer_size) {

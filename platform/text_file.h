@@ -49,6 +49,8 @@ struct TextFile {
 
 int TextOpenRead(std::string_view path, TextFile& file, std::size_t buffer_size = 8192);
 int TextCreate(std::string_view path, TextFile& file, std::size_t buffer_size = 8192);
+// Writing into a file already open, from its current position on; the record takes the handle.
+int TextWriteOn(DosFile&& open_file, TextFile& file, std::size_t buffer_size = 8192);
 // Writing continues at the end, or at the first 1Ah among the file's last 128 bytes. When
 // only 1Ah bytes follow that mark, the file is cut there; otherwise what follows it is kept
 // and goes back, behind the appended text, when the file is closed.

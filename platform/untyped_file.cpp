@@ -8,6 +8,7 @@
 #include "platform/dos_error.h"
 #include "platform/file_gate.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
 #include "platform/untyped_file.h"
 
 namespace {
@@ -37,6 +38,9 @@ int RefuseUnlessRegular(int handle) {
 
 int OpenChecked(const std::string& host_path, int flags, bool for_writing, DosFile& file) {
     file.handle = -1;
+    // Another user's link planted in a shared directory would lead the read or the write to a
+    // file of its choice.
+    if (!LinkMayBeFollowed(host_path)) return kDosLinkRefused;
     int refused = RefuseByKind(host_path, for_writing);
     if (refused != kDosOk) return refused;
     bool read_from = (flags & O_CREAT) == 0 && (flags & O_ACCMODE) != O_WRONLY;

@@ -104,8 +104,7 @@ int WriteTaglineBlock(TextFile& file, Text tagline) {
 
 void DropWork(MessageWork& work) {
     if (work.file.file.handle >= 0) TextClose(work.file);
-    if (!work.path.empty()) DosErase(work.path);
-    work.path.clear();
+    EraseFileBeside(work.beside);
 }
 
 }  // namespace
@@ -118,8 +117,8 @@ bool RewriteMessage(MessageWork& work) {
     TextFile message;
     if (TextOpenRead(message_file.View(), message) != 0) return false;
     // The new message may replace a read-only one, as a rename over it would under DOS.
-    if (CreateFileBeside(message_file.View(), work.path, ReadOnlyTarget::kReplaced) != 0 ||
-        TextCreate(work.path, work.file) != 0) {
+    if (CreateFileBeside(message_file.View(), work.beside, ReadOnlyTarget::kReplaced) != 0 ||
+        TextCreateBeside(work.beside, work.file) != 0) {
         TextClose(message);
         DropWork(work);
         return false;
@@ -166,8 +165,7 @@ std::uint16_t ReplaceMessage(MessageWork& work) {
         DropWork(work);
         return static_cast<std::uint16_t>(status);
     }
-    status = ReplaceFile(work.path, message.View());
-    work.path.clear();  // renamed, or erased by the failed replacement
+    status = CommitFileBeside(work.beside);  // renamed, or erased when it cannot be
     if (status != 0) {
         // The message stays as it was, and loses the second name again, which would otherwise
         // take the tagline along with it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/replace_file.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 
@@ -20,8 +21,8 @@ bool ApplyMarkers(Text& text);
 // beside the message (through a symbolic link, beside the file it names), so that another
 // run never writes into it and its rename never crosses file systems.
 struct MessageWork {
-    std::string path;  // the work file's host path; empty when there is none
-    TextFile file;     // open for writing from the rewrite until the tagline is in
+    FileBeside beside;  // the work file; empty when there is none
+    TextFile file;      // open for writing from the rewrite until the tagline is in
 };
 
 // Copies the message, macros expanded and markers applied, to a new work file. True when the

@@ -108,21 +108,10 @@ int ReadWholeFile(const std::string& path, std::string& bytes) {
 
 // Through a fresh file beside it, so that FILE is never half written.
 int WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::string temporary;
+    FileBeside temporary;
     int status = CreateFileBeside(path, temporary);
-    if (status != kDosOk) return status;
-    DosFile file;
-    status = DosOpen(temporary, FileMode::kWrite, file);
-    if (status == kDosOk) {
-        status = DosWrite(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        const int closing = DosClose(file);
-        if (status == kDosOk) status = closing;
-    }
-    if (status != kDosOk) {
-        DosErase(temporary);
-        return status;
-    }
-    return ReplaceFile(temporary, path);
+    if (status == kDosOk) status = DosWrite(temporary.file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return status == kDosOk ? CommitFileBeside(temporary) : status;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

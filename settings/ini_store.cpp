@@ -135,19 +135,11 @@ bool LookupCannotFind(const Text& section, const Text& key) {
 
 // The cache's text in a temporary file of this run's own beside the settings file (through a
 // link, beside the file it names), so that no other run can write into it.
-int WriteTemporaryFile(std::string& temporary) {
+int WriteTemporaryFile(FileBeside& temporary) {
     std::string text = IniFileText(Store.cache, LineEndText(Store.ends)) + Store.after_mark;
     int status = CreateFileBeside(Store.ini_name.View(), temporary, ReadOnlyTarget::kReplaced);
     if (status != kDosOk) return status;
-    DosFile file;
-    status = DosOpen(temporary, FileMode::kWrite, file);
-    if (status == kDosOk) {
-        status = DosWrite(file, text.data(), static_cast<std::uint32_t>(text.size()));
-        int closing = DosClose(file);
-        if (status == kDosOk) status = closing;
-    }
-    if (status != kDosOk) DosErase(temporary);
-    return status;
+    return DosWrite(temporary.file, text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
 bool FileThere(const Text& name) {
@@ -156,7 +148,7 @@ bool FileThere(const Text& name) {
 }
 
 // The backup and the replacement, the steps that another run's commit must not come between.
-int ReplaceIniFile(std::string& temporary) {
+int ReplaceIniFile(FileBeside& temporary) {
     if (FileThere(Store.bak_name))
         if (int error = DosErase(Store.bak_name.View()); error != kDosOk) return CommitFailed(Store.bak_name, error);
     // The old file takes the backup name as a second name, and the new one is renamed over
@@ -165,8 +157,7 @@ int ReplaceIniFile(std::string& temporary) {
         if (int error = DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()); error != kDosOk)
             return CommitFailed(Store.bak_name, error);
     // Made durable first, and erased when it cannot take the name.
-    int error = ReplaceFile(temporary, Store.ini_name.View());
-    temporary.clear();
+    int error = CommitFileBeside(temporary);
     return error == kDosOk ? 0 : CommitFailed(Store.ini_name, error);
 }
 
@@ -212,11 +203,10 @@ int CommitOverFileAsItStands() {
         Store.text_as_read = text;
         return 0;
     }
-    std::string temporary;
+    FileBeside temporary;
     // Told by the settings file's name: the temporary file's own name means nothing to a user.
     if (error = WriteTemporaryFile(temporary); error != kDosOk) return CommitFailed(Store.ini_name, error);
     int result = ReplaceIniFile(temporary);
-    if (!temporary.empty()) DosErase(temporary);
     if (result == 0) {
         Store.changes.clear();
         Store.text_as_read = text;

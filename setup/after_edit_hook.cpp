@@ -34,20 +34,18 @@ bool Exists(const Text& name) {
 // Copies config into the temporary file beside it, line by line, with the after-edit lines
 // replaced. The temporary file is erased when any step fails; a file still open then is
 // closed as its record goes.
-int WriteHookedConfig(const Text& config, const std::string& temporary, const Text& after_edit_line,
-                      LineEnds ends, std::string& failure) {
+int WriteHookedConfig(const Text& config, FileBeside& temporary, const Text& after_edit_line, LineEnds ends,
+                      std::string& failure) {
     TextFile source;
     int status = TextOpenRead(config.View(), source);
     if (status != kDosOk) {
         failure = FailureText("open", config, status);
-        DosErase(temporary);
         return status;
     }
     TextFile target;
-    status = TextCreate(temporary, target);
+    status = TextCreateBeside(temporary, target);
     if (status != kDosOk) {
         failure = FailureText("create", config, status);
-        DosErase(temporary);
         return status;
     }
     target.write_ends = ends;  // the hooked file keeps the line ends it had
@@ -74,7 +72,6 @@ int WriteHookedConfig(const Text& config, const std::string& temporary, const Te
         status = closing;
         failure = FailureText("write", config, status);
     }
-    if (status != kDosOk) DosErase(temporary);
     return status;
 }
 
@@ -109,7 +106,7 @@ int HookAfterEdit(const Text& path, std::string& failure) {
             return status;
         }
     }
-    std::string temporary;
+    FileBeside temporary;
     status = CreateFileBeside(config.View(), temporary);
     if (status != kDosOk) {
         failure = FailureText("create", config, status) + unchanged;
@@ -122,11 +119,10 @@ int HookAfterEdit(const Text& path, std::string& failure) {
     }
     status = DosKeepBackup(config.View(), backup.View());
     if (status != kDosOk) {
-        DosErase(temporary);
         failure = FailureText("move", config.Str() + " to QUILO.CFG", status) + unchanged;
         return status;
     }
-    status = ReplaceFile(temporary, config.View());
+    status = CommitFileBeside(temporary);
     if (status != kDosOk) {
         // The old file keeps its name; the second name, which would follow its changes, goes.
         DosErase(backup.View());

@@ -23,13 +23,10 @@
 
 namespace {
 
-// The new output until it replaces the old one whole; empty while there is none.
-std::string TemporaryOutput;
-
+// The new output, not yet in the old one's place, is erased by the stop's end of the run.
 [[noreturn]] void StopWith(const char* message, const Text& path) {
     ConsoleWrite(message);
     ConsoleWriteLine(path.View());
-    if (!TemporaryOutput.empty()) DosErase(TemporaryOutput);
     StopKeepingRuns();
 }
 
@@ -184,9 +181,9 @@ void MergeRuns(bool keep_durable) {
     if (progress_step < 1) progress_step = 1;
 
     // The output is written beside its place and takes its name when it is whole.
+    FileBeside new_output;
     DosFile output;
-    if (CreateFileBeside(OutputName.View(), TemporaryOutput) != 0 ||
-        DosOpen(TemporaryOutput, FileMode::kWrite, output) != 0) {
+    if (CreateFileBeside(OutputName.View(), new_output) != 0 || HandleOfFileBeside(new_output, output) != 0) {
         // Nothing is merged, and every run stays.
         StopWith("\xFE Error: cannot create ", OutputName);
     }
@@ -214,10 +211,6 @@ void MergeRuns(bool keep_durable) {
     ConsoleWrite("\rMerged ");
     ConsoleWrite(RightAligned(static_cast<std::int64_t>(written_count), 7).View());
     ConsoleWriteLine(" lines");
-    if (ReplaceFile(TemporaryOutput, OutputName.View(), keep_durable) != 0) {
-        TemporaryOutput.clear();  // erased by the replacement that failed
-        StopWith("Error writing ", OutputName);
-    }
-    TemporaryOutput.clear();
+    if (CommitFileBeside(new_output, keep_durable) != 0) StopWith("Error writing ", OutputName);
     EraseRuns(count);
 }

@@ -19,6 +19,10 @@ constexpr DosErrorName kDosErrorNames[] = {
     {kDosReadFault, "read fault"},
     {kDosWriteFault, "write fault (disk full?)"},
     {kDosLineTooLong, "a line longer than 64 KiB"},
+    {kDosLinkRefused, "a symbolic link of another user in a shared directory, not followed"},
+    {kDosOwnerNotKept, "its owner and group cannot be kept, so it is not replaced"},
+    {kDosLockRefused, "its lock file is a link or another user's"},
+    {kDosLockTimeout, "another run holds its lock"},
 };
 
 }  // namespace

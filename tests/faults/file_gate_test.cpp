@@ -130,11 +130,11 @@ TEST_F(FileGateTest, CountsEveryCallOfEveryOpAtTheEnd) {
                              "", counts);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(ReadFileBytes(counts),
-              "open 2\ncreate 1\nread 2\nwrite 1\nclose 3\nrename 2\nerase 2\nlink 1\nsync 2\n");
+              "open 2\ncreate 1\nread 2\nwrite 1\nclose 3\nrename 2\nerase 2\nlink 1\nsync 2\nown 0\n");
     // A fault counts as a call; a killed run writes no counts.
     result = Probe({"read", "x", "read", "x"}, "open:1:2", counts);
     EXPECT_EQ(ReadFileBytes(counts),
-              "open 2\ncreate 0\nread 0\nwrite 0\nclose 0\nrename 0\nerase 0\nlink 0\nsync 0\n");
+              "open 2\ncreate 0\nread 0\nwrite 0\nclose 0\nrename 0\nerase 0\nlink 0\nsync 0\nown 0\n");
     std::remove(counts.c_str());
     result = Probe({"create", "a", "1"}, "close:1:kill", counts);
     EXPECT_EQ(result.exit_code, 128 + 9);

@@ -1,6 +1,8 @@
 // Replacing a file whole through a file beside it: the new file takes the old one's place and
 // its permissions, whatever the umask says, through a link the place of the file it names;
-// the leftovers of ended runs go, everything else stays.
+// the leftovers of ended runs go, everything else stays. The owner record: an uncommitted
+// file goes with its record and at every end of the run, and nothing another user does to
+// its name or to the target's reaches a file it should not.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,6 +24,10 @@ mode_t ModeOf(const std::string& path) {
     return info.st_mode & 07777;
 }
 
+void WriteThrough(FileBeside& file, const std::string& bytes) {
+    ASSERT_EQ(DosWrite(file.file, bytes.data(), static_cast<std::uint32_t>(bytes.size())), kDosOk);
+}
+
 // Sets the umask for the lifetime of the value.
 struct ScopedUmask {
     explicit ScopedUmask(mode_t mask) : saved(umask(mask)) {}
@@ -36,10 +42,10 @@ TEST(ReplaceFileTest, TheNewFileKeepsTheOldFilesPermissionsPastTheUmask) {
         TempDir dir;
         WriteFileBytes(dir / "Tags.Tag", "old\r\n");
         ASSERT_EQ(chmod((dir / "Tags.Tag").c_str(), mode), 0);
-        std::string temporary;
+        FileBeside temporary;
         ASSERT_EQ(CreateFileBeside(dir / "TAGS.TAG", temporary), 0);
-        WriteFileBytes(temporary, "new\r\n");
-        ASSERT_EQ(ReplaceFile(temporary, dir / "TAGS.TAG"), 0);
+        WriteThrough(temporary, "new\r\n");
+        ASSERT_EQ(CommitFileBeside(temporary), 0);
         EXPECT_EQ(ReadFileBytes(dir / "Tags.Tag"), "new\r\n");
         EXPECT_EQ(ModeOf(dir / "Tags.Tag"), mode) << std::oct << mode;
     }
@@ -48,10 +54,10 @@ TEST(ReplaceFileTest, TheNewFileKeepsTheOldFilesPermissionsPastTheUmask) {
 TEST(ReplaceFileTest, ANewTargetGetsTheUmasksPermissions) {
     ScopedUmask mask(027);
     TempDir dir;
-    std::string temporary;
+    FileBeside temporary;
     ASSERT_EQ(CreateFileBeside(dir / "NEW.TAG", temporary), 0);
-    WriteFileBytes(temporary, "new\r\n");
-    ASSERT_EQ(ReplaceFile(temporary, dir / "NEW.TAG"), 0);
+    WriteThrough(temporary, "new\r\n");
+    ASSERT_EQ(CommitFileBeside(temporary), 0);
     EXPECT_EQ(ModeOf(dir / "NEW.TAG"), mode_t{0640});
 }
 
@@ -64,6 +70,9 @@ pid_t EndedProcess() {
 }
 
 std::string RunFile(pid_t pid, int n) { return ".quilo-" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp"; }
+std::string RunFile(pid_t pid, const std::string& digits) {
+    return ".quilo-" + std::to_string(pid) + "-" + digits + ".tmp";
+}
 
 TEST(ReplaceFileTest, TheFirstFileMadeInADirectoryRemovesWhatEndedRunsLeft) {
     TempDir dir;
@@ -78,6 +87,10 @@ TEST(ReplaceFileTest, TheFirstFileMadeInADirectoryRemovesWhatEndedRunsLeft) {
     const std::vector<Entry> entries = {
         {RunFile(ended, 0), false, false},
         {RunFile(ended, 17), false, false},
+        {RunFile(ended, "0123456789abcdef"), false, false},  // the names made now
+        {RunFile(living, "0123456789abcdef"), false, true},
+        {RunFile(ended, "0123456789ABCDEF"), false, true},
+        {RunFile(ended, "0123456789abcde"), false, true},
         {RunFile(living, 0), false, true},
         {RunFile(getpid(), 50), false, true},  // this run's own
         {RunFile(ended, 1), true, true},       // a directory is no leftover
@@ -92,10 +105,10 @@ TEST(ReplaceFileTest, TheFirstFileMadeInADirectoryRemovesWhatEndedRunsLeft) {
         if (entry.directory) MakeDirectory(dir / entry.name);
         else WriteFileBytes(dir / entry.name, "x");
     }
-    std::string temporary;
+    FileBeside temporary;
     ASSERT_EQ(CreateFileBeside(dir / "TAGS.TAG", temporary), kDosOk);
     for (const Entry& entry : entries) EXPECT_EQ(PathExists(dir / entry.name), entry.stays) << entry.name;
-    EXPECT_EQ(unlink(temporary.c_str()), 0);
+    EXPECT_TRUE(PathExists(temporary.host_path));
 }
 
 TEST(ReplaceFileTest, ThroughALinkTheFileGoesBesideTheFileItNames) {
@@ -103,11 +116,11 @@ TEST(ReplaceFileTest, ThroughALinkTheFileGoesBesideTheFileItNames) {
     MakeDirectory(dir / "real");
     WriteFileBytes(dir / "real/TARGET.INI", "old");
     ASSERT_EQ(symlink("real/TARGET.INI", (dir / "LINK.INI").c_str()), 0);
-    std::string temporary;
+    FileBeside temporary;
     ASSERT_EQ(CreateFileBeside(dir / "LINK.INI", temporary, ReadOnlyTarget::kReplaced), kDosOk);
-    EXPECT_EQ(temporary.rfind(dir / "real/.quilo-", 0), 0u) << temporary;
-    WriteFileBytes(temporary, "new");
-    ASSERT_EQ(ReplaceFile(temporary, dir / "LINK.INI"), kDosOk);
+    EXPECT_EQ(temporary.host_path.rfind(dir / "real/.quilo-", 0), 0u) << temporary.host_path;
+    WriteThrough(temporary, "new");
+    ASSERT_EQ(CommitFileBeside(temporary), kDosOk);
     EXPECT_EQ(ReadFileBytes(dir / "real/TARGET.INI"), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.INI"));
 }
@@ -127,11 +140,12 @@ TEST(ReplaceFileTest, AFileBesideFailsAsCreatingTheTargetWould) {
         {"RO.TAG", 5},           // read-only
     };
     for (const Case& c : cases) {
-        std::string temporary;
+        FileBeside temporary;
         EXPECT_EQ(CreateFileBeside(dir / c.target, temporary), c.expected) << c.target;
-        EXPECT_TRUE(temporary.empty()) << c.target;
+        EXPECT_LT(temporary.file.handle, 0) << c.target;
     }
     EXPECT_EQ(ReadFileBytes(dir / "RO.TAG"), "kept\r\n");
+    EXPECT_TRUE(RunTemporaryFiles(dir.path).empty());
 }
 
 }  // namespace

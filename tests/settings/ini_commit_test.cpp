@@ -196,15 +196,15 @@ TEST_F(IniCommitTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
 }
 
 // The same failure for every user: a directory under every name the temporary file may take.
-TEST_F(IniCommitTest, TemporaryFileThatCannotBeCreatedKeepsTheOldFile) {
+// Names that another user could make ahead of the run, as the temporary names of older
+// versions were, do not stop the commit: its temporary name cannot be guessed.
+TEST_F(IniCommitTest, TemporaryNamesTakenAheadDoNotStopTheCommit) {
     WriteIni("[S]\r\nA=0\r\n");
-    WriteFileBytes(Bak(), "older");
     for (int attempt = 0; attempt < 100; ++attempt)
         MakeDirectory(directory / (".quilo-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp"));
     Write("S", "A", "1");
-    EXPECT_EQ(Commit(), -1);
-    EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
-    EXPECT_EQ(ReadFileBytes(Bak()), "older");
+    EXPECT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=1\r\n");
 }
 
 TEST_F(IniCommitTest, BackupThatCannotBeDeletedStopsTheCommit) {
