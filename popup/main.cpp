@@ -15,6 +15,7 @@
 #include "platform/video.h"
 #include "popup/diagnostics.h"
 #include "popup/host_context.h"
+#include "popup/macro_fields.h"
 #include "popup/macros.h"
 #include "popup/message_rewrite.h"
 #include "popup/message_scan.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     if (!Tagline.empty()) {
         Text chosen = Tagline;
         ChangeMessage();
+        FillMacroFields();
         RememberAppendedTagline(chosen);
     }
     ShowCursor();

@@ -1,48 +1,12 @@
 #include "quilo-edit/charset.h"
 
-#include <cstdint>
+#include <algorithm>
 
+#include "platform/charset_conversion.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 
 namespace {
-
-// The closest code page 437 letter for U+00C0..U+00FF, where code page 437 has no form.
-constexpr std::string_view kLatin1Letters = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?saaaaaaaceeeeiiiidnooooo/ouuuuy?y";
-// The same for Latin Extended-A, U+0100..U+017F.
-constexpr std::string_view kLatinExtendedLetters =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSs"
-    "TtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-static_assert(kLatin1Letters.size() == 0x40);
-static_assert(kLatinExtendedLetters.size() == 0x80);
-
-char ClosestLetter(char32_t code_point) {
-    if (code_point >= 0xC0 && code_point <= 0xFF) return kLatin1Letters[code_point - 0xC0];
-    if (code_point >= 0x100 && code_point <= 0x17F) return kLatinExtendedLetters[code_point - 0x100];
-    switch (code_point) {
-        case 0x2018: case 0x2019: case 0x201A: case 0x2032: return '\'';
-        case 0x201C: case 0x201D: case 0x201E: case 0x2033: return '"';
-        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return '-';
-        case 0x2026: return '.';
-        case 0x00A0: return ' ';
-        default: return '?';
-    }
-}
-
-void AppendCp437(std::string& out, char32_t code_point, long& approximated) {
-    if (code_point < 0x80) {
-        out.push_back(static_cast<char>(code_point));
-        return;
-    }
-    // The glyphs of the control range (01h is a face) would read back as controls: no form.
-    const unsigned char byte = UnicodeToCp437(code_point);
-    if (byte != '?' && byte >= 0x80) {
-        out.push_back(static_cast<char>(byte));
-        return;
-    }
-    out.push_back(ClosestLetter(code_point));
-    ++approximated;
-}
 
 std::string Folded(std::string_view name) {
     std::string folded;
@@ -51,66 +15,69 @@ std::string Folded(std::string_view name) {
     return folded;
 }
 
+bool IsUtf8(const std::string& charset) { return Folded(charset) == "UTF8"; }
+
+// Code page 437 as the screen shows it, in UTF-8: TAB stays a TAB.
+std::string GlyphsInUtf8(std::string_view cp437) {
+    std::string utf8;
+    for (char c : cp437) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        AppendUtf8(utf8, byte >= 0x20 && byte < 0x7F ? byte : byte == '\t' ? U'\t' : kCp437ToUnicode[byte]);
+    }
+    return utf8;
+}
+
 }  // namespace
 
-bool CharsetNamed(std::string_view name, Charset& charset) {
+bool CharsetNamed(std::string_view name, std::string& charset) {
     const std::string folded = Folded(name);
-    if (folded == "UTF8") charset = Charset::kUtf8;
-    else if (folded == "LATIN1" || folded == "ISO88591") charset = Charset::kLatin1;
-    else if (folded == "CP437" || folded == "437" || folded == "IBM437") charset = Charset::kCp437;
+    if (folded == "UTF8") charset = "UTF-8";
+    else if (folded == "LATIN1" || folded == "ISO88591" || folded == "L1") charset = "ISO-8859-1";
+    else if (folded == "CP437" || folded == "437" || folded == "IBM437") charset = "CP437";
+    else if (!name.empty() && CharsetKnown(std::string(name))) charset = std::string(name);
     else return false;
     return true;
 }
 
-Charset LocaleCharset() {
+std::string LocaleCharset() {
     std::string locale = GetEnvironment("LC_ALL");
     if (locale.empty()) locale = GetEnvironment("LC_CTYPE");
     if (locale.empty()) locale = GetEnvironment("LANG");
     const std::size_t dot = locale.find('.');
-    Charset charset = Charset::kUtf8;
+    std::string charset = "UTF-8";
     if (dot != std::string::npos) {
         std::string codeset = locale.substr(dot + 1);
-        codeset = codeset.substr(0, codeset.find('@'));
-        CharsetNamed(codeset, charset);
+        CharsetNamed(codeset.substr(0, codeset.find('@')), charset);
     }
     return charset;
 }
 
-std::string ToCp437(std::string_view text, Charset charset, long& approximated) {
-    if (charset == Charset::kCp437) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    if (charset == Charset::kLatin1) {
-        for (char c : text) AppendCp437(out, static_cast<unsigned char>(c), approximated);
-        return out;
-    }
-    for (std::size_t at = 0; at < text.size();) {
-        char32_t code_point = 0;
-        if (DecodeUtf8(text, at, code_point)) {
-            AppendCp437(out, code_point, approximated);
-        } else {
-            out.push_back('?');
-            ++approximated;
-        }
-    }
-    return out;
+std::string ToCp437(std::string_view text, const std::string& charset) {
+    std::string cp437;
+    long approximated = 0;
+    if (Folded(charset) == "CP437") cp437 = std::string(text);
+    else if (!ConvertCharset(text, charset, "CP437", cp437, approximated)) cp437 = std::string(text.size(), '?');
+    std::replace(cp437.begin(), cp437.end(), '\x1A', '?');
+    return cp437;
 }
 
-std::string FromCp437(std::string_view cp437, Charset charset, long& approximated) {
-    if (charset == Charset::kCp437) return std::string(cp437);
+std::string FromCp437(std::string_view cp437, const std::string& charset, std::vector<std::string>& approximated) {
+    if (Folded(charset) == "CP437") return std::string(cp437);
+    const std::string utf8 = GlyphsInUtf8(cp437);
+    if (IsUtf8(charset)) return utf8;
     std::string out;
-    out.reserve(cp437.size());
-    for (char c : cp437) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        const char32_t code_point = byte < 0x80 ? byte : kCp437ToUnicode[byte];
-        if (charset == Charset::kUtf8) {
-            AppendUtf8(out, code_point);
-        } else if (code_point <= 0xFF) {
-            out.push_back(static_cast<char>(code_point));
-        } else {
-            out.push_back('?');
-            ++approximated;
-        }
+    // Character by character, so that each one the charset lacks can be named.
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        char32_t code_point = 0;
+        DecodeUtf8(utf8, at, code_point);
+        const std::string character = utf8.substr(start, at - start);
+        std::string converted;
+        long count = 0;
+        if (!ConvertCharset(character, "UTF-8", charset, converted, count)) converted = "?", count = 1;
+        if (count > 0 && std::find(approximated.begin(), approximated.end(), character) == approximated.end())
+            approximated.push_back(character);
+        out += converted;
     }
     return out;
 }

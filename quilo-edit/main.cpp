@@ -1,25 +1,32 @@
 // QUILO-EDIT FILE: the editor for mail readers that hand each reply to an editor of the
-// user's choice (MultiMail does). It runs the user's own editor on FILE, then the pop-up of
-// the user's program directory on the reply, as the pop-up's own mail reader would, and puts
-// the reply with its tagline back into FILE in FILE's charset and line ends.
+// user's choice (MultiMail, mutt and neomutt do). It runs the user's own editor on FILE, then
+// the pop-up of the user's program directory on what the reply holds, and puts the tagline
+// into FILE, with the macro fields the user typed filled in; no other byte of FILE changes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/charset_conversion.h"
 #include "platform/file_clock.h"
-#include "platform/file_lock.h"
+#include "platform/file_identity.h"
+#include "platform/file_kind.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/info_argument.h"
 #include "platform/process.h"
+#include "platform/program_search.h"
 #include "platform/replace_file.h"
 #include "platform/untyped_file.h"
 #include "quilo-edit/charset.h"
+#include "quilo-edit/popup_run.h"
+#include "quilo-edit/reader_settings.h"
 #include "quilo-edit/reply_facts.h"
-#include "settings/ini_store.h"
-#include "util/strings.h"
+#include "quilo-edit/reply_layout.h"
+#include "quilo-edit/reply_splice.h"
 #include "util/version.h"
 
 namespace {
@@ -27,229 +34,239 @@ namespace {
 constexpr const char* kUsage =
     "Usage: quilo-edit FILE\n"
     "Runs your editor on FILE (QUILO_EDITOR, else VISUAL, else EDITOR, else vi), then the quilo\n"
-    "pop-up of your program directory (QUILO_HOME, else ~/.local/share/quilo) on it, and puts\n"
-    "the reply with its tagline back into FILE. For MultiMail: \"editor: quilo-edit\" in .mmailrc.\n"
+    "pop-up of your program directory (QUILO_HOME, else ~/.local/share/quilo) on the reply, and\n"
+    "puts the tagline into FILE. For MultiMail: \"editor: quilo-edit\" in .mmailrc; for mutt and\n"
+    "neomutt: set editor=\"quilo-edit\". A FILE beginning with \"-\" goes after \"--\".\n"
     "\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
     "\n"
     "See quilo-edit(1).";
 
-constexpr const char* kHostConfig =
-    "% The mail reader directory of quilo-edit. This file never changes, so the pop-up never\r\n"
-    "% asks to run setup for it.\r\n";
+// Set for the editor quilo-edit runs: a quilo-edit that finds it was started by that editor.
+constexpr const char* kEditingVariable = "QUILO_EDIT_EDITING";
 
-std::string FilePath;  // FILE, as given
-Charset FileCharset = Charset::kUtf8;
-long Approximated = 0;  // characters that had no form in the charset they went to
+struct EditRun {
+    std::string file;         // FILE, as given
+    std::string editor_file;  // FILE as the editor gets it: never read as an option
+    MailReader reader = MailReader::kMultiMail;
+    std::string charset;      // the reply's, as iconv names it
+    std::string editor;       // the editor command
+};
 
 void Say(const std::string& line) { std::fprintf(stderr, "quilo-edit: %s\n", line.c_str()); }
 
-void SayWaiting() { Say("waiting for the pop-up's other reply to be done"); }
-
-// The private mail reader directory holds one reply at a time: a second run (another
-// window of the mail reader) waits until this one's pop-up is done.
-FileLock HostLock;
-
 [[noreturn]] void Fail(const std::string& line, int code) {
-    UnlockFile(HostLock);
     Say(line);
     std::exit(code);
 }
 
-// Whether a word of the command names quilo-edit ("QUILO_HOME=... quilo-edit" too).
-bool StartsQuiloEdit(const std::string& command) {
+void ReadArguments(int argc, char** argv, EditRun& run) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "--") first = 2;
+    if (argc - first != 1) Fail("one FILE to edit, please (quilo-edit --help)", 2);
+    run.file = argv[first];
+    if (run.file.empty() || (first == 1 && run.file[0] == '-'))
+        Fail("unknown option " + run.file + " (quilo-edit --help; a FILE beginning with \"-\" goes after \"--\")", 2);
+    if (run.file.size() > Text::kMax) Fail("the name of FILE is longer than 255 characters", 2);
+    run.editor_file = run.file[0] == '-' ? "./" + run.file : run.file;
+    const FileKind kind = FileKindOf(run.file);
+    if (kind != FileKind::kMissing && kind != FileKind::kRegular)
+        Fail(run.file + " is " + FileKindText(kind) + ", not a regular file", 2);
+}
+
+// The program a command starts: its first word behind any VARIABLE=value words.
+std::string CommandProgram(const std::string& command) {
     std::size_t start = 0;
     while (start < command.size()) {
         std::size_t end = command.find(' ', start);
         if (end == std::string::npos) end = command.size();
         const std::string word = command.substr(start, end - start);
-        const std::size_t slash = word.rfind('/');
-        if (word.substr(slash == std::string::npos ? 0 : slash + 1) == "quilo-edit") return true;
         start = end + 1;
+        if (word.empty() || word.find('=') != std::string::npos) continue;
+        return word;
     }
-    return false;
+    return std::string();
 }
 
-// The user's editor command; one that starts quilo-edit is passed over, as it would start
-// this program again and again.
-std::string EditorCommand() {
+// Whether the command would start quilo-edit again, by its name or as this very file under
+// another name (a link to it).
+bool LeadsBackToItself(const std::string& command) {
+    const std::string program = CommandProgram(command);
+    const std::size_t slash = program.rfind('/');
+    if (program.substr(slash == std::string::npos ? 0 : slash + 1) == "quilo-edit") return true;
+    FileIdentity editor;
+    FileIdentity self;
+    const std::string found = ProgramOnPath(program);
+    return !found.empty() && DosFileIdentity(found, editor) == kDosOk &&
+           DosFileIdentity(RunningProgramFile(), self) == kDosOk && editor == self;
+}
+
+void ChooseEditor(EditRun& run) {
+    run.editor = "vi";
     for (const char* name : {"QUILO_EDITOR", "VISUAL", "EDITOR"}) {
         const std::string command = GetEnvironment(name);
-        if (!command.empty() && !StartsQuiloEdit(command)) return command;
+        if (command.empty()) continue;
+        if (LeadsBackToItself(command))
+            Fail(std::string("the editor ") + name + "=\"" + command +
+                     "\" leads back to quilo-edit itself; name your own editor in QUILO_EDITOR",
+                 2);
+        run.editor = command;
+        return;
     }
-    return "vi";
+}
+
+void ChooseCharset(EditRun& run) {
+    run.reader = ReaderOfReplyFile(run.file);
+    const std::string named = GetEnvironment("QUILO_CHARSET");
+    if (named.empty()) run.charset = ReaderCharset(run.reader);
+    else if (!CharsetNamed(named, run.charset))
+        Fail("QUILO_CHARSET=" + named + " is no charset this system converts (UTF-8, LATIN1, CP437, ...)", 2);
 }
 
 // Through the shell, as mail readers run editors, so that a command with arguments works;
 // FILE goes in as the shell's $1 and is never read as shell text.
-void RunEditor() {
-    const std::string command = EditorCommand() + " \"$1\"";
+void RunEditor(const EditRun& run) {
+    const std::string command = run.editor + " \"$1\"";
     if (command.size() > Text::kMax) Fail("the editor command is longer than 255 characters", 2);
+    SetEnvironment(kEditingVariable, "1");
     std::uint16_t status = 0;
-    if (ExecChild("/bin/sh", {"-c", Text(command), "sh", Text(FilePath)}, status) != 0)
+    if (ExecChild("/bin/sh", {"-c", Text(command), "sh", Text(run.editor_file)}, status) != 0)
         Fail("cannot start /bin/sh for the editor", 1);
     if (status != 0)
-        Fail("the editor ended with code " + std::to_string(status & 0xFF) + "; " + FilePath + " is as it left it",
+        Fail("the editor ended with code " + std::to_string(status & 0xFF) + "; " + run.file + " is as it left it",
              (status & 0xFF) != 0 ? status & 0xFF : 1);
 }
 
-int ReadWholeFile(const std::string& path, std::string& bytes) {
+std::string ReadReply(const std::string& path) {
+    std::string bytes;
     DosFile file;
-    int status = DosOpen(path, FileMode::kRead, file);
-    if (status != kDosOk) return status;
-    bytes.clear();
+    if (DosOpen(path, FileMode::kRead, file) != kDosOk) return bytes;
     char buffer[65536];
     std::uint32_t done = 0;
-    while ((status = DosRead(file, buffer, sizeof buffer, done)) == kDosOk && done > 0) bytes.append(buffer, done);
-    const int closing = DosClose(file);
-    return status != kDosOk ? status : closing;
+    while (DosRead(file, buffer, sizeof buffer, done) == kDosOk && done > 0) bytes.append(buffer, done);
+    DosClose(file);
+    return bytes;
 }
 
 // Through a fresh file beside it, so that FILE is never half written.
-int WriteWholeFile(const std::string& path, const std::string& bytes) {
+int WriteReply(const std::string& path, const std::string& bytes) {
     FileBeside temporary;
     int status = CreateFileBeside(path, temporary);
     if (status == kDosOk) status = DosWrite(temporary.file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return status == kDosOk ? CommitFileBeside(temporary) : status;
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
+// A reply that is not valid in the reader's charset is read as Latin-1, where every byte is
+// a character: never as UTF-8 it is not.
+void CheckReplyCharset(const std::string& reply, EditRun& run) {
+    if (ValidInCharset(reply, run.charset)) return;
+    Say(run.file + " is not valid " + run.charset + ": its tagline goes in as ISO-8859-1");
+    run.charset = "ISO-8859-1";
 }
 
-// The program directory of quilo-init, with a trailing "/".
-std::string ProgramDirectoryOfUser() {
-    std::string home = GetEnvironment("QUILO_HOME");
-    if (home.empty()) home = GetEnvironment("HOME") + "/.local/share/quilo";
-    if (home.back() != '/') home += '/';
-    return home;
-}
-
-// The pop-up reads MSGINFO.SYS where its settings say the mail reader lives; a settings file
-// that names another place is pointed here, without a fingerprint to compare.
-void PointSettingsAt(const std::string& program, const std::string& host) {
-    const Text settings_file(program + "QUILO");
-    Text stored;
-    ReadIniString(settings_file, "Settings", "TermailPath", stored, "");
-    if (UpperCase(stored) == UpperCase(Text(host))) {
-        ReleaseIniCache();
-        return;
-    }
-    WriteIniString(settings_file, "Settings", "TermailPath", Text(host));
-    WriteIniString(settings_file, "Settings", "TerMailCRC", "0");
-    const bool committed = CommitIni() == 0;
-    ReleaseIniCache();
-    if (!committed) Fail("cannot write " + program + "QUILO.INI; " + FilePath + " is as the editor left it", 1);
-}
-
-// The message as the pop-up reads it: code page 437, CR LF.
-std::string MessageForPopup(const std::string& file_bytes, ReplyFacts& facts) {
-    std::string message;
-    bool header_seen = false;
-    for (const std::string& line : LinesOf(file_bytes)) {
-        const std::string cp437 = ToCp437(line, FileCharset, Approximated);
-        if (!header_seen && !cp437.empty()) {
-            ReadQuoteHeader(cp437, facts);
-            header_seen = true;
+// The receiver, area, sender and subject, from MultiMail's quote header, from mutt's headers,
+// else from its attribution line above the quote; in the reply's charset.
+ReplyFacts FactsOfReply(const std::vector<ReplyLine>& lines, const ReplyLayout& layout, MailReader reader) {
+    ReplyFacts facts;
+    if (reader == MailReader::kMutt && layout.body_first > 0) {
+        std::vector<std::string> headers;
+        for (std::size_t i = 0; i + 1 < layout.body_first; ++i) headers.push_back(lines[i].text);
+        ReadMailHeaders(headers, facts);
+    } else {
+        for (std::size_t i = layout.body_first; i < lines.size() && !IsQuotedLine(lines[i].text); ++i) {
+            if (lines[i].text.empty()) continue;
+            if (reader == MailReader::kMultiMail) {
+                ReadQuoteHeader(lines[i].text, facts);
+                break;
+            }
+            ReadAttribution(lines[i].text, facts);
         }
-        message += cp437 + "\r\n";
     }
-    return message;
+    if (const std::string user = GetEnvironment("QUILO_USER"); !user.empty()) facts.sender = user;
+    else if (facts.sender.empty()) facts.sender = ReaderUser(reader);
+    return facts;
 }
 
-// Code page 437 lines back in FILE's charset, each with FILE's line end.
-std::string InFileForm(const std::string& cp437, const std::string& line_end) {
-    std::string text;
-    for (const std::string& line : LinesOf(cp437)) text += FromCp437(line, FileCharset, Approximated) + line_end;
-    return text;
+// What the pop-up needs of the reply: the body (the quote for G and the scan), the facts for
+// the macros, and the fields of the user's own lines; all of it in code page 437.
+PopupRequest RequestOf(const std::vector<ReplyLine>& lines, const ReplyLayout& layout, const EditRun& run) {
+    PopupRequest request;
+    request.program = ProgramDirectoryOfUser();
+    for (std::size_t i = layout.body_first; i < lines.size(); ++i)
+        if (i < layout.old_block_first || i >= layout.insert_at) request.message.push_back(ToCp437(lines[i].text, run.charset));
+    ReplyFacts facts = FactsOfReply(lines, layout, run.reader);
+    for (std::string* fact : {&facts.receiver, &facts.area, &facts.sender, &facts.subject})
+        *fact = ToCp437(*fact, run.charset);
+    request.facts = facts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!layout.own[i]) continue;
+        for (const std::string& field : MacroFieldsOf(lines[i].text))
+            if (std::find(request.fields.begin(), request.fields.end(), field) == request.fields.end())
+                request.fields.push_back(field);
+    }
+    return request;
+}
+
+// The tagline's lines and the fields' values in the reply's charset. A mail reader is no
+// FidoNet one: its replies get the tearline only when MailTearline asks for it.
+std::vector<std::string> TaglineInReply(const PopupAnswer& answer, const PopupSettings& settings,
+                                        const EditRun& run, std::vector<std::string>& approximated) {
+    std::vector<std::string> tagline;
+    for (const std::string& line : answer.tagline) tagline.push_back(FromCp437(line, run.charset, approximated));
+    if (run.reader == MailReader::kMutt && !settings.mail_tearline && tagline.size() > 1 &&
+        answer.tagline.back().starts_with(settings.form.tearline_start))
+        tagline.pop_back();
+    return tagline;
+}
+
+void SayApproximated(const std::vector<std::string>& approximated, const EditRun& run) {
+    if (approximated.empty()) return;
+    std::string named;
+    for (const std::string& character : approximated) named += (named.empty() ? "\"" : ", \"") + character + "\"";
+    Say(run.charset + " has no " + named + ": the tagline took the closest form of each");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     AnswerHelpOrVersion(argc, argv, kUsage, (std::string("quilo-edit (") + kVersionText + ")").c_str());
-    if (argc != 2) Fail("one FILE to edit, please (quilo-edit --help)", 2);
-    FilePath = argv[1];
-    if (FilePath.size() > Text::kMax) Fail("the name of FILE is longer than 255 characters", 2);
-    const std::string charset_name = GetEnvironment("QUILO_CHARSET");
-    FileCharset = LocaleCharset();
-    if (!charset_name.empty() && !CharsetNamed(charset_name, FileCharset))
-        Fail("QUILO_CHARSET=" + charset_name + " is none of UTF-8, LATIN1 and CP437", 2);
+    if (!GetEnvironment(kEditingVariable).empty())
+        Fail("started by the editor that quilo-edit runs: the editor leads back to quilo-edit itself; name your "
+             "own editor in QUILO_EDITOR",
+             2);
+    EditRun run;
+    ReadArguments(argc, argv, run);
+    ChooseCharset(run);
+    ChooseEditor(run);
 
     std::int64_t time_before = 0;
-    const bool existed = FileModifiedTime(FilePath, time_before) == kDosOk;
-    RunEditor();
-    std::string edited;
-    if (ReadWholeFile(FilePath, edited) != kDosOk || edited.empty()) return 0;  // nothing to send
+    const bool existed = FileModifiedTime(run.file, time_before) == kDosOk;
+    const std::string handed_over = ReadReply(run.file);
+    RunEditor(run);
+    const std::string edited = ReadReply(run.file);
+    if (edited.empty()) return 0;  // nothing to send
+    CheckReplyCharset(edited, run);
 
-    const std::string program = ProgramDirectoryOfUser();
-    const std::string host = program + "host/";
-    std::uint8_t attributes = 0;
-    if (DosGetAttributes(program + "quilo", attributes) != kDosOk)
-        Fail("no pop-up at " + program + "quilo (quilo-init makes it); " + FilePath + " is as the editor left it", 1);
-    LockFileBeside(program + "host", HostLock, SayWaiting);
-    if (DosGetAttributes(host, attributes) != kDosOk && DosMakeDir(host) != kDosOk)
-        Fail("cannot make " + host + "; " + FilePath + " is as the editor left it", 1);
-    if (DosGetAttributes(host + "TM.CFG", attributes) != kDosOk && WriteWholeFile(host + "TM.CFG", kHostConfig) != kDosOk)
-        Fail("cannot write " + host + "TM.CFG; " + FilePath + " is as the editor left it", 1);
-    PointSettingsAt(program, host);
+    const std::vector<ReplyLine> lines = LinesOfReply(edited);
+    const PopupSettings settings = ReadPopupSettings(ProgramDirectoryOfUser());
+    const ReplyLayout layout = LayoutOfReply(lines, LinesOfReply(handed_over), run.reader, settings.form);
+    PopupAnswer answer;
+    std::string failure;
+    if (RunPopupOnReply(RequestOf(lines, layout, run), answer, failure) != 0)
+        Fail(failure + "; " + run.file + " is as the editor left it", 1);
+    if (answer.tagline.empty()) return 0;  // no tagline: FILE stays as the editor left it
 
-    ReplyFacts facts;
-    facts.sender = MailReaderUser();
-    const std::string message_path = host + "MESSAGE.TXT";
-    const std::string message = MessageForPopup(edited, facts);
-    const bool written =
-        WriteWholeFile(message_path, message) == kDosOk &&
-        WriteWholeFile(host + "MSGINFO.SYS", MessageInfoText(facts, message_path, GetDate(), GetTime())) == kDosOk;
-    std::uint16_t status = 0;
-    const int started = written ? ExecChild(program + "quilo", {}, status) : kDosOk;
-    std::string result;
-    const int read = written && started == kDosOk && status == 0 ? ReadWholeFile(message_path, result) : kDosOk;
-    DosErase(message_path);
-    DosErase(host + "MESSAGE.QLK");
-    DosErase(host + "MSGINFO.SYS");
-    UnlockFile(HostLock);
-    if (!written) Fail("cannot write the reply into " + host + "; " + FilePath + " is as the editor left it", 1);
-    if (started != kDosOk) Fail("cannot start " + program + "quilo; " + FilePath + " is as the editor left it", 1);
-    if (status != 0)
-        Fail("quilo ended with code " + std::to_string(status & 0xFF) + "; " + FilePath + " is as the editor left it",
-             1);
-    if (read != kDosOk) Fail("cannot read the reply back; " + FilePath + " is as the editor left it", 1);
-    if (result == message) return 0;  // no tagline: FILE stays as the editor left it
-
-    const std::string line_end = edited.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    // What the pop-up only appended goes behind FILE's own bytes, which need no conversion;
-    // only a body the pop-up rewrote carries the approximations of the way in.
-    const long approximated_in = Approximated;
-    Approximated = 0;
-    std::string updated;
-    if (result.compare(0, message.size(), message) == 0) {
-        updated = edited;
-        if (updated.back() != '\n') updated += line_end;
-        updated += InFileForm(result.substr(message.size()), line_end);
-    } else {
-        updated = InFileForm(result, line_end);
-        Approximated += approximated_in;
-    }
-    if (WriteWholeFile(FilePath, updated) != kDosOk)
-        Fail("cannot write " + FilePath + "; it is as the editor left it", 1);
+    std::vector<std::string> approximated;
+    const std::vector<std::string> tagline = TaglineInReply(answer, settings, run, approximated);
+    std::map<std::string, std::string> values;
+    for (const auto& [field, value] : answer.values) values[field] = FromCp437(value, run.charset, approximated);
+    if (WriteReply(run.file, SplicedReply(lines, layout, values, tagline)) != kDosOk)
+        Fail("cannot write " + run.file + "; it is as the editor left it", 1);
     // The mail reader tells an edited reply by a later time in whole seconds.
     std::int64_t time_after = 0;
-    if (existed && FileModifiedTime(FilePath, time_after) == kDosOk && time_after <= time_before)
-        SetFileModifiedTime(FilePath, time_before + 1);
-    if (Approximated > 0)
-        Say(std::to_string(Approximated) + " characters had no form in the other charset and became their closest "
-                                           "letter or \"?\"");
+    if (existed && FileModifiedTime(run.file, time_after) == kDosOk && time_after <= time_before)
+        SetFileModifiedTime(run.file, time_before + 1);
+    SayApproximated(approximated, run);
     return 0;
 }

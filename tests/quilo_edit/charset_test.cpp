@@ -1,5 +1,5 @@
-// The charsets of a reply file to code page 437 and back: text that code page 437 holds
-// comes back byte for byte, and every other character is approximated and counted.
+// The charsets of a reply: the pop-up's code page 437 into the reply's charset, with each
+// character that charset lacks named once, and the reply into code page 437 for the pop-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,68 +9,72 @@
 
 namespace {
 
-struct RoundTrip {
-    Charset charset;
-    std::string text;   // in the charset
-    std::string cp437;  // the same in code page 437
+struct IntoReply {
+    std::string charset;
+    std::string cp437;
+    std::string reply;                      // in the charset
+    std::vector<std::string> approximated;  // UTF-8
 };
 
-TEST(Charset, TextThatCodePage437HoldsComesBackByteForByte) {
-    const std::vector<RoundTrip> cases = {
-        {Charset::kUtf8, "Gr\xC3\xBC\xC3\x9F" "e, \xC3\xA9t\xC3\xA9 \xC2\xA3" "5 \xE2\x96\x91\xE2\x94\x80 \xCF\x80\t.", "Gr\x81\xE1" "e, \x82t\x82 \x9C" "5 \xB0\xC4 \xE3\t."},
-        {Charset::kLatin1, "Gr\xFC\xDF" "e, \xE9t\xE9 \xA3" "5\t.", "Gr\x81\xE1" "e, \x82t\x82 \x9C" "5\t."},
-        {Charset::kCp437, "\xB0\xC4\x01\x84", "\xB0\xC4\x01\x84"},
+TEST(Charset, ThePopupsTextReachesTheReplyInItsCharset) {
+    const std::vector<IntoReply> cases = {
+        // Grüße from a code page 437 collection, in each charset's own bytes
+        {"UTF-8", "Gr\x81\xE1" "e \x9C" "5", "Gr\xC3\xBC\xC3\x9F" "e \xC2\xA3" "5", {}},
+        {"ISO-8859-1", "Gr\x81\xE1" "e \x9C" "5", "Gr\xFC\xDF" "e \xA3" "5", {}},
+        {"CP437", "Gr\x81\xE1" "e \xC4\x14", "Gr\x81\xE1" "e \xC4\x14", {}},
+        // the look-alike N (14h) is the glyph the screen shows, never a control; TAB stays
+        {"UTF-8", "\x14\t\x7F", "\xC2\xB6\t\xE2\x8C\x82", {}},
+        // a box line and pi have no Latin-1 form: the closest one or "?", each named once
+        {"ISO-8859-1", "\xC4\xC4 \xE3 \x84", "-- ? \xE4", {"\xE2\x94\x80", "\xCF\x80"}},
+        // Latin-9 has the euro sign's place for another letter: iconv knows every charset
+        {"ISO-8859-15", "\x84\xE1", "\xE4\xDF", {}},
     };
-    for (const RoundTrip& c : cases) {
-        SCOPED_TRACE(c.text);
-        long approximated = 0;
-        EXPECT_EQ(ToCp437(c.text, c.charset, approximated), c.cp437);
-        EXPECT_EQ(FromCp437(c.cp437, c.charset, approximated), c.text);
-        EXPECT_EQ(approximated, 0);
+    for (const IntoReply& c : cases) {
+        SCOPED_TRACE(c.charset + ": " + c.cp437);
+        std::vector<std::string> approximated;
+        EXPECT_EQ(FromCp437(c.cp437, c.charset, approximated), c.reply);
+        EXPECT_EQ(approximated, c.approximated);
     }
 }
 
-struct Approximation {
-    Charset charset;
-    std::string text;
+struct ForThePopup {
+    std::string charset;
+    std::string reply;
     std::string cp437;
-    long count;
 };
 
-TEST(Charset, CharactersWithoutAFormBecomeTheirClosestLetterAndAreCounted) {
-    const std::vector<Approximation> cases = {
-        // a with macron, OE, z with caron, the curly quotes, the euro sign, a broken sequence
-        {Charset::kUtf8, "\xC4\x81\xC5\x92\xC5\xBE \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x82\xAC \xC3", "aOz \"x\" ? ?", 7},
-        // a face of the control range reads back as a control, so it has no form either
-        {Charset::kUtf8, "\xE2\x98\xBA", "?", 1},
-        // Latin-1's A with grave, O with stroke and thorn
-        {Charset::kLatin1, "\xC0\xD8\xDE", "AO?", 3},
+TEST(Charset, TheReplyReachesThePopupInCodePage437) {
+    const std::vector<ForThePopup> cases = {
+        {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e, 5 \xE2\x82\xAC \xE2\x80\x94 \xE6\x97\xA5", "Gr\x81\xE1" "e, 5 EUR -- ?"},
+        {"ISO-8859-1", "Gr\xFC\xDF" "e\t\xE9", "Gr\x81\xE1" "e\t\x82"},
+        // an end-of-file mark would end the pop-up's reading of the message
+        {"CP437", "a\x1A" "b\x84", "a?b\x84"},
+        {"UTF-8", "a\x1A" "b", "a?b"},
     };
-    for (const Approximation& c : cases) {
-        SCOPED_TRACE(c.text);
-        long approximated = 0;
-        EXPECT_EQ(ToCp437(c.text, c.charset, approximated), c.cp437);
-        EXPECT_EQ(approximated, c.count);
+    for (const ForThePopup& c : cases) {
+        SCOPED_TRACE(c.charset + ": " + c.reply);
+        EXPECT_EQ(ToCp437(c.reply, c.charset), c.cp437);
     }
-    // Into Latin-1, a box line has no form.
-    long approximated = 0;
-    EXPECT_EQ(FromCp437("\xC4" "a\x84", Charset::kLatin1, approximated), "?a\xE4");
-    EXPECT_EQ(approximated, 1);
 }
 
 TEST(Charset, NamesAndTheLocale) {
     struct Named {
         const char* name;
         bool known;
-        Charset charset;
+        std::string charset;
     };
-    for (const Named& c : std::vector<Named>{{"utf-8", true, Charset::kUtf8},
-                                              {"LATIN1", true, Charset::kLatin1},
-                                              {"iso-8859-1", true, Charset::kLatin1},
-                                              {"cp437", true, Charset::kCp437},
-                                              {"koi8-r", false, Charset::kUtf8}}) {
+    for (const Named& c : std::vector<Named>{{"utf-8", true, "UTF-8"},
+                                              {"UTF8", true, "UTF-8"},
+                                              {"Latin-1", true, "ISO-8859-1"},
+                                              {"LATIN1", true, "ISO-8859-1"},
+                                              {"iso-8859-1", true, "ISO-8859-1"},
+                                              {"cp437", true, "CP437"},
+                                              {"IBM437", true, "CP437"},
+                                              {"koi8-r", true, "koi8-r"},
+                                              {"no-such-charset", false, "unchanged"},
+                                              {"", false, "unchanged"}}) {
         SCOPED_TRACE(c.name);
-        Charset charset = Charset::kUtf8;
+        std::string charset = "unchanged";
         EXPECT_EQ(CharsetNamed(c.name, charset), c.known);
         EXPECT_EQ(charset, c.charset);
     }

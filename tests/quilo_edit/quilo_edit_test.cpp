@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -39,6 +40,17 @@ protected:
         chmod(editor.c_str(), 0755);
     }
     void EditorWrites(const std::string& bytes) { WriteFileBytes(root / "edited", bytes); }
+
+    RunResult EditWith(const std::vector<std::string>& args) {
+        ProgramRun run;
+        run.args = args;
+        run.cwd = replies;
+        run.input = kEnter;
+        run.env = {{"QUILO_HOME", program}, {"QUILO_CHARSET", "UTF-8"}, {"QUILO_EDITOR", editor}};
+        run.unset_env = {"VISUAL", "EDITOR"};
+        run.timeout_seconds = 30;
+        return RunProgram(BuiltProgram("quilo-edit"), run);
+    }
 
     RunResult EditFile(const std::string& name) {
         WriteFileBytes(replies + name, "");
@@ -101,16 +113,15 @@ TEST_F(QuiloEditTest, AnotherQuoteHeaderWritesToAll) {
     EXPECT_EQ(ReadFileBytes(file), "On Monday, Jan wrote:\n> Moin\n\nHello.\n\n.!. First tagline\n___ QUILO 1.12 for All\n");
 }
 
-// A body that the pop-up rewrites (its macros filled in) comes back whole from code page 437,
-// and a letter that code page 437 lacks is said once as an approximation.
-TEST_F(QuiloEditTest, ARewrittenBodyComesBackWholeWithItsApproximationsCounted) {
+// A macro field that the user typed takes its value; no other character of the body changes,
+// not even one that code page 437 lacks.
+TEST_F(QuiloEditTest, ATypedMacroFieldIsFilledInAndTheRestOfTheBodyStays) {
     EditorWrites(" -=> Jan wrote to Piet in FIDO.TEST <=-\n\nHi {FIRSTNAME}, \xC4\x81!\n");
     RunResult result = Edit(kEnter);
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(ReadFileBytes(file),
-              " -=> Jan wrote to Piet in FIDO.TEST <=-\n\nHi Jan, a!\n\n.!. First tagline\n___ QUILO 1.12 for Jan\n");
-    EXPECT_EQ(result.err,
-              "quilo-edit: 1 characters had no form in the other charset and became their closest letter or \"?\"\n");
+              " -=> Jan wrote to Piet in FIDO.TEST <=-\n\nHi Jan, \xC4\x81!\n\n.!. First tagline\n___ QUILO 1.12 for Jan\n");
+    EXPECT_EQ(result.err, "");
 }
 
 // Esc in the picker: no tagline, and FILE keeps the editor's bytes and time.
@@ -121,13 +132,73 @@ TEST_F(QuiloEditTest, NoTaglineLeavesTheFileAsTheEditorLeftIt) {
     EXPECT_EQ(ReadFileBytes(file), "Hello \xC4\x81.\n");
 }
 
-// An editor setting that names quilo-edit itself would start it again and again: the next
-// one is taken.
-TEST_F(QuiloEditTest, AnEditorThatIsQuiloEditItselfIsPassedOver) {
+// An editor setting that names quilo-edit itself would start it again and again: it is
+// refused, before FILE is touched.
+TEST_F(QuiloEditTest, AnEditorThatIsQuiloEditItselfIsRefused) {
     EditorWrites("Hello.\n");
     RunResult result = Edit(kEnter, "UTF-8", {{"VISUAL", "QUILO_HOME=/elsewhere /usr/bin/quilo-edit"}, {"EDITOR", editor}});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "quilo-edit: the editor VISUAL=\"QUILO_HOME=/elsewhere /usr/bin/quilo-edit\" leads back to "
+                          "quilo-edit itself; name your own editor in QUILO_EDITOR\n");
+    EXPECT_EQ(ReadFileBytes(file), "the mail reader's quote\n");
+}
+
+// An editor that is quilo-edit under another name, straight or through a script of its own,
+// would start quilo-edit without end: the run is refused with code 2, and FILE stays.
+TEST_F(QuiloEditTest, AnEditorThatLeadsBackToQuiloEditUnderAnyNameIsRefused) {
+    ASSERT_EQ(symlink(BuiltProgram("quilo-edit").c_str(), (root / "my-editor").c_str()), 0);
+    WriteFileBytes(root / "wrapper", "#!/bin/sh\nexec '" + BuiltProgram("quilo-edit") + "' \"$@\"\n");
+    chmod((root / "wrapper").c_str(), 0755);
+    struct LoopCase {
+        std::string editor;
+        std::string err;
+    };
+    for (const LoopCase& c : std::vector<LoopCase>{
+             {root / "my-editor", "quilo-edit: the editor QUILO_EDITOR=\"" + root / "my-editor" +
+                                      "\" leads back to quilo-edit itself; name your own editor in QUILO_EDITOR\n"},
+             {root / "wrapper", "quilo-edit: started by the editor that quilo-edit runs: the editor leads back to "
+                                "quilo-edit itself; name your own editor in QUILO_EDITOR\n"
+                                "quilo-edit: the editor ended with code 2; reply.txt is as it left it\n"}}) {
+        SCOPED_TRACE(c.editor);
+        editor = c.editor;
+        RunResult result = EditWith({"reply.txt"});
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(ReadFileBytes(file), "the mail reader's quote\n");
+    }
+}
+
+// A FILE that begins with "-" goes after "--" and reaches the editor as "./-...", never as an
+// option; without "--" it is an unknown option.
+TEST_F(QuiloEditTest, AFileBeginningWithADashReachesTheEditorAsAPath) {
+    UseEditor("printf '%s\\n' \"$1\" > '" + root / "editor-got" + "'; echo Hello. > \"$1\"");
+    RunResult result = EditWith({"--", "-rf.txt"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(ReadFileBytes(file), "Hello.\n\n.!. First tagline\n___ QUILO 1.12 for All\n");
+    EXPECT_EQ(ReadFileBytes(root / "editor-got"), "./-rf.txt\n");
+    EXPECT_EQ(ReadFileBytes(replies + "-rf.txt"), "Hello.\n\n.!. First tagline\n___ QUILO 1.12 for All\n");
+
+    result = EditWith({"-rf.txt"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "quilo-edit: unknown option -rf.txt (quilo-edit --help; a FILE beginning with \"-\" goes "
+                          "after \"--\")\n");
+}
+
+// A FIFO or a directory is no reply: refused with code 2 and a line naming its kind, and the
+// editor never runs.
+TEST_F(QuiloEditTest, AFileThatIsNoRegularFileIsRefused) {
+    ASSERT_EQ(mkfifo((replies + "reply.fifo").c_str(), 0600), 0);
+    MakeDirectory(replies + "reply.dir");
+    UseEditor("touch '" + root / "editor-ran" + "'");
+    for (const auto& [name, kind] : std::vector<std::pair<std::string, std::string>>{{"reply.fifo", "a FIFO"},
+                                                                                      {"reply.dir", "a directory"}}) {
+        SCOPED_TRACE(name);
+        RunResult result = EditWith({name});
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err, "quilo-edit: " + name + " is " + kind + ", not a regular file\n");
+        EXPECT_FALSE(PathExists(root / "editor-ran"));
+    }
 }
 
 struct EditorCase {
@@ -188,8 +259,8 @@ TEST_F(QuiloEditTest, TwoRunsAtOnceKeepTheirRepliesApart) {
     first.join();
     second.join();
     for (const RunResult& result : results) EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(ReadFileBytes(replies + "first.txt"), "reply to first.txt\n.!. tagline\n");
-    EXPECT_EQ(ReadFileBytes(replies + "second.txt"), "reply to second.txt\n.!. tagline\n");
+    EXPECT_EQ(ReadFileBytes(replies + "first.txt"), "reply to first.txt\n\n.!. tagline\n");
+    EXPECT_EQ(ReadFileBytes(replies + "second.txt"), "reply to second.txt\n\n.!. tagline\n");
     EXPECT_EQ(ListDirectory(program + "host"), std::vector<std::string>{"TM.CFG"});
 }
 

@@ -1,0 +1,171 @@
+#include "quilo-edit/popup_run.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/file_lock.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/process.h"
+#include "platform/program_search.h"
+#include "platform/replace_file.h"
+#include "platform/untyped_file.h"
+#include "settings/ini_store.h"
+#include "util/strings.h"
+#include "util/version.h"
+
+namespace {
+
+constexpr const char* kHostConfig =
+    "% The mail reader directory of quilo-edit. This file never changes, so the pop-up never\r\n"
+    "% asks to run setup for it.\r\n";
+
+void SayWaiting() { std::fprintf(stderr, "quilo-edit: waiting for the pop-up's other reply to be done\n"); }
+
+int ReadWholeFile(const std::string& path, std::string& bytes) {
+    DosFile file;
+    int status = DosOpen(path, FileMode::kRead, file);
+    if (status != kDosOk) return status;
+    bytes.clear();
+    char buffer[65536];
+    std::uint32_t done = 0;
+    while ((status = DosRead(file, buffer, sizeof buffer, done)) == kDosOk && done > 0) bytes.append(buffer, done);
+    const int closing = DosClose(file);
+    return status != kDosOk ? status : closing;
+}
+
+// Through a fresh file beside it, so that no reader sees it half written.
+int WriteWholeFile(const std::string& path, const std::string& bytes) {
+    FileBeside temporary;
+    int status = CreateFileBeside(path, temporary);
+    if (status == kDosOk) status = DosWrite(temporary.file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return status == kDosOk ? CommitFileBeside(temporary) : status;
+}
+
+std::string CrLfText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::vector<std::string> CrLfLinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const ReplyLine& line : LinesOfReply(text)) lines.push_back(line.text);
+    return lines;
+}
+
+// The pop-up reads MSGINFO.SYS where its settings say the mail reader lives; a settings file
+// that names another place is pointed here, without a fingerprint to compare.
+bool PointSettingsAt(const std::string& program, const std::string& host) {
+    const Text settings_file(program + "QUILO");
+    Text stored;
+    ReadIniString(settings_file, "Settings", "TermailPath", stored, "");
+    if (UpperCase(stored) == UpperCase(Text(host))) {
+        ReleaseIniCache();
+        return true;
+    }
+    WriteIniString(settings_file, "Settings", "TermailPath", Text(host));
+    WriteIniString(settings_file, "Settings", "TerMailCRC", "0");
+    const bool committed = CommitIni() == 0;
+    ReleaseIniCache();
+    return committed;
+}
+
+// The private mail reader directory, made on the first run, with its TM.CFG.
+int PrepareHost(const std::string& program, const std::string& host, std::string& failure) {
+    std::uint8_t attributes = 0;
+    if (DosGetAttributes(host, attributes) != kDosOk && DosMakeDir(host) != kDosOk) {
+        failure = "cannot make " + host;
+        return 1;
+    }
+    if (DosGetAttributes(host + "TM.CFG", attributes) != kDosOk && WriteWholeFile(host + "TM.CFG", kHostConfig) != kDosOk) {
+        failure = "cannot write " + host + "TM.CFG";
+        return 1;
+    }
+    if (!PointSettingsAt(program, host)) {
+        failure = "cannot write " + program + "QUILO.INI";
+        return 1;
+    }
+    return 0;
+}
+
+// What the pop-up appended behind the lines it was handed, without the empty line between.
+std::vector<std::string> AppendedLines(const std::string& result, std::size_t handed) {
+    std::vector<std::string> lines = CrLfLinesOf(result);
+    if (lines.size() <= handed) return {};
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(handed));
+    while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+// Runs the pop-up on the files written; the files go again at every end.
+int RunPopupInHost(const PopupRequest& request, const std::string& host, PopupAnswer& answer,
+                   std::string& failure) {
+    const std::string message_path = host + "MESSAGE.TXT";
+    const std::string fields_path = host + "FIELDS.TXT";
+    const std::string message = CrLfText(request.message);
+    bool written = WriteWholeFile(message_path, message) == kDosOk &&
+                   WriteWholeFile(host + "MSGINFO.SYS",
+                                  MessageInfoText(request.facts, message_path, GetDate(), GetTime())) == kDosOk;
+    if (written && !request.fields.empty()) written = WriteWholeFile(fields_path, CrLfText(request.fields)) == kDosOk;
+    SetEnvironment("QUILO_MACRO_FIELDS", request.fields.empty() ? std::string() : fields_path);
+    std::uint16_t status = 0;
+    const int started = written ? ExecChild(request.program + "quilo", {}, status) : kDosOk;
+    std::string result;
+    std::string fields;
+    const int read = written && started == kDosOk && status == 0 ? ReadWholeFile(message_path, result) : kDosOk;
+    if (read == kDosOk && !request.fields.empty()) ReadWholeFile(fields_path, fields);
+    for (const char* name : {"MESSAGE.TXT", "MESSAGE.QLK", "MSGINFO.SYS", "FIELDS.TXT"}) DosErase(host + name);
+    failure = !written ? "cannot write the reply into " + host
+              : started != kDosOk ? "cannot start " + request.program + "quilo"
+              : status != 0       ? "quilo ended with code " + std::to_string(status & 0xFF)
+              : read != kDosOk    ? "cannot read the reply back"
+                                  : std::string();
+    if (!failure.empty()) return 1;
+    if (result == message) return 0;  // no tagline
+    answer.tagline = AppendedLines(result, request.message.size());
+    const std::vector<std::string> values = CrLfLinesOf(fields);
+    if (values.size() == request.fields.size())
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] != request.fields[i]) answer.values[request.fields[i]] = values[i];
+    return 0;
+}
+
+}  // namespace
+
+std::string ProgramDirectoryOfUser() {
+    std::string home = GetEnvironment("QUILO_HOME");
+    if (home.empty()) home = GetEnvironment("HOME") + "/.local/share/quilo";
+    if (home.back() != '/') home += '/';
+    return home;
+}
+
+PopupSettings ReadPopupSettings(const std::string& program) {
+    const Text settings_file(program + "QUILO");
+    PopupSettings settings;
+    Text value;
+    ReadIniString(settings_file, "Settings", "Marker", value, ".!.");
+    settings.form.marker = Copy(value, 1, 3).Str();
+    ReadIniString(settings_file, "Settings", "DefTearLine", value, "___");
+    settings.form.tearline_start = value.Str() + " " + kVersionText;
+    ReadIniString(settings_file, "Settings", "MailTearline", value, "FALSE");
+    settings.mail_tearline = UpperCase(Trim(value)) == "TRUE";
+    ReleaseIniCache();
+    return settings;
+}
+
+int RunPopupOnReply(const PopupRequest& request, PopupAnswer& answer, std::string& failure) {
+    const std::string host = request.program + "host/";
+    std::uint8_t attributes = 0;
+    if (DosGetAttributes(request.program + "quilo", attributes) != kDosOk) {
+        failure = "no pop-up at " + request.program + "quilo (quilo-init makes it)";
+        return 1;
+    }
+    // The private mail reader directory holds one reply at a time.
+    FileLock lock;
+    LockFileBeside(request.program + "host", lock, SayWaiting);
+    int code = PrepareHost(request.program, host, failure);
+    if (code == 0) code = RunPopupInHost(request, host, answer, failure);
+    UnlockFile(lock);
+    return code;
+}
