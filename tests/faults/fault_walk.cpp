@@ -42,10 +42,8 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-void LayOut(const Scenario& scenario, const std::string& root) {
-    MakeDirectory(root + "/prog");
-    for (const char* program : kPrograms) fs::create_symlink(BuiltProgram(program), root + "/prog/" + program);
-    for (const auto& [path, bytes] : scenario.files) {
+void WriteTree(const Tree& files, const std::string& root) {
+    for (const auto& [path, bytes] : files) {
         std::string host = root + "/" + path;
         if (!path.empty() && path.back() == '/') {
             MakeDirectory(host);
@@ -55,9 +53,15 @@ void LayOut(const Scenario& scenario, const std::string& root) {
         WriteFileBytes(host, Replace(bytes, "{ROOT}", root));
     }
     const timespec stamps[2] = {{kFixedStamp, 0}, {kFixedStamp, 0}};
-    for (const auto& [path, bytes] : scenario.files) {
+    for (const auto& [path, bytes] : files) {
         if (!path.empty() && path.back() != '/') utimensat(AT_FDCWD, (root + "/" + path).c_str(), stamps, 0);
     }
+}
+
+void LayOut(const Scenario& scenario, const std::string& root) {
+    MakeDirectory(root + "/prog");
+    for (const char* program : kPrograms) fs::create_symlink(BuiltProgram(program), root + "/prog/" + program);
+    WriteTree(scenario.files, root);
 }
 
 Tree Snapshot(const std::string& root) {
@@ -81,7 +85,7 @@ Tree Snapshot(const std::string& root) {
 // calls are made between fork and exec, since other threads run walks of their own.
 Outcome Launch(const std::string& program, const std::vector<std::string>& arguments, const std::string& cwd,
                const std::vector<std::string>& environment, const std::string& io, long kill_after_us,
-               long& duration_us) {
+               long& duration_us, const std::function<void()>& on_stop) {
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -118,7 +122,14 @@ Outcome Launch(const std::string& program, const std::vector<std::string>& argum
     }
     int status = 0;
     auto deadline = start + std::chrono::seconds(kRunTimeoutSeconds);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    for (;;) {
+        pid_t waited = waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (waited == pid && WIFSTOPPED(status)) {
+            on_stop();
+            kill(pid, SIGCONT);
+            continue;
+        }
+        if (waited != 0) break;
         if (std::chrono::steady_clock::now() > deadline) {
             outcome.timed_out = true;
             kill(-pid, SIGKILL);
@@ -193,7 +204,12 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
     WriteFileBytes(io + "/stdin", scenario.keys);
     std::vector<std::string> environment = ProgramBaseEnvironment();
     for (const auto& [name, value] : scenario.env) environment.push_back(name + "=" + Replace(value, "{ROOT}", root));
-    if (!fault.empty()) environment.push_back("QUILO_FAULT=" + fault);
+    // The stop for the other run's save comes after the fault, so that a fault at the same call
+    // wins.
+    std::string setting = fault;
+    if (!scenario.meanwhile_at.empty())
+        setting += (setting.empty() ? "" : ",") + scenario.meanwhile_at + ":stop";
+    if (!setting.empty()) environment.push_back("QUILO_FAULT=" + setting);
     if (count) environment.push_back("QUILO_FAULT_COUNT=" + io + "/counts");
     if (scenario.program == "quilo") environment.push_back("QUILO_SCREEN_LOG=" + io + "/screen");
     std::vector<std::string> args;
@@ -201,13 +217,25 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
 
     RunRecord record;
     record.fault = fault;
+    bool saved_meanwhile = scenario.meanwhile.empty();
+    auto save_meanwhile = [&] {
+        if (!saved_meanwhile) WriteTree(scenario.meanwhile, root);
+        saved_meanwhile = true;
+    };
     record.outcome = Launch(root + "/prog/" + scenario.program, args, root + "/" + scenario.cwd, environment, io,
-                            kill_after_us, record.duration_us);
+                            kill_after_us, record.duration_us, save_meanwhile);
+    save_meanwhile();
     record.outcome.out += ReadFileBytes(io + "/screen");
     record.outcome.out = Replace(Replace(record.outcome.out, root, "{ROOT}"), UpperAscii(root), "{ROOT}");
     record.after = Snapshot(root);
     if (count) record.counts = FaultCounts(io + "/counts");
     return record;
+}
+
+Tree FilesBefore(const Scenario& scenario) {
+    Tree files = scenario.files;
+    for (const auto& [path, bytes] : scenario.meanwhile) files[path] = bytes;
+    return files;
 }
 
 ErrorsByOp StandardErrors() {
@@ -311,7 +339,7 @@ WalkFigures WalkFaults(const Scenario& scenario, const ErrorsByOp& errors, const
         const std::string& fault = faults[i];
         RunRecord run = RunScenario(scenario, fault);
         Verdict verdict;
-        check(scenario.files, clean.after, run, verdict);
+        check(FilesBefore(scenario), clean.after, run, verdict);
         const Outcome& outcome = run.outcome;
         std::string problem;
         enum { kNamed, kGoesOn, kSilent, kAbsorbed, kNone } kind = kNone;
@@ -380,7 +408,7 @@ WalkFigures WalkCrashes(const Scenario& scenario, int seeded_kills, const Check&
         const Kill& kill = kills[i];
         RunRecord run = RunScenario(scenario, kill.fault, kill.after_us);
         Verdict verdict;
-        check(scenario.files, clean.after, run, verdict);
+        check(FilesBefore(scenario), clean.after, run, verdict);
         std::string name = kill.fault.empty() ? "kill at " + std::to_string(kill.after_us) + " us" : kill.fault;
         std::lock_guard<std::mutex> guard(lock);
         figures.files_lost += static_cast<long>(verdict.lost.size());

@@ -30,7 +30,16 @@ struct Scenario {
     std::string cwd;                    // relative to the root
     std::string keys;                   // standard input
     std::vector<std::pair<std::string, std::string>> env;
+    // What another run saves meanwhile: files written over the tree while the program is
+    // stopped right before the call meanwhile_at ("op:N") of the file layer, or, when the run
+    // never gets there, after it has ended. The tree before counts them in.
+    std::string meanwhile_at;
+    Tree meanwhile;
 };
+
+// The tree that the checks take as the one before the run: the files, and what another run
+// saved meanwhile over them.
+Tree FilesBefore(const Scenario& scenario);
 
 // One run: the scenario's tree laid out in a fresh root (the four programs linked into
 // "prog/", every file stamped with one fixed time), the program started with QUILO_FAULT =

@@ -47,6 +47,8 @@ struct QuiloCase {
     std::string keys;
     bool msg_scan;
     Tree extra;  // more files, or files in place of the usual ones
+    std::string meanwhile_at = {};  // see Scenario
+    Tree meanwhile = {};
 };
 
 Scenario QuiloScenario(const QuiloCase& c) {
@@ -68,6 +70,8 @@ Scenario QuiloScenario(const QuiloCase& c) {
         {kMessage, CrLfLines({"Hello {FIRSTNAME},", "", "a secret /R line", "Jan"})},
     };
     for (const auto& [path, bytes] : c.extra) scenario.files[path] = bytes;
+    scenario.meanwhile_at = c.meanwhile_at;
+    scenario.meanwhile = c.meanwhile;
     return scenario;
 }
 
@@ -199,6 +203,21 @@ std::vector<QuiloCase> QuiloCases() {
          true,
          {{kMessage, "Hello {FIRSTNAME},\n\na secret /R line\nJan\n"},
           {"prog/QUILO.TAG", "First tagline for {FIRSTNAME}\nSecond tagline\n\nThird tagline\n"}}},
+        // Another run saves the tagline file, the settings and the history while this one
+        // waits right before its save after a Del (its first create: the tagline file's
+        // lock): this run's changes go over the other's, which stay.
+        {"over another run's saves meanwhile",
+         {"MsgScan=FALSE", "LearnMode=TRUE"},
+         {},
+         kDown + kDel + kEnter + kUp + kEnter,
+         false,
+         {},
+         "create:1",
+         {{"prog/QUILO.TAG",
+           CrLfLines({"First tagline for {FIRSTNAME}", "Second tagline", "", "Third tagline, edited meanwhile"})},
+          {kIni, CrLfLines({"[Settings]", "TermailPath={ROOT}/tm/", "AddToTearline=tear", "MsgScan=FALSE",
+                            "LearnMode=TRUE", "[Echo]", "LOCAL=QUILO.TAG"})},
+          {kHistory, CrLfLines({"Second tagline", "An older one", "Third tagline"})}}},
         // A second run: the backups of the first are there and are replaced.
         {"over the backups of a run before",
          {"MsgScan=TRUE", "LearnMode=TRUE"},

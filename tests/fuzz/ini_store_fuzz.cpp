@@ -114,8 +114,9 @@ void CheckAllReads(Run& run) {
 }
 
 void Commit(Run& run) {
-    std::string before;
+    std::string before, backup_before;
     bool had_file = ReadFuzzFile(run.ini, before);
+    bool had_backup = ReadFuzzFile(run.bak, backup_before);
     int result = WriteIniString(run.file, "nill", "Nill", "NILL");
     if (run.unreadable) {
         FUZZ_CHECK(result == -1, "a file that could not be read is never committed");
@@ -128,10 +129,13 @@ void Commit(Run& run) {
     FUZZ_CHECK(written == run.plain.FileText(),
                "committed [" + Readable(written) + "]\nexpected [" + Readable(run.plain.FileText()) + "]");
     FUZZ_CHECK(!TemporaryFileLeft(run.directory), "no temporary file is left");
-    if (had_file) {
-        std::string backup;
-        FUZZ_CHECK(ReadFuzzFile(run.bak, backup) && backup == before,
-                   "the .BAK file holds the previous file");
+    std::string backup;
+    bool has_backup = ReadFuzzFile(run.bak, backup);
+    if (had_file && before == written) {
+        // Bytes that would not change are not written: the backup stays as it was.
+        FUZZ_CHECK(has_backup == had_backup && backup == backup_before, "an unchanged file is left alone");
+    } else if (had_file) {
+        FUZZ_CHECK(has_backup && backup == before, "the .BAK file holds the previous file");
     }
 }
 
