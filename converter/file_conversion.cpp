@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "converter/input_segments.h"
+#include "converter/keyword_file.h"
 #include "converter/segment_conversion.h"
 #include "platform/console.h"
 #include "platform/file_identity.h"
@@ -88,6 +89,12 @@ bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, cons
 // that work on them.
 SegmentBatch* const Batches = new SegmentBatch[2];
 
+// The files of one conversion, as a failure names them.
+struct ConversionNames {
+    const Text& input;
+    const Text& output;
+};
+
 int WriteConverted(DosFile& output, const SegmentBatch& batch) {
     for (std::size_t i = 0; i < batch.part_count; ++i) {
         const std::string& converted = batch.parts[i].converted;
@@ -102,18 +109,19 @@ int WriteConverted(DosFile& output, const SegmentBatch& batch) {
 // otherwise and ends is no CR LF: a file of mixed line ends is written with CR LF, so the
 // caller begins again with those. A failed read or write ends the program only once the
 // threads are done with the segment at hand.
-bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool ends_known, LineCounts& totals) {
+bool ConvertLines(InputSegments& input, DosFile& output, const ConversionNames& names, LineEnds& ends, bool ends_known,
+                  LineCounts& totals) {
     static const int threads = WorkerThreadCount();
     SegmentBatch* converted = &Batches[0];
     SegmentBatch* waiting = &Batches[1];
-    CheckIo(NextSegment(input, converted->lines));
+    CheckFile(NextSegment(input, converted->lines), "cannot read ", names.input.View());
     if (converted->lines.empty()) return true;
     if (!ends_known) ends = FirstLineEnds(converted->lines);
     const std::string_view line_end = LineEndText(ends);
     StartConversion(*converted, line_end, threads);
-    int result = NextSegment(input, waiting->lines);
+    int read = NextSegment(input, waiting->lines);
     FinishConversion(*converted);
-    CheckIo(result);
+    CheckFile(read, "cannot read ", names.input.View());
 
     while (true) {
         SegmentBatch& done = *converted;
@@ -121,13 +129,15 @@ bool ConvertLines(InputSegments& input, DosFile& output, LineEnds& ends, bool en
         const bool more = !next.lines.empty();
         if (more) StartConversion(next, line_end, threads);
         const bool mixed = ends != LineEnds::kCrLf && (done.ends_met & ~BitOf(ends)) != 0;
+        int written = kDosOk;
         if (!mixed) {
             AddLineCounts(totals, done.counts);
-            result = WriteConverted(output, done);
-            if (result == kDosOk && more) result = NextSegment(input, done.lines);
+            written = WriteConverted(output, done);
+            if (written == kDosOk && more) read = NextSegment(input, done.lines);
         }
         if (more) FinishConversion(next);
-        CheckIo(result);
+        CheckFile(written, "cannot write ", names.output.View());
+        CheckFile(read, "cannot read ", names.input.View());
         if (mixed) return false;
         if (!more) return true;
         std::swap(converted, waiting);
@@ -138,28 +148,29 @@ void ConvertFile(const Text& name, const Text& output) {
     ReportLine({"\xFE Processing: ", name, " to ", output});
 
     InputSegments input;
-    CheckIo(OpenSegments(name.View(), input));
+    const ConversionNames names{name, output};
+    CheckFile(OpenSegments(name.View(), input), "cannot open ", name.View());
     // The NEW file is written under a name of its own beside its place until it is whole: an
     // end of the program before that erases it, and the previous NEW file stays.
     FileBeside unfinished;
-    CheckIo(CreateFileBeside(output.View(), unfinished));
+    CheckFile(CreateFileBeside(output.View(), unfinished), "cannot create ", output.View());
     DosFile& converted = unfinished.file;
 
     // The NEW file takes the line ends of its input, known from its first line end on.
     LineEnds ends = LineEnds::kCrLf;
     // What the console tells of the file after its conversion.
     LineCounts totals;
-    if (!ConvertLines(input, converted, ends, false, totals)) {
+    if (!ConvertLines(input, converted, names, ends, false, totals)) {
         ends = LineEnds::kCrLf;
         totals = LineCounts();
-        CheckIo(RewindSegments(input));
-        CheckIo(DosSeek(converted, 0));
-        CheckIo(DosTruncate(converted));
-        ConvertLines(input, converted, ends, true, totals);
+        CheckFile(RewindSegments(input), "cannot read ", name.View());
+        CheckFile(DosSeek(converted, 0), "cannot write ", output.View());
+        CheckFile(DosTruncate(converted), "cannot write ", output.View());
+        ConvertLines(input, converted, names, ends, true, totals);
     }
-    CheckIo(CloseSegments(input));
+    CheckFile(CloseSegments(input), "cannot read ", name.View());
     // The whole NEW file takes its name in one step (the commit erases it when it cannot).
-    CheckIo(CommitFileBeside(unfinished));
+    CheckFile(CommitFileBeside(unfinished), "cannot write ", output.View());
 
     if (totals.stopped_lines > 0) {
         ConsoleWriteLine(("\xFE Warning: the keywords bring each other back in " + IntToStr(totals.stopped_lines) +

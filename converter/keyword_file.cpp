@@ -1,6 +1,9 @@
 #include "converter/keyword_file.h"
 
 #include "platform/console.h"
+#include "platform/dos_error_words.h"
+#include "platform/error_line.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/text_file.h"
 #include "util/paths.h"
@@ -15,36 +18,49 @@ bool IsCommentLine(const Text& line, bool trim) {
     return tested[0] == '%' || tested[0] == ';';
 }
 
+namespace {
+
+// Why a file that the existence test refused cannot be read.
+Text WhyNotReadable(const Text& name) {
+    std::uint8_t attributes = 0;
+    const int status = DosGetAttributes(name.View(), attributes);
+    if (status != 0) return DosErrorWords(status);
+    if ((attributes & kAttrDirectory) != 0) return "it is a directory";
+    TextFile file;
+    const int opened = TextOpenRead(name.View(), file);
+    if (opened != 0) return DosErrorWords(opened);
+    TextClose(file);
+    return "it cannot be read";
+}
+
+}  // namespace
+
 void LoadKeywordFile(const Text& name) {
-    if (!FileExists(name)) ConverterError("Can not open \"" + name.Str() + "\"");
+    if (!FileExists(name)) ConverterError("cannot open " + name.Str(), WhyNotReadable(name).View());
 
     TextFile file;
-    CheckIo(TextOpenRead(name.View(), file));
+    CheckFile(TextOpenRead(name.View(), file), "cannot open ", name.View());
     KeywordCount = 0;
     Text line;
     while (!TextEof(file)) {
-        CheckIo(TextReadLine(file, line));
+        CheckFile(TextReadLine(file, line), "cannot read ", name.View());
         if (IsCommentLine(line, true)) continue;
         // Only spaces count as empty here: a line of TABs is a definition without words.
         if (Trim(line, ' ').empty()) continue;
         ++KeywordCount;
         if (KeywordCount <= kMostKeywords) KeywordTable[KeywordCount] = line;
     }
-    CheckIo(TextClose(file));
+    CheckFile(TextClose(file), "cannot read ", name.View());
 
-    // The message is the program's own, its spelling included.
     if (KeywordCount > kMostKeywords) {
-        ConverterError("Too many keyswords in \"" + name.Str() + "\" (Max: " + IntToStr(kMostKeywords).Str() +
-                       " keywords)");
+        ConverterError(name.View(), "too many keywords (more than " + IntToStr(kMostKeywords).Str() + ")");
     }
 }
 
-void ConverterError(std::string_view text) {
-    ConsoleWrite("\xFE Error: ");
-    ConsoleWriteLine(text);
-    ProgramExit(255);
+void ConverterError(std::string_view what, std::string_view why) { EndWithError(what, why, 255); }
+
+void CheckFile(int result, std::string_view action, std::string_view name) {
+    if (result != 0) EndWithError(std::string(action) + std::string(name), DosErrorWords(result).View(), result);
 }
 
-std::string NameTooLong(std::string_view name) {
-    return "Name longer than 255 characters: \"" + std::string(name) + "\"";
-}
+void RefuseLongName(std::string_view name) { ConverterError(name, "name longer than 255 characters"); }

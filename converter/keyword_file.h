@@ -26,9 +26,13 @@ bool IsCommentLine(const Text& line, bool trim);
 // ConverterError when the file is missing or holds too many definitions.
 void LoadKeywordFile(const Text& name);
 
-// "■ Error: " and the text on its own line, then the end of the program with exit code 255.
+// "drasko: what: why" on standard error, then the end of the program with exit code 255.
 // The text is not cut: the names in it are shown whole.
-[[noreturn]] void ConverterError(std::string_view text);
+[[noreturn]] void ConverterError(std::string_view what, std::string_view why);
 
-// The message for a name that does not fit 255 characters, with the whole name.
-std::string NameTooLong(std::string_view name);
+// A failed file access ends the program with its DOS error number as the exit code:
+// "drasko: " action and name ": " the error in words.
+void CheckFile(int result, std::string_view action, std::string_view name);
+
+// A name that does not fit 255 characters ends the program, with the whole name.
+[[noreturn]] void RefuseLongName(std::string_view name);

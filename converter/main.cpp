@@ -8,7 +8,7 @@
 #include "converter/keyword_search.h"
 #include "platform/console.h"
 #include "platform/host.h"
-#include "platform/info_argument.h"
+#include "platform/command_line.h"
 #include "platform/runtime.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -16,21 +16,24 @@
 namespace {
 
 constexpr const char* kVersion = "Drasko V1.00";
-constexpr const char* kUsage =
-    "Usage: drasko CFGFILE FILE\n"
+constexpr CommandLineForm kCommandLine = {
+    "drasko",
+    "Usage: drasko [--] CFGFILE FILE",
     "Converts every file that FILE matches (wildcards allowed) by the keywords of CFGFILE\n"
     "(extension CFG) into a file of the same name with the extension NEW.\n"
     "\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
+    "  -h, --help   show this text\n"
+    "  --version    show the version\n"
+    "  --           the names that follow begin with \"-\"\n"
     "\n"
-    "See drasko(1).";
+    "See drasko(1).",
+    OperandForm::kFileNames,
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    AnswerHelpOrVersion(argc, argv, kUsage, kVersion);
-    SetProgramArguments(argc, argv);
+    ReadCommandLine(argc, argv, kCommandLine);
     ConsoleWrite("\xFE ");
     ConsoleWriteLine(kVersion);
     if (ArgumentCount() != 2) {
@@ -43,14 +46,16 @@ int main(int argc, char** argv) {
 
     // A name cut to 255 characters would be another file's: such a name is refused whole.
     for (int index = 1; index <= 2; ++index) {
-        std::string_view given = argv[index];
-        if (given.size() > Text::kMax) ConverterError(NameTooLong(given));
+        const std::string given = ArgumentWhole(index);
+        if (given.size() > Text::kMax) RefuseLongName(given);
     }
     Text keyword_file;
     if (!ChangeExtWhole(Argument(1), "CFG", keyword_file)) {
         PathParts parts = SplitPath(Argument(1));
-        ConverterError(NameTooLong(parts.directory.Str() + parts.name.Str() + ".CFG"));
+        RefuseLongName(parts.directory.Str() + parts.name.Str() + ".CFG");
     }
+    // Names are found without regard to case: one that ends in ".cfg" already is told as given.
+    if (UpperCase(SplitPath(Argument(1)).extension) == ".CFG") keyword_file = Argument(1);
     LoadKeywordFile(keyword_file);
     PrepareKeywordSearch();
     ConsoleWriteLine(("\xFE Total keyWords defined: " + IntToStr(KeywordCount)).View());

@@ -231,6 +231,11 @@ Text Argument(int index) {
     return Text(std::string_view(g_argv[index]));
 }
 
+std::string ArgumentWhole(int index) {
+    if (index < 1 || index >= g_argc || g_argv == nullptr || g_argv[index] == nullptr) return std::string();
+    return g_argv[index];
+}
+
 std::string GetEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();

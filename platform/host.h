@@ -42,6 +42,7 @@ std::string ProgramDirectoryWhole();
 Text ProgramFile();          // ProgramDirectory + the program's file name
 int ArgumentCount();         // ParamCount: arguments after the program name
 Text Argument(int index);    // ParamStr(index), 1-based; cut at 255
+std::string ArgumentWhole(int index);  // the same, however long
 
 // An environment variable, empty when unset.
 std::string GetEnvironment(const char* name);

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/file_lock.h"
 #include "platform/host.h"
-#include "platform/info_argument.h"
+#include "platform/command_line.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -36,17 +36,27 @@ namespace {
 
 constexpr std::uint8_t kColourTextMode = 3;
 
-constexpr const char* kUsage =
-    "Usage: quilo [/D]\n"
+// "-d" or "/D" (any argument whose second character is a D) as the first argument shows the
+// diagnostic screens.
+bool SelectsDiagnostics(int position, std::string_view argument) {
+    return position == 1 && (argument[1] == 'd' || argument[1] == 'D');
+}
+
+constexpr CommandLineForm kCommandLine = {
+    "quilo",
+    "Usage: quilo [-d]",
     "The tagline pop-up that the mail reader runs after each edit: it reads MSGINFO.SYS in the\n"
     "mail reader's directory, lets you pick a tagline for the message, and appends it with a\n"
     "tearline. QUILO.INI, QUILO.TAG and SMILE.TXT are kept in the program's own directory.\n"
     "\n"
-    "  /D          show the message and the settings in force first\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
+    "  -d, /D       show the message and the settings in force first\n"
+    "  -h, --help   show this text\n"
+    "  --version    show the version\n"
     "\n"
-    "See quilo(1); quilo-init(1) makes a program directory of your own.";
+    "See quilo(1); quilo-init(1) makes a program directory of your own.",
+    OperandForm::kWords,
+    SelectsDiagnostics,
+};
 
 // Each item uses what the ones before it set.
 void StartUp() {
@@ -117,8 +127,7 @@ void ChangeMessage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AnswerHelpOrVersion(argc, argv, kUsage, kVersionText);
-    SetProgramArguments(argc, argv);
+    ReadCommandLine(argc, argv, kCommandLine);
     StartUp();
 
     BiosSetVideoMode(kColourTextMode);

@@ -16,7 +16,7 @@
 #include "platform/file_kind.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "platform/info_argument.h"
+#include "platform/command_line.h"
 #include "platform/process.h"
 #include "platform/program_search.h"
 #include "platform/replace_file.h"
@@ -27,21 +27,24 @@
 #include "quilo-edit/reply_facts.h"
 #include "quilo-edit/reply_layout.h"
 #include "quilo-edit/reply_splice.h"
-#include "util/version.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: quilo-edit FILE\n"
+constexpr CommandLineForm kCommandLine = {
+    "quilo-edit",
+    "Usage: quilo-edit [--] FILE",
     "Runs your editor on FILE (QUILO_EDITOR, else VISUAL, else EDITOR, else vi), then the quilo\n"
     "pop-up of your program directory (QUILO_HOME, else ~/.local/share/quilo) on the reply, and\n"
     "puts the tagline into FILE. For MultiMail: \"editor: quilo-edit\" in .mmailrc; for mutt and\n"
     "neomutt: set editor=\"quilo-edit\". A FILE beginning with \"-\" goes after \"--\".\n"
     "\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
+    "  -h, --help   show this text\n"
+    "  --version    show the version\n"
+    "  --           FILE begins with \"-\"\n"
     "\n"
-    "See quilo-edit(1).";
+    "See quilo-edit(1).",
+    OperandForm::kFileNames,
+};
 
 // Set for the editor quilo-edit runs: a quilo-edit that finds it was started by that editor.
 constexpr const char* kEditingVariable = "QUILO_EDIT_EDITING";
@@ -61,13 +64,11 @@ void Say(const std::string& line) { std::fprintf(stderr, "quilo-edit: %s\n", lin
     std::exit(code);
 }
 
-void ReadArguments(int argc, char** argv, EditRun& run) {
-    int first = 1;
-    if (argc > 1 && std::string(argv[1]) == "--") first = 2;
-    if (argc - first != 1) Fail("one FILE to edit, please (quilo-edit --help)", 2);
-    run.file = argv[first];
-    if (run.file.empty() || (first == 1 && run.file[0] == '-'))
-        Fail("unknown option " + run.file + " (quilo-edit --help; a FILE beginning with \"-\" goes after \"--\")", 2);
+// Options are refused, and -h, --help and --version answered, before this.
+void ReadArguments(EditRun& run) {
+    if (ArgumentCount() != 1) Fail("one FILE to edit, please (quilo-edit --help)", 2);
+    run.file = ArgumentWhole(1);
+    if (run.file.empty()) Fail("FILE is an empty name (quilo-edit --help)", 2);
     if (run.file.size() > Text::kMax) Fail("the name of FILE is longer than 255 characters", 2);
     run.editor_file = run.file[0] == '-' ? "./" + run.file : run.file;
     const FileKind kind = FileKindOf(run.file);
@@ -230,13 +231,13 @@ void SayApproximated(const std::vector<std::string>& approximated, const EditRun
 }  // namespace
 
 int main(int argc, char** argv) {
-    AnswerHelpOrVersion(argc, argv, kUsage, (std::string("quilo-edit (") + kVersionText + ")").c_str());
+    ReadCommandLine(argc, argv, kCommandLine);
     if (!GetEnvironment(kEditingVariable).empty())
         Fail("started by the editor that quilo-edit runs: the editor leads back to quilo-edit itself; name your "
              "own editor in QUILO_EDITOR",
              2);
     EditRun run;
-    ReadArguments(argc, argv, run);
+    ReadArguments(run);
     ChooseCharset(run);
     ChooseEditor(run);
 

@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "settings/ini_store.h"
-#include "util/dos_error_words.h"
+#include "platform/dos_error_words.h"
 
 void WarnSettingsNotRead() {
     const IniCommitFailure failure = IniLoadFailure();

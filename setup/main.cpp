@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/host.h"
-#include "platform/info_argument.h"
+#include "platform/command_line.h"
 #include "platform/runtime.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
@@ -23,17 +23,26 @@ namespace {
 // The pop-up passes it when TM.CFG has changed; found anywhere in parameter 1.
 constexpr const char* kUpdateCode = "74185296374";
 
-constexpr const char* kUsage =
-    "Usage: setup [74185296374]\n"
+// The update code may follow a "-" or a "/", as the pop-up's older callers give it.
+bool HoldsUpdateCode(int position, std::string_view argument) {
+    return position == 1 && argument.find(kUpdateCode) != std::string_view::npos;
+}
+
+constexpr CommandLineForm kCommandLine = {
+    "setup",
+    "Usage: setup [74185296374]",
     "Asks for your town, country, home page and the mail reader's directory, takes colours,\n"
     "identities and areas from the mail reader's TM.CFG into QUILO.INI beside this program,\n"
     "and can make the mail reader run quilo after each edit.\n"
     "\n"
     "  74185296374  update QUILO.INI from TM.CFG without questions, as quilo does\n"
-    "  --help       show this text\n"
+    "  -h, --help   show this text\n"
     "  --version    show the version\n"
     "\n"
-    "See quilo(1).";
+    "See quilo(1).",
+    OperandForm::kWords,
+    HoldsUpdateCode,
+};
 
 struct SpecialDayDefault {
     const char* key;
@@ -118,8 +127,7 @@ void RunInteractive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AnswerHelpOrVersion(argc, argv, kUsage, (std::string("setup (") + kVersionText + ")").c_str());
-    SetProgramArguments(argc, argv);
+    ReadCommandLine(argc, argv, kCommandLine);
     StartUp();
     ConsoleWriteLine("\xFE Setup Utility for QUILO");
     WarnSettingsNotRead();

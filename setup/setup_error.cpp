@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "util/dos_error_words.h"
+#include "platform/dos_error_words.h"
 
 std::string FailureText(const char* action, std::string_view path, int dos_error) {
     return std::string("Can not ") + action + " " + std::string(path) + ": " + DosErrorWords(dos_error).Str();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dos_error_words.h"
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/timeslice.h"
 #include "platform/untyped_file.h"
@@ -102,9 +104,8 @@ void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFi
     if (result.write_error == 0) result.write_error = closing;
 }
 
-[[noreturn]] void StopWith(const char* message, std::string_view name) {
-    ConsoleWrite(message);
-    ConsoleWriteLine(name);
+[[noreturn]] void StopWith(const char* action, std::string_view name, int error) {
+    ErrorLine(std::string(action) + std::string(name), DosErrorWords(error).View());
     StopKeepingRuns();
 }
 
@@ -138,17 +139,19 @@ void ShowSortPasses(int count, const std::vector<int>& pass_inversions) {
 // made or written stops the program there.
 void ShowChunk(const ChunkPlace& place, const ChunkResult& result) {
     ++RunCount;
-    const Text run_path = RunPath(RunCount);
     ConsoleWrite(DisplayName.View());
     ConsoleWrite(":");
     ConsoleWrite(RunNumberText(RunCount).View());
     ConsoleWrite("  ");
-    if (result.create_error != 0) StopWith(" error creating file ", run_path.View());
+    // The work directory is named on the line that says the runs stay in it.
+    if (result.create_error != 0)
+        StopWith("cannot create work file ", RunNumberText(RunCount).View(), result.create_error);
     TotalInput += place.count;
     ConsoleWrite(RightAligned(place.count, 5).View());
     ConsoleWrite(" lines");
     ShowSortPasses(place.count, result.pass_inversions);
-    if (result.write_error != 0) StopWith("Error writing ", run_path.View());
+    if (result.write_error != 0)
+        StopWith("cannot write work file ", RunNumberText(RunCount).View(), result.write_error);
     ConsoleWrite("   ");
     ConsoleWrite(RightAligned(result.written, 5).View());
     ConsoleWriteLine(" lines");
@@ -171,7 +174,7 @@ void ShowCutLines(std::int64_t count, const Text& name) {
 void SortInputFile(const Text& name) {
     TaglineFile input;
     const int error = ReadTaglineFile(name.View(), input);
-    if (error == kDosReadFault) StopWith(" error reading file ", name.View());
+    if (error == kDosReadFault) StopWith("cannot read ", name.View(), error);
     if (error != 0) {
         ConsoleWrite(" error opening file ");
         ConsoleWriteLine(name.View());

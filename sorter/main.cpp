@@ -1,16 +1,17 @@
 // VELMOR: sorts tagline files into one file without blank and duplicate lines, merging an
 // existing output file in.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
 #include "platform/console_cursor.h"
+#include "platform/dos_error_words.h"
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/host.h"
-#include "platform/info_argument.h"
+#include "platform/command_line.h"
 #include "platform/runtime.h"
 #include "sorter/chunk_sort.h"
 #include "sorter/merge.h"
@@ -22,15 +23,19 @@
 namespace {
 
 constexpr const char* kVersion = "VELMOR V1.0";
-constexpr const char* kUsage =
-    "Usage: velmor INPUT... OUTPUT\n"
+constexpr CommandLineForm kCommandLine = {
+    "velmor",
+    "Usage: velmor [--] INPUT... OUTPUT",
     "Sorts the tagline files INPUT (names or wildcards, with or without a directory) into\n"
     "OUTPUT without blank and duplicate lines; the lines OUTPUT already holds are merged in.\n"
     "\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
+    "  -h, --help   show this text\n"
+    "  --version    show the version\n"
+    "  --           the names that follow begin with \"-\"\n"
     "\n"
-    "See velmor(1).";
+    "See velmor(1).",
+    OperandForm::kFileNames,
+};
 
 // Hidden and read-only files are inputs; system files and directories are not.
 constexpr std::uint8_t kInputMask = kAttrReadOnly | kAttrHidden | kAttrArchive;
@@ -75,6 +80,10 @@ void SortInputs(int input_count) {
         const std::string_view directory = PatternDirectory(pattern.View());
         SearchRec match;
         int result = FindFirst(pattern.View(), kInputMask, match);
+        // A name without wildcards is a file the user means: that it is not there is told, and
+        // the run goes on with the others.
+        if (result != 0 && pattern.View().find_first_of("*?") == std::string_view::npos)
+            ErrorLine(pattern.View(), DosErrorWords(result == kDosPathNotFound ? result : kDosFileNotFound).View());
         for (; result == 0; result = FindNext(match)) {
             std::string path = std::string(directory) + std::string(match.name.View());
             if (path.size() > Text::kMax) {
@@ -112,17 +121,13 @@ void WriteOutputFile(OutputFileState output_file) {
         const Text run_path = RunPath(1);
         // A failure ends with exit code 1, so that a script never takes the output as made
         // (and, say, erases the inputs); the run stays in the work directory.
-        if (DosRename(run_path.View(), OutputName.View()) != 0) {
-            ConsoleWrite("Could not rename ");
-            ConsoleWrite(run_path.View());
-            ConsoleWrite(" to ");
-            ConsoleWriteLine(OutputName.View());
+        if (const int renamed = DosRename(run_path.View(), OutputName.View()); renamed != 0) {
+            ErrorLine("cannot rename work file 001 to " + OutputName.Str(), DosErrorWords(renamed).View());
             StopKeepingRuns();
         }
     } else if (RunCount > 1 && output_file == OutputFileState::kLeftOutside) {
         // The merge would replace a file whose lines it cannot read.
-        ConsoleWrite("\xFE Error: cannot read ");
-        ConsoleWriteLine(OutputName.View());
+        ErrorLine("cannot read " + OutputName.Str(), "it would be replaced by a file without its lines");
         StopKeepingRuns();
     } else {
         // The old output's lines live on only in the new one: it must be on the disk first.
@@ -133,8 +138,7 @@ void WriteOutputFile(OutputFileState output_file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AnswerHelpOrVersion(argc, argv, kUsage, kVersion);
-    SetProgramArguments(argc, argv);
+    ReadCommandLine(argc, argv, kCommandLine);
     ConsoleWrite(kVersion);
     ConsoleWriteLine(" - tagline file sorter");
     if (ArgumentCount() < 2) {
@@ -143,12 +147,9 @@ int main(int argc, char** argv) {
         ProgramExit(0);
     }
     // A name that a text cannot hold is never cut and then used.
-    for (int parameter = 1; parameter < argc; ++parameter) {
-        if (std::strlen(argv[parameter]) > Text::kMax) {
-            ConsoleWrite("\xFE Error: name longer than 255 characters: ");
-            ConsoleWriteLine(argv[parameter]);
-            ProgramExit(1);
-        }
+    for (int parameter = 1; parameter <= ArgumentCount(); ++parameter) {
+        if (ArgumentWhole(parameter).size() > Text::kMax)
+            EndWithError(ArgumentWhole(parameter), "name longer than 255 characters", 1);
     }
     AddExitHook(SorterExit);
     AddExitHook(StopSorterThreads);
@@ -158,10 +159,8 @@ int main(int argc, char** argv) {
     OutputName = Argument(ArgumentCount());
     LockOutputFile();
     CheckOutputFile();
-    if (!MakeWorkDir()) {
-        ConsoleWriteLine("\xFE Cannot create temporary directory!");
-        ProgramExit(1);
-    }
+    if (!MakeWorkDir())
+        EndWithError("cannot create a work directory", "the current directory cannot be written to or has no name left", 1);
     RunCount = 0;
     const OutputFileState output_file = TakeInOutputFile();
     SortInputs(ArgumentCount() - 1);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dos_error_words.h"
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/positioned_io.h"
 #include "platform/replace_file.h"
@@ -24,9 +26,8 @@
 namespace {
 
 // The new output, not yet in the old one's place, is erased by the stop's end of the run.
-[[noreturn]] void StopWith(const char* message, const Text& path) {
-    ConsoleWrite(message);
-    ConsoleWriteLine(path.View());
+[[noreturn]] void StopWith(const char* action, const Text& path, int error) {
+    ErrorLine(std::string(action) + path.Str(), DosErrorWords(error).View());
     StopKeepingRuns();
 }
 
@@ -174,7 +175,10 @@ void EraseRuns(int count) {
 }  // namespace
 
 void MergeRuns(bool keep_durable) {
-    if (RunCount == 0) StopWith("Error opening ", RunPath(1));
+    if (RunCount == 0) {
+        ErrorLine("nothing to sort", "no input file holds a line, and " + OutputName.Str() + " is not there");
+        StopKeepingRuns();
+    }
     const int count = RunCount;
     // The progress step: 25000 div (n + 10), at least 1 for very many runs.
     int progress_step = 25000 / (count + 10);
@@ -183,10 +187,10 @@ void MergeRuns(bool keep_durable) {
     // The output is written beside its place and takes its name when it is whole.
     FileBeside new_output;
     DosFile output;
-    if (CreateFileBeside(OutputName.View(), new_output) != 0 || HandleOfFileBeside(new_output, output) != 0) {
-        // Nothing is merged, and every run stays.
-        StopWith("\xFE Error: cannot create ", OutputName);
-    }
+    int created = CreateFileBeside(OutputName.View(), new_output);
+    if (created == 0) created = HandleOfFileBeside(new_output, output);
+    // Nothing is merged, and every run stays.
+    if (created != 0) StopWith("cannot create ", OutputName, created);
     std::atomic<int> early_error{0};
     const Replay replay = MergeWritingAhead(output, keep_durable, early_error);
     const WrittenParts& written = replay.parts;
@@ -207,10 +211,11 @@ void MergeRuns(bool keep_durable) {
     ConsoleWrite(progress);
     const int write_error = replay.handed_on ? early_error.load() : WriteOutput(output, written);
     const int closing = DosClose(output);
-    if (write_error != 0 || closing != 0) StopWith("Error writing ", OutputName);
+    if (write_error != 0 || closing != 0) StopWith("cannot write ", OutputName, write_error != 0 ? write_error : closing);
     ConsoleWrite("\rMerged ");
     ConsoleWrite(RightAligned(static_cast<std::int64_t>(written_count), 7).View());
     ConsoleWriteLine(" lines");
-    if (CommitFileBeside(new_output, keep_durable) != 0) StopWith("Error writing ", OutputName);
+    if (const int committed = CommitFileBeside(new_output, keep_durable); committed != 0)
+        StopWith("cannot write ", OutputName, committed);
     EraseRuns(count);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/backup_name.h"
 #include "platform/console.h"
+#include "platform/dos_error_words.h"
+#include "platform/error_line.h"
 #include "platform/file_identity.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -50,25 +52,15 @@ void CheckOutputFile() {
     }
     // A file that cannot be read can be neither merged nor replaced by a result without its
     // lines.
-    if (ReadTaglineFile(OutputName.View(), OutputFile) != 0) {
-        ConsoleWrite("\xFE Error: cannot read ");
-        ConsoleWriteLine(OutputName.View());
-        ProgramExit(1);
-    }
-    if (OutputFile.goes_on_after_mark) {
-        ConsoleWrite("\xFE Error: ");
-        ConsoleWrite(OutputName.View());
-        ConsoleWriteLine(" goes on after an end-of-file mark (1Ah); it is left as it is");
-        ProgramExit(1);
-    }
+    if (const int error = ReadTaglineFile(OutputName.View(), OutputFile); error != 0)
+        EndWithError("cannot read " + OutputName.Str(), DosErrorWords(error).View(), 1);
+    if (OutputFile.goes_on_after_mark)
+        EndWithError(OutputName.View(), "goes on after an end-of-file mark (1Ah); it is left as it is", 1);
     if (OutputFile.first_long_line != 0) {
         // A tagline holds 255 characters: merged in, the line would lose the rest.
-        ConsoleWrite("\xFE Error: line ");
-        ConsoleWrite(DecimalText(OutputFile.first_long_line).View());
-        ConsoleWrite(" of ");
-        ConsoleWrite(OutputName.View());
-        ConsoleWriteLine(" is longer than 255 characters; it is left as it is");
-        ProgramExit(1);
+        EndWithError(OutputName.View(), "line " + DecimalText(OutputFile.first_long_line).Str() +
+                                            " is longer than 255 characters; it is left as it is",
+                     1);
     }
     // The output keeps the line ends it has.
     OutputLineEnd = OutputFile.form;

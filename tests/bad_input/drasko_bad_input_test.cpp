@@ -168,7 +168,8 @@ TEST(DraskoBadInput, DirectoryWhereAFileBelongs) {
         scene.Write("A.TAG", kInput);
         RunResult result = scene.Run({"K", "A.TAG"});
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_EQ(result.out, kBanner + kBox + " Error: Can not open \"K.CFG\"\n");
+        EXPECT_EQ(result.out, kBanner);
+        EXPECT_EQ(result.err, "drasko: cannot open K.CFG: it is a directory\n");
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "K.CFG"}));
     }
     // A file to convert: a directory is never matched.
@@ -191,8 +192,8 @@ TEST(DraskoBadInput, DirectoryWhereAFileBelongs) {
         MakeDirectory(scene.work / "B.NEW");
         RunResult result = scene.Run({"K", "*.TAG"});
         EXPECT_EQ(result.exit_code, 5);
-        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") +
-                                  Processing("B.TAG", "B.NEW") + "Runtime error 5\n");
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + Processing("B.TAG", "B.NEW"));
+        EXPECT_EQ(result.err, "drasko: cannot create B.NEW: access denied\n");
         EXPECT_EQ(scene.Read("A.NEW"), "THE cat\r\nline2\r\n");
         EXPECT_TRUE(std::filesystem::is_directory(scene.work / "B.NEW"));
         EXPECT_EQ(scene.Read("B.TAG"), kInput);
@@ -211,7 +212,8 @@ TEST(DraskoBadInput, UnreadableFiles) {
         RunResult result = scene.Run({"K", "A.TAG"});
         ChangeMode(scene.work / "K.CFG", 0644);
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_EQ(result.out, kBanner + kBox + " Error: Can not open \"K.CFG\"\n");
+        EXPECT_EQ(result.out, kBanner);
+        EXPECT_EQ(result.err, "drasko: cannot open K.CFG: access denied\n");
     }
     {
         DraskoScene scene;
@@ -221,7 +223,8 @@ TEST(DraskoBadInput, UnreadableFiles) {
         RunResult result = scene.Run({"K", "A.TAG"});
         ChangeMode(scene.work / "A.TAG", 0644);
         EXPECT_EQ(result.exit_code, 5);
-        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + "Runtime error 5\n");
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW"));
+        EXPECT_EQ(result.err, "drasko: cannot open A.TAG: access denied\n");
         EXPECT_EQ(scene.Read("A.TAG"), kInput);
         EXPECT_FALSE(PathExists(scene.work / "A.NEW"));
     }
@@ -236,7 +239,8 @@ TEST(DraskoBadInput, ReadOnlyDirectory) {
     RunResult result = scene.Run({"K", "A.TAG"});
     ChangeMode(scene.work.path, 0755);
     EXPECT_EQ(result.exit_code, 5);
-    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + "Runtime error 5\n");
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW"));
+    EXPECT_EQ(result.err, "drasko: cannot create A.NEW: access denied\n");
     EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "K.CFG"}));
 }
 
@@ -248,7 +252,8 @@ TEST(DraskoBadInput, MissingDirectories) {
     scene.Write("A.TAG", kInput);
     RunResult result = scene.Run({"gone/K", "A.TAG"});
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kBanner + kBox + " Error: Can not open \"gone/K.CFG\"\n");
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(result.err, "drasko: cannot open gone/K.CFG: path not found\n");
     result = scene.Run({"K", "gone/*.TAG"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner + Total(1));

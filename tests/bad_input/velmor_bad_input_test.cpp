@@ -105,7 +105,7 @@ TEST(VelmorBadInput, ExistingOutputContents) {
 // than 255 characters would lose the rest of that line: it is refused before anything is made
 // or moved.
 TEST(VelmorBadInput, AnOutputFileThatWouldLoseTextIsRefused) {
-    const std::string after_mark = " goes on after an end-of-file mark (1Ah); it is left as it is\n";
+    const std::string after_mark = ": goes on after an end-of-file mark (1Ah); it is left as it is\n";
     const std::string long_line = " is longer than 255 characters; it is left as it is\n";
     struct Refused {
         std::string label;
@@ -116,9 +116,9 @@ TEST(VelmorBadInput, AnOutputFileThatWouldLoseTextIsRefused) {
         {"binary", BinaryBytes(8, 8192, "\r\n"), "OUT.TAG" + after_mark},
         {"a line after the mark", "b\r\n\x1A" "a\r\n", "OUT.TAG" + after_mark},
         {"the mark first", "\x1A\x1A" "after\r\n", "OUT.TAG" + after_mark},
-        {"a megabyte line", "short\r\n" + MegabyteLine('x') + "\r\nshort\r\n", "line 2 of OUT.TAG" + long_line},
-        {"256 characters in LF lines", "a\nb\nc\n" + std::string(256, 'x'), "line 4 of OUT.TAG" + long_line},
-        {"256 characters in CR lines", "a\r" + std::string(256, 'x') + "\r", "line 2 of OUT.TAG" + long_line},
+        {"a megabyte line", "short\r\n" + MegabyteLine('x') + "\r\nshort\r\n", "OUT.TAG: line 2" + long_line},
+        {"256 characters in LF lines", "a\nb\nc\n" + std::string(256, 'x'), "OUT.TAG: line 4" + long_line},
+        {"256 characters in CR lines", "a\r" + std::string(256, 'x') + "\r", "OUT.TAG: line 2" + long_line},
     };
     for (const Refused& c : cases) {
         VelmorScene scene;
@@ -126,8 +126,8 @@ TEST(VelmorBadInput, AnOutputFileThatWouldLoseTextIsRefused) {
         scene.Write("OUT.TAG", c.bytes);
         RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
         EXPECT_EQ(result.exit_code, 1) << c.label;
-        EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Error: " + c.message))
-            << c.label;
+        EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n") << c.label;
+        EXPECT_EQ(result.err, "velmor: " + c.message) << c.label;
         EXPECT_EQ(scene.Read("OUT.TAG"), c.bytes) << c.label;
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"})) << c.label;
     }
@@ -145,6 +145,7 @@ TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
         ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, ConsoleUtf8(model.out));
+        EXPECT_EQ(result.err, "velmor: DIR.TAG: file not found\n");
         EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
         EXPECT_TRUE(std::filesystem::is_directory(scene.work / "DIR.TAG"));
     }
@@ -158,9 +159,9 @@ TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
         if (two_runs) args.push_back("B.TAG");
         args.push_back("OUT.TAG");
         RunResult result = scene.Run(args);
-        const std::string end = two_runs
-            ? ConsoleUtf8("\xFE Error: cannot create OUT.TAG\n" + kRunsStay)
-            : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to OUT.TAG\n" + kRunsStay);
+        const std::string end = ConsoleUtf8(kRunsStay);
+        EXPECT_EQ(result.err, two_runs ? "velmor: cannot create OUT.TAG: access denied\n"
+                                       : "velmor: cannot rename work file 001 to OUT.TAG: access denied\n");
         EXPECT_EQ(result.exit_code, 1) << two_runs;
         ASSERT_GE(result.out.size(), end.size()) << two_runs;
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
@@ -188,6 +189,7 @@ TEST(VelmorBadInput, UnreadableInput) {
     const std::string totals = "\xFE Total:";
     std::string expected = model.out;
     expected.insert(expected.find(totals), " error opening file B.TAG\n");
+    EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, ConsoleUtf8(expected));
     EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
@@ -205,7 +207,8 @@ TEST(VelmorBadInput, UnreadableOutput) {
     RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
     ChangeMode(scene.work / "OUT.TAG", 0644);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Error: cannot read OUT.TAG\n"));
+    EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
+    EXPECT_EQ(result.err, "velmor: cannot read OUT.TAG: access denied\n");
     EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
     EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
 }
@@ -221,7 +224,9 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
         ChangeMode(scene.work.path, 0755);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, ConsoleUtf8("VELMOR V1.0 - tagline file sorter\n\xFE Cannot create temporary directory!\n"));
+        EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
+        EXPECT_EQ(result.err, "velmor: cannot create a work directory: the current directory cannot be written to or "
+                              "has no name left\n");
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
         EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
     }
@@ -235,7 +240,8 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.work / "out", 0555);
         RunResult result = scene.Run({"A.TAG", "out/OUT.TAG"});
         ChangeMode(scene.work / "out", 0755);
-        const std::string end = ConsoleUtf8("\xFE Error: cannot create out/OUT.TAG\n" + kRunsStay);
+        const std::string end = ConsoleUtf8(kRunsStay);
+        EXPECT_EQ(result.err, "velmor: cannot create out/OUT.TAG: access denied\n");
         EXPECT_EQ(result.exit_code, 1);
         ASSERT_GE(result.out.size(), end.size());
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end);
@@ -256,9 +262,9 @@ TEST(VelmorBadInput, OutputInAMissingDirectory) {
         if (two_runs) args.push_back("B.TAG");
         args.push_back("gone/OUT.TAG");
         RunResult result = scene.Run(args);
-        const std::string end =
-            two_runs ? ConsoleUtf8("\xFE Error: cannot create gone/OUT.TAG\n" + kRunsStay)
-                     : ConsoleUtf8("Could not rename " + kWorkDir + "/001 to gone/OUT.TAG\n" + kRunsStay);
+        const std::string end = ConsoleUtf8(kRunsStay);
+        EXPECT_EQ(result.err, two_runs ? "velmor: cannot create gone/OUT.TAG: path not found\n"
+                                       : "velmor: cannot rename work file 001 to gone/OUT.TAG: path not found\n");
         EXPECT_EQ(result.exit_code, 1) << two_runs;
         ASSERT_GE(result.out.size(), end.size()) << two_runs;
         EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;

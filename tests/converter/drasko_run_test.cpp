@@ -100,14 +100,16 @@ TEST(DraskoRun, ReadsTheKeywordFileUnderTheExtensionCfg) {
 TEST(DraskoRun, StopsWhenTheKeywordFileCannotBeOpened) {
     struct Case {
         std::string parameter;
-        std::string shown;  // the name in the message
+        std::string shown;  // the name in the message, and why
     };
     const Case cases[] = {
-        {"NOPE", "NOPE.CFG"},
-        {"nope.txt", "nope.CFG"},
-        {"FOLDER", "FOLDER.CFG"},
+        {"NOPE", "NOPE.CFG: file not found"},
+        {"nope.txt", "nope.CFG: file not found"},
+        // The file as the user named it.
+        {"nope.cfg", "nope.cfg: file not found"},
+        {"FOLDER", "FOLDER.CFG: it is a directory"},
         // The line is longer than 255 characters and names the file whole.
-        {std::string(251, 'n'), std::string(251, 'n') + ".CFG"},
+        {std::string(251, 'n'), std::string(251, 'n') + ".CFG: file not found"},
     };
     for (const auto& c : cases) {
         Drasko drasko;
@@ -115,7 +117,8 @@ TEST(DraskoRun, StopsWhenTheKeywordFileCannotBeOpened) {
         drasko.Write("A.TAG", "a cat\r\n");
         RunResult result = drasko.Run({c.parameter, "*.TAG"});
         EXPECT_EQ(result.exit_code, 255) << c.parameter;
-        EXPECT_EQ(result.out, kBanner + "■ Error: Can not open \"" + c.shown + "\"\n") << c.parameter;
+        EXPECT_EQ(result.out, kBanner) << c.parameter;
+        EXPECT_EQ(result.err, "drasko: cannot open " + c.shown + "\n") << c.parameter;
         EXPECT_FALSE(drasko.Exists("A.NEW")) << c.parameter;
     }
 }
@@ -135,7 +138,8 @@ TEST(DraskoRun, AllowsAtMost200Definitions) {
             EXPECT_EQ(drasko.Read("A.NEW"), "V200 V7\r\n");
         } else {
             EXPECT_EQ(result.exit_code, 255);
-            EXPECT_EQ(result.out, kBanner + "■ Error: Too many keyswords in \"KEYS.CFG\" (Max: 200 keywords)\n");
+            EXPECT_EQ(result.out, kBanner);
+            EXPECT_EQ(result.err, "drasko: KEYS.CFG: too many keywords (more than 200)\n");
             EXPECT_FALSE(drasko.Exists("A.NEW"));
         }
     }
@@ -475,8 +479,8 @@ TEST(DraskoRun, RefusesANameLongerThan255Characters) {
         drasko.Write("A.TAG", "a cat\r\n");
         RunResult result = drasko.Run(c.args);
         EXPECT_EQ(result.exit_code, 255) << c.refused.size();
-        EXPECT_EQ(result.out, kBanner + "■ Error: Name longer than 255 characters: \"" + c.refused + "\"\n")
-            << c.refused.size();
+        EXPECT_EQ(result.out, kBanner) << c.refused.size();
+        EXPECT_EQ(result.err, "drasko: " + c.refused + ": name longer than 255 characters\n") << c.refused.size();
         EXPECT_FALSE(drasko.Exists("A.NEW")) << c.refused.size();
     }
 
@@ -599,26 +603,18 @@ TEST(DraskoRun, ConvertsOnlyTheFilesThatMatchedAtTheStart) {
     EXPECT_EQ(drasko.Read("KEYS.NEW"), "DOG DOG\r\n");
 }
 
-// An output that cannot be created ends the run with the run-time error report; the files
-// converted before stay.
-TEST(DraskoRun, EndsWithTheRuntimeErrorWhenAnOutputCannotBeCreated) {
+// An output that cannot be created ends the run with a line that names it and the DOS error
+// number as the exit code; the files converted before stay.
+TEST(DraskoRun, EndsWithTheErrorNumberWhenAnOutputCannotBeCreated) {
     Drasko drasko;
     drasko.Write("KEYS.CFG", "cat DOG\r\n");
     drasko.Write("A.TAG", "a cat\r\n");
     drasko.Write("B.TAG", "b cat\r\n");
     MakeDirectory(drasko.work / "B.NEW");
     RunResult result = drasko.Run({"KEYS", "*.TAG"});
-    std::string before = kBanner + Total(1) + Processing("A.TAG", "A.NEW") + Processing("B.TAG", "B.NEW");
-    ASSERT_EQ(result.out.substr(0, before.size()), before);
-    const std::string report = "Runtime error ";
-    std::string rest = result.out.substr(before.size());
-    ASSERT_EQ(rest.substr(0, report.size()), report) << rest;
-    std::string number = rest.substr(report.size());
-    ASSERT_TRUE(number.size() >= 2 && number.back() == '\n' &&
-                number.find_first_not_of("0123456789") == number.size() - 1)
-        << rest;
-    EXPECT_EQ(result.exit_code, std::stoi(number));
-    EXPECT_NE(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + Processing("B.TAG", "B.NEW"));
+    EXPECT_EQ(result.err, "drasko: cannot create B.NEW: access denied\n");
+    EXPECT_EQ(result.exit_code, 5);
     EXPECT_EQ(drasko.Read("A.NEW"), "a DOG\r\n");
     EXPECT_EQ(drasko.Read("B.TAG"), "b cat\r\n");
 }

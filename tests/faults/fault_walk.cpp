@@ -226,6 +226,8 @@ RunRecord RunScenario(const Scenario& scenario, const std::string& fault, long k
                             kill_after_us, record.duration_us, save_meanwhile);
     save_meanwhile();
     record.outcome.out += ReadFileBytes(io + "/screen");
+    // The command-line tools name their failures on standard error.
+    record.outcome.out += record.outcome.err;
     record.outcome.out = Replace(Replace(record.outcome.out, root, "{ROOT}"), UpperAscii(root), "{ROOT}");
     record.after = Snapshot(root);
     if (count) record.counts = FaultCounts(io + "/counts");
@@ -247,7 +249,7 @@ ErrorsByOp StandardErrors() {
 }
 
 bool NamesFailure(const std::string& output) {
-    for (const char* words : {"Runtime error", "Error", "error", "Can not", "Could not", "Cannot", "Warning:"})
+    for (const char* words : {"Runtime error", "Error", "error", "Can not", "Could not", "Cannot", "cannot", "Warning:"})
         if (output.find(words) != std::string::npos) return true;
     return false;
 }

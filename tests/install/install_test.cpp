@@ -76,7 +76,7 @@ TEST(Install, PutsEveryFileInItsPlace) {
     version.args = {"--version"};
     RunResult velmor = RunProgram(prefix / "bin/velmor", version);
     EXPECT_EQ(velmor.exit_code, 0);
-    EXPECT_EQ(velmor.out, "VELMOR V1.0\n");
+    EXPECT_EQ(velmor.out, "velmor (quilo) 1.12\n");
 }
 
 class QuiloInitTest : public ::testing::Test {

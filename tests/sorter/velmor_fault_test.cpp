@@ -39,8 +39,8 @@ TEST_F(VelmorFault, AnOutputFileThatCannotBeCreatedLeavesEveryRun) {
     RunResult result = Run({"A.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" + kChunkA +
-                              "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "\u25A0 Error: cannot create OUT.TAG\n" + kRunsStay);
+                              "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n" + kRunsStay);
+    EXPECT_EQ(result.err, "velmor: cannot create OUT.TAG: access denied\n");
     EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(RunFile(1), "former\r\n");
     EXPECT_EQ(RunFile(2), "a\r\nb\r\n");
@@ -57,7 +57,8 @@ TEST_F(VelmorFault, AFailedReadOfAnInputStopsAndKeepsTheRuns) {
     RunResult result = Run({"A.TAG", "MEM.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out,
-              kBanner + "OUT.TAG:001  \n" + kChunkA + " error reading file MEM.TAG\n" + kRunsStay);
+              kBanner + "OUT.TAG:001  \n" + kChunkA + kRunsStay);
+    EXPECT_EQ(result.err, "velmor: cannot read MEM.TAG: read fault\n");
     EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
     EXPECT_EQ(RunFile(1), "former\r\n");
     EXPECT_EQ(Read("OUT.TAG"), "former\r\n");

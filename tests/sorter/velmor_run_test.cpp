@@ -246,8 +246,8 @@ TEST_F(VelmorRun, LinuxNamesAreUsedAndShownWhole) {
          {std::vector<std::string>{too_long, "OUT.TAG"}, std::vector<std::string>{"A.TAG", too_long}}) {
         RunResult result = Run(args);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out,
-                  kBanner + "\u25A0 Error: name longer than 255 characters: " + too_long + "\n");
+        EXPECT_EQ(result.out, kBanner);
+        EXPECT_EQ(result.err, "velmor: " + too_long + ": name longer than 255 characters\n");
         EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"});
     }
 }
@@ -296,8 +296,9 @@ TEST_F(VelmorRun, NothingToMergeStopsAndLeavesNoWorkDirectory) {
     Write(kFirstWorkDir, "not a directory\r\n");
     RunResult result = Run({"NONE.TAG", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n"
-                                    "Error opening " + kSecondWorkDirShown + "/001\n");
+    EXPECT_EQ(result.out, kBanner + "\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");
+    EXPECT_EQ(result.err, "velmor: NONE.TAG: file not found\n"
+                          "velmor: nothing to sort: no input file holds a line, and OUT.TAG is not there\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{kFirstWorkDir});
 }
 
@@ -309,7 +310,9 @@ TEST_F(VelmorRun, NoWorkDirectoryNoWork) {
     run.args = {"A.TAG", "OUT.TAG"};
     RunResult result = RunProgram(BuiltProgram("velmor"), run);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, kBanner + "\u25A0 Cannot create temporary directory!\n");
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(result.err,
+              "velmor: cannot create a work directory: the current directory cannot be written to or has no name left\n");
 }
 
 // A single run that cannot take the output name stays in the work directory, which stays too.
@@ -320,9 +323,9 @@ TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
     EXPECT_EQ(result.out, kBanner +
                               ChunkLine("A.TAG", 1, 2, {{0, 1}, {1, 0}}, 2) +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "Could not rename " + kFirstWorkDirShown + "/001 to NODIR/OUT.TAG\n"
                               "\u25A0 The runs stay in " + kFirstWorkDirShown +
                               " ($'\\377\\377\\377')\n");
+    EXPECT_EQ(result.err, "velmor: cannot rename work file 001 to NODIR/OUT.TAG: path not found\n");
     EXPECT_EQ(ReadFileBytes(dir / (kFirstWorkDir + "/001")), "a\r\nb\r\n");
 }
 

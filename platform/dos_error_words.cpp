@@ -1,7 +1,8 @@
-#include "util/dos_error_words.h"
+#include "platform/dos_error_words.h"
+
+#include <string>
 
 #include "platform/files.h"
-#include "util/strings.h"
 
 namespace {
 
@@ -30,5 +31,5 @@ constexpr DosErrorName kDosErrorNames[] = {
 Text DosErrorWords(int dos_error) {
     for (const DosErrorName& name : kDosErrorNames)
         if (name.error == dos_error) return name.words;
-    return "DOS error " + IntToStr(dos_error);
+    return Text("DOS error " + std::to_string(dos_error));
 }

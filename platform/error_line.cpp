@@ -1,0 +1,37 @@
+#include "platform/error_line.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/runtime.h"
+
+namespace {
+
+const char* g_program_name = "quilo";
+
+}  // namespace
+
+void SetProgramName(const char* name) { g_program_name = name; }
+
+const char* ProgramName() { return g_program_name; }
+
+void ErrorLine(std::string_view what, std::string_view why) {
+    if (!ConsoleAtLineStart()) ConsoleWriteLine("");
+    ConsoleFlush();
+    std::string line = g_program_name;
+    line += ": ";
+    line += what;
+    if (!why.empty()) {
+        line += ": ";
+        line += why;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+void EndWithError(std::string_view what, std::string_view why, int code) {
+    ErrorLine(what, why);
+    ProgramExit(code);
+}
