@@ -180,8 +180,7 @@ TEST_F(QuiloEditTest, AFileBeginningWithADashReachesTheEditorAsAPath) {
 
     result = EditWith({"-rf.txt"});
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err, "quilo-edit: unknown option -rf.txt (quilo-edit --help; a FILE beginning with \"-\" goes "
-                          "after \"--\")\n");
+    EXPECT_EQ(result.err, "quilo-edit: -rf.txt: unknown option\nUsage: quilo-edit [--] FILE\n");
 }
 
 // A FIFO or a directory is no reply: refused with code 2 and a line naming its kind, and the
