@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "platform/file_kind.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "settings/ini_store.h"
 #include "util/calendar.h"
@@ -65,6 +67,22 @@ Text SpecialDayTextFor(DayNumber day) {
 
 }  // namespace
 
+namespace {
+
+// The mail reader's directory as the path of the directory found, in its real case, with a
+// trailing separator; a directory that is not there stays as it is stored, so that an entry
+// an older version upper-cased still resolves through the case-insensitive lookup.
+Text RealCaseDirectory(const Text& directory) {
+    const std::string resolved = ResolvePath(directory.View());
+    // One character is left for the trailing separator.
+    if (resolved.size() >= Text::kMax || FileKindOf(resolved) != FileKind::kDirectory) return directory;
+    Text real(resolved);
+    AddBackslash(real);
+    return real;
+}
+
+}  // namespace
+
 void LoadSettings() {
     Text directory = SettingsProgramDirectory();
     Settings.ProgramPathTooLong = static_cast<int>(directory.size()) > kLongestProgramPath;
@@ -80,7 +98,7 @@ void LoadSettings() {
     Settings.Marker = ReadText("Marker", ".!.");  // the field holds 3 characters
     Settings.TermailPath = ReadText("TermailPath", "");
     AddBackslash(Settings.TermailPath);
-    Settings.TermailPath = UpperCase(Settings.TermailPath);
+    Settings.TermailPath = RealCaseDirectory(Settings.TermailPath);
     Settings.MaxTagLines = ReadInteger("MaxTagLines", 2000);
     Settings.YourTown = ReadText("YourTown", "No town defined");
     Settings.RandomFile = ReadText("RandomFile", "SMILE.TXT");
@@ -121,7 +139,8 @@ void SaveSettings() {
     WriteInteger("RevHigh", Settings.RevHigh);
     WriteText("Marker", Settings.Marker);
     AddBackslash(Settings.TermailPath);
-    WriteText("TermailPath", UpperCase(Settings.TermailPath));
+    Settings.TermailPath = RealCaseDirectory(Settings.TermailPath);
+    WriteText("TermailPath", Settings.TermailPath);
     WriteInteger("TerMailCRC", Settings.TerMailCRC);
     WriteInteger("MaxTagLines", Settings.MaxTagLines);
     WriteText("YourTown", Settings.YourTown);

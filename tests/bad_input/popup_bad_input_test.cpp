@@ -212,7 +212,7 @@ TEST(PopupBadInput, MessageInfoContents) {
                 break;
             case Outcome::kPathTooLong:
                 EXPECT_EQ(result.exit_code, 1) << c.label;
-                EXPECT_EQ(result.out, FatalLine(1, "The message path in " + UpperAscii(info) + " is longer than 255 characters: " +
+                EXPECT_EQ(result.out, FatalLine(1, "The message path in " + std::string(info) + " is longer than 255 characters: " +
                                                        std::string(255, 'i') + "..."))
                     << c.label;
                 EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage) << c.label;
@@ -298,7 +298,7 @@ TEST(PopupBadInput, SettingsFileContents) {
     WriteFileBytes(scene.program + "QUILO.INI", cr_only);
     RunResult result = scene.Run(kEnter);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, FatalLine(1, " Can not find /TM/MSGINFO.SYS"));
+    EXPECT_EQ(result.out, FatalLine(1, " Can not find /tm/MSGINFO.SYS"));
     EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     // Its bytes would not change: it is not written again, and has no backup.
     EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
@@ -320,7 +320,7 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; }, Outcome::kFatal,
          [](const PopupScene& s) { return " Can not find " + s.program + "QUILO.TAG. This must be available!!"; }},
         {"MSGINFO.SYS", [](const PopupScene& s) { return s.termail + "MSGINFO.SYS"; }, Outcome::kFatal,
-         [](const PopupScene& s) { return " Can not find " + UpperAscii(s.termail) + "MSGINFO.SYS"; }},
+         [](const PopupScene& s) { return " Can not find " + std::string(s.termail) + "MSGINFO.SYS"; }},
         {"the message", [](const PopupScene& s) { return s.message; }, Outcome::kFatal,
          [](const PopupScene& s) { return " Can not find " + s.message; }},
         // Unreadable settings: a line says so, the defaults hold, and the directory is never
@@ -393,7 +393,7 @@ TEST(PopupBadInput, DeviceOrFifoWhereAFileBelongs) {
         {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; },
          [](const PopupScene& s) { return SettingsNotRead(s, "access denied") + FatalLine(1, " Can not find MSGINFO.SYS"); }},
         {"MSGINFO.SYS", [](const PopupScene& s) { return s.termail + "MSGINFO.SYS"; },
-         [](const PopupScene& s) { return FatalLine(1, " Can not find " + UpperAscii(s.termail) + "MSGINFO.SYS"); }},
+         [](const PopupScene& s) { return FatalLine(1, " Can not find " + std::string(s.termail) + "MSGINFO.SYS"); }},
         {"the message", [](const PopupScene& s) { return s.message; },
          [](const PopupScene& s) { return FatalLine(1, " Can not find " + s.message); }},
         {"the area's tagline file", [](const PopupScene& s) { return s.program + "FUN.TAG"; }, nullptr},
@@ -440,7 +440,7 @@ TEST(PopupBadInput, UnreadableFiles) {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; },
          [](const PopupScene& s) { return " Can not find " + s.program + "QUILO.TAG. This must be available!!"; }},
         {"MSGINFO.SYS", [](const PopupScene& s) { return s.termail + "MSGINFO.SYS"; },
-         [](const PopupScene& s) { return " Can not find " + UpperAscii(s.termail) + "MSGINFO.SYS"; }},
+         [](const PopupScene& s) { return " Can not find " + std::string(s.termail) + "MSGINFO.SYS"; }},
         {"the message", [](const PopupScene& s) { return s.message; },
          [](const PopupScene& s) { return " Can not find " + s.message; }},
         {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; },
@@ -524,7 +524,7 @@ TEST(PopupBadInput, MissingDirectories) {
                        CrLfLines({"[Settings]", "TermailPath=" + missing}));
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, FatalLine(1, " Can not find " + UpperAscii(missing) + "MSGINFO.SYS"));
+        EXPECT_EQ(result.out, FatalLine(1, " Can not find " + std::string(missing) + "MSGINFO.SYS"));
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     }
     {

@@ -128,7 +128,7 @@ TEST(SetupBadInput, TmCfgContents) {
     EXPECT_EQ(result.out, kUpdateHead);
     result = scene.Run(kHookAnswers);
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not read " + UpperAscii(scene.mail) +
+    EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not read " + std::string(scene.mail) +
                                                        "TM.CFG: a line longer than 64 KiB; TM.CFG is not changed"));
     EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
     EXPECT_FALSE(PathExists(scene.mail + "QUILO.CFG"));
@@ -218,7 +218,7 @@ TEST(SetupBadInput, SettingsFileContents) {
     WriteFileBytes(scene.program + "QUILO.INI", cr_only);
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open /MAIL/TM.CFG: path not found"));
+    EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open /mail/TM.CFG: path not found"));
     // Its bytes would not change: it is not written again, and has no backup.
     EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     EXPECT_EQ(scene.Ini(), cr_only);
@@ -245,7 +245,7 @@ TEST(SetupBadInput, DeviceOrFifoWhereAFileBelongs) {
         ASSERT_FALSE(result.timed_out) << label;
         EXPECT_EQ(result.exit_code, 255) << label;
         EXPECT_EQ(result.out,
-                  kUpdateHead + ErrorLine("Can not open " + UpperAscii(scene.mail) + "TM.CFG: access denied"))
+                  kUpdateHead + ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"))
             << label;
 
         SetupScene rules;
@@ -266,7 +266,7 @@ TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
         RunResult result = scene.Update();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out,
-                  kUpdateHead + ErrorLine("Can not open " + UpperAscii(scene.mail) + "TM.CFG: access denied"));
+                  kUpdateHead + ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"));
         result = scene.Run("YYN\n");
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_TRUE(EndsWith(result.out, "Path to Termail (enter to exit): " + kBox + " Setup cancelled\n"))
@@ -280,7 +280,7 @@ TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
         const std::string config = ReadFileBytes(scene.mail + "TM.CFG");
         RunResult result = scene.Run(kHookAnswers);
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not delete " + UpperAscii(scene.mail) +
+        EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not delete " + std::string(scene.mail) +
                                                           "QUILO.CFG: access denied; TM.CFG is not changed"));
         EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
         EXPECT_TRUE(std::filesystem::is_directory(scene.mail + "QUILO.CFG"));
@@ -336,7 +336,7 @@ TEST(SetupBadInput, UnreadableFiles) {
         ChangeMode(config, 0644);
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out,
-                  kUpdateHead + ErrorLine("Can not open " + UpperAscii(scene.mail) + "TM.CFG: access denied"));
+                  kUpdateHead + ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"));
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
     }
     {
@@ -405,7 +405,7 @@ TEST(SetupBadInput, MissingDirectories) {
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out,
-              kUpdateHead + ErrorLine("Can not open " + UpperAscii(missing) + "TM.CFG: path not found"));
+              kUpdateHead + ErrorLine("Can not open " + std::string(missing) + "TM.CFG: path not found"));
     // Asked for, a missing directory is asked for again.
     result = scene.Run("YYN" + missing + "\n\n");
     EXPECT_EQ(result.exit_code, 0);
@@ -426,7 +426,7 @@ TEST(SetupBadInput, OddNames) {
         EXPECT_TRUE(EndsWith(result.out, kClosing)) << name.label;
         EXPECT_EQ(ReadFileBytes(scene.mail + "QUILO.CFG"), config) << name.label;
         EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(config, scene.program)) << name.label;
-        EXPECT_NE(scene.Ini().find("\r\nTermailPath=" + UpperAscii(scene.mail) + "\r\n"), std::string::npos)
+        EXPECT_NE(scene.Ini().find("\r\nTermailPath=" + std::string(scene.mail) + "\r\n"), std::string::npos)
             << name.label;
     }
 }

@@ -143,10 +143,8 @@ TEST_F(PopupTest, MissingMessageInfoIsFatal) {
     std::remove((termail + "MSGINFO.SYS").c_str());
     RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
-    // The mail reader's directory is upper-cased when the settings are loaded.
-    std::string upper = termail;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(result.out, "Error #1  Can not find " + upper + "MSGINFO.SYS\n");
+    // The mail reader's directory is named in its real case.
+    EXPECT_EQ(result.out, "Error #1  Can not find " + termail + "MSGINFO.SYS\n");
 }
 
 TEST_F(PopupTest, MissingMessageFileIsFatal) {

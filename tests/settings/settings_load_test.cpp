@@ -85,8 +85,9 @@ TEST_F(SettingsTest, DerivationsOnLoad) {
     const Case cases[] = {
         {"Marker=ABCDE", marker, "ABC"},
         {"Marker=", marker, ""},
-        {"TermailPath=c:\\termail", termail, "C:\\TERMAIL/"},
-        {"TermailPath=/home/jan/termail/", termail, "/HOME/JAN/TERMAIL/"},
+        // A directory that is not there is kept as it is stored, in its own case.
+        {"TermailPath=c:\\termail", termail, "c:\\termail/"},
+        {"TermailPath=/home/jan/termail/", termail, "/home/jan/termail/"},
         {"TermailPath=C:\\TM\\", termail, "C:\\TM\\"},
         {"RandomFile=D:\\OTHER\\FUN.TXT", random_file, dir + "FUN.TXT"},
         {"RandomFile=/elsewhere/fun.txt", random_file, dir + "fun.txt"},
@@ -128,6 +129,32 @@ TEST_F(SettingsTest, ARandomFileSettingLongerThanATextIsNeverUsedCut) {
     EXPECT_EQ(Settings.RandomFileTooLong.Str(), "");
 }
 
+// The mail reader's directory is the one found, in its real case: an entry in another case
+// (as older versions upper-cased it) loads and saves as the real path, and of "Mail" and
+// "mail" the one named exactly is the one used.
+TEST_F(SettingsTest, TheMailDirectoryIsLoadedAndSavedInItsRealCase) {
+    MakeDirectory(directory / "Host");
+    MakeDirectory(directory / "Mail");
+    MakeDirectory(directory / "mail");
+    struct CaseOfPath {
+        std::string stored;
+        std::string loaded;
+    };
+    std::string upper = directory.path;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const CaseOfPath& c : std::vector<CaseOfPath>{{upper + "/HOST/", directory / "Host/"},
+                                                        {directory / "host", directory / "Host/"},
+                                                        {directory / "mail/", directory / "mail/"},
+                                                        {directory / "Mail", directory / "Mail/"}}) {
+        SCOPED_TRACE(c.stored);
+        LoadFrom("[Settings]\r\nTermailPath=" + c.stored + "\r\n");
+        EXPECT_EQ(Settings.TermailPath.Str(), c.loaded);
+        SaveSettings();
+        EXPECT_EQ(Commit(), 0);
+        EXPECT_NE(ReadIni().find("\r\nTermailPath=" + c.loaded + "\r\n"), std::string::npos) << ReadIni();
+    }
+}
+
 TEST_F(SettingsTest, SaveWritesTheSectionInItsOrder) {
     WriteFileBytes(directory / "SMILE.TXT", "smile\r\n");
     LoadFrom("");
@@ -142,7 +169,7 @@ TEST_F(SettingsTest, SaveWritesTheSectionInItsOrder) {
                              "RevBar=7",
                              "RevHigh=27",
                              "Marker=.!.",
-                             "TermailPath=/TMP/TERMAIL/",
+                             "TermailPath=/tmp/termail/",
                              "TerMailCRC=0",
                              "MaxTagLines=2000",
                              "YourTown=No town defined",

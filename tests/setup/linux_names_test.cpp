@@ -59,7 +59,7 @@ TEST_F(LinuxNamesTest, ATypedMailDirectoryIsUsedWhole) {
         EXPECT_EQ(ReadFileBytes(directory + "/TM.CFG"),
                   CrLfLines({"COLORS 1 2 3 4 5 6 7 8 9", "AfterEdit " + program + "quilo"}))
             << label;
-        EXPECT_NE(Ini().find("\r\nTermailPath=" + UpperAscii(directory + "/") + "\r\n"), std::string::npos)
+        EXPECT_NE(Ini().find("\r\nTermailPath=" + std::string(directory + "/") + "\r\n"), std::string::npos)
             << label;
     }
 }
@@ -103,12 +103,12 @@ TEST_F(LinuxNamesTest, AStoredMailDirectoryIsNamedWholeWhenItFails) {
     const std::string longest = root / std::string(244 - root.path.size() - 2, 'm') + "/";
     const std::string too_long = root / std::string(245 - root.path.size() - 2, 'm') + "/";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {too_long, "The TerMail path is longer than 244 characters: " + UpperAscii(too_long)},
-        {longest, "Can not open " + UpperAscii(longest) + "TM.CFG: path not found"},  // the directory is not there
+        {too_long, "The TerMail path is longer than 244 characters: " + std::string(too_long)},
+        {longest, "Can not open " + std::string(longest) + "TM.CFG: path not found"},  // the directory is not there
     };
     for (const auto& [path, failure] : cases) {
         SettingsValues stored;
-        stored.termail_path = UpperAscii(path);
+        stored.termail_path = path;
         WriteIni({SettingsSection(stored)});
         RunResult result = Update();
         EXPECT_EQ(result.exit_code, 255) << path.size();

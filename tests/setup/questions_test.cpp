@@ -135,6 +135,9 @@ TEST_F(QuestionsTest, ARelativeMailDirectoryIsStoredAsItsFullPath) {
         {"./../mail/", ""},
         {"~/mail", root.path},
         {"~", root / "mail"},
+        // typed in another case: stored as the directory found, in its real case
+        {"~/MAIL", root.path},
+        {UpperAscii(root / "mail"), ""},
     };
     for (const TypedPath& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -40,7 +40,7 @@ IniSection ZonesSection();
 // 16 bits, signed, as decimal text.
 std::string Fingerprint(const std::string& path);
 
-// Upper-cased a..z, as TermailPath is stored.
+// Upper-cased a..z, as older versions stored TermailPath.
 std::string UpperAscii(std::string text);
 
 class SetupTest : public ::testing::Test {
@@ -64,7 +64,7 @@ protected:
     std::string Ini() const { return ReadFileBytes(program + "QUILO.INI"); }
     std::string TmCfg() const { return ReadFileBytes(mail + "TM.CFG"); }
     std::string QuiloCfg() const { return ReadFileBytes(mail + "QUILO.CFG"); }
-    std::string StoredMailPath() const { return UpperAscii(mail); }
+    std::string StoredMailPath() const { return mail; }
     // What update mode prints before anything goes wrong.
     static std::string UpdateHead();
 };
