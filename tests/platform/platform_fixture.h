@@ -1,6 +1,8 @@
 // What the host-layer tests share: a temporary directory to work in, and a way to stand in it.
 #pragma once
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,4 +42,12 @@ inline std::vector<std::string> SearchAll(const std::string& pattern, std::uint8
         result = FindNext(rec);
     }
     return names;
+}
+
+// The descriptors the process holds open, counted without opening one.
+inline int OpenDescriptors() {
+    int open = 0;
+    for (int handle = 0; handle < 4096; ++handle)
+        if (fcntl(handle, F_GETFD) != -1) ++open;
+    return open;
 }

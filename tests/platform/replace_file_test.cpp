@@ -111,6 +111,22 @@ TEST(ReplaceFileTest, TheFirstFileMadeInADirectoryRemovesWhatEndedRunsLeft) {
     EXPECT_TRUE(PathExists(temporary.host_path));
 }
 
+// The look for leftovers in a directory keeps no handle of it: a program that makes files in
+// many directories would run out of them.
+TEST(ReplaceFileTest, TheSweepOfEndedRunsLeavesNoDescriptorOpen) {
+    TempDir dir;
+    const std::string leftover = dir / RunFile(EndedProcess(), 0);
+    WriteFileBytes(leftover, "x");
+    const int before = OpenDescriptors();
+    {
+        FileBeside temporary;
+        ASSERT_EQ(CreateFileBeside(dir / "TAGS.TAG", temporary), kDosOk);
+        EXPECT_EQ(OpenDescriptors(), before + 1) << "the new file's own descriptor alone";
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_FALSE(PathExists(leftover));
+}
+
 TEST(ReplaceFileTest, ThroughALinkTheFileGoesBesideTheFileItNames) {
     TempDir dir;
     MakeDirectory(dir / "real");
