@@ -16,10 +16,10 @@ namespace {
 
 // ---- The fault switch ------------------------------------------------------------------
 
-enum GateOp { kOpenOp, kCreateOp, kReadOp, kWriteOp, kCloseOp, kRenameOp, kEraseOp, kLinkOp, kSyncOp, kOwnOp, kOpCount };
+enum GateOp { kOpenOp, kCreateOp, kReadOp, kWriteOp, kCloseOp, kRenameOp, kEraseOp, kLinkOp, kSyncOp, kOwnOp, kReserveOp, kOpCount };
 
 constexpr const char* kOpNames[kOpCount] = {"open",  "create", "read", "write", "close",
-                                            "rename", "erase", "link", "sync", "own"};
+                                            "rename", "erase", "link", "sync", "own", "reserve"};
 
 // The host error that the file layer turns into each DOS number; kill is a crash instead.
 struct FaultError {
@@ -269,6 +269,11 @@ int GateSync(int handle) {
 int GateOwn(int handle, uid_t owner, gid_t group) {
     if (int error = FaultFor(kOwnOp)) return Fail(error);
     return fchown(handle, owner, group);
+}
+
+int GateReserve(int handle, off_t size) {
+    if (int error = FaultFor(kReserveOp)) return Fail(error);
+    return fallocate(handle, 0, 0, size);
 }
 
 int GateSyncDirectory(const std::string& host_directory) {

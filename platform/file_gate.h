@@ -1,6 +1,6 @@
 // The one door through which the file services reach the host: every open, create, read,
-// write, close, rename, link, sync and erase of the file layer goes through these calls, so
-// that a test switch can make any of them fail in one place.
+// write, close, rename, link, sync, erase and reservation of room of the file layer goes
+// through these calls, so that a test switch can make any of them fail in one place.
 //
 // Results follow the host: -1 (or a negative count) with errno set on failure.
 //
@@ -9,7 +9,8 @@
 //   QUILO_FAULT=op:N:what[,op:N:what...]
 //     op    open (an existing file), create, read, write, close, rename (replacing or not),
 //           erase, link (a second name), sync (a file's or a directory's data to the disk),
-//           own (a new file given the owner and group of the one it replaces)
+//           own (a new file given the owner and group of the one it replaces),
+//           reserve (a file's room made on the disk before its bytes are written)
 //     N     the N-th call of that op in the run, counted from 1
 //     what  a DOS error number the call then fails with: 2, 3, 4, 5, 17, 100 or 101 (the
 //           host error that the file layer turns into that number); or "kill", which ends the
@@ -52,6 +53,8 @@ int GateErase(const std::string& host_path);
 int GateSync(int handle);
 // Gives an open file an owner and a group.
 int GateOwn(int handle, uid_t owner, gid_t group);
+// Makes room on the disk for the first size bytes of an open file, as writing them would.
+int GateReserve(int handle, off_t size);
 // Makes a rename or create in the directory durable; a file system that cannot sync a
 // directory has nothing more to make durable and counts as success.
 int GateSyncDirectory(const std::string& host_directory);

@@ -42,7 +42,7 @@ int DosReserveSize(DosFile& file, std::uint64_t size) {
     if (size == 0) return kDosOk;
     int result = 0;
     do {
-        result = fallocate(file.handle, 0, 0, static_cast<off_t>(size));
+        result = GateReserve(file.handle, static_cast<off_t>(size));
     } while (result != 0 && errno == EINTR);
     if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return kDosOk;
     return DosErrorOf(errno, HostAction::kWrite, std::string());

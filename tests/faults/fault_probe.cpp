@@ -10,6 +10,8 @@
 //   erase PATH                                           -> "erase=R"
 //   sync PATH          open, sync, close                 -> "sync=R"
 //   syncdir PATH       the directory of PATH             -> "syncdir=R"
+//   reserve PATH N     open for writing, room for N bytes, close -> "reserve=R"
+//   durable PATH TEXT  TEXT written beside PATH, put in its place durably -> "durable=R"
 //   env                the switch as a child would see it -> "fault=[...] count=[...]"
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 
 #include "platform/backup_name.h"
 #include "platform/files.h"
+#include "platform/positioned_io.h"
+#include "platform/replace_file.h"
 #include "platform/text_file.h"
 #include "platform/untyped_file.h"
 
@@ -80,6 +84,21 @@ int main(int argc, char** argv) {
         } else if (action == "syncdir") {
             Say(Result("syncdir", DosSyncDirectoryOf(operand(1))));
             i += 2;
+        } else if (action == "reserve") {
+            DosFile file;
+            int open = DosOpen(operand(1), FileMode::kWrite, file);
+            int reserve = open == kDosOk ? DosReserveSize(file, std::strtoull(operand(2).c_str(), nullptr, 10)) : -1;
+            if (open == kDosOk) DosClose(file);
+            Say(Result("reserve", reserve));
+            i += 3;
+        } else if (action == "durable") {
+            FileBeside file;
+            std::string text = operand(2);
+            int result = CreateFileBeside(operand(1), file);
+            if (result == kDosOk) result = DosWrite(file.file, text.data(), static_cast<std::uint32_t>(text.size()));
+            if (result == kDosOk) result = CommitFileBeside(file, true);
+            Say(Result("durable", result));
+            i += 3;
         } else if (action == "env") {
             const char* fault = std::getenv("QUILO_FAULT");
             const char* count = std::getenv("QUILO_FAULT_COUNT");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ TEST_F(FileGateTest, EachErrorAsTheServicesReportIt) {
         {"erase:1:5", {"erase", "x"}, "erase=5\n"},
         {"sync:1:101", {"sync", "x"}, "sync=101\n"},
         {"sync:1:101", {"syncdir", "x"}, "syncdir=101\n"},
+        {"reserve:1:101", {"reserve", "x", "65536"}, "reserve=101\n"},
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir / "x", "data");
@@ -95,6 +97,34 @@ TEST_F(FileGateTest, EachErrorAsTheServicesReportIt) {
         EXPECT_EQ(Bytes("x"), "data") << c.fault;
         EXPECT_FALSE(PathExists(dir / "y")) << c.fault;
         EXPECT_FALSE(PathExists(dir / "n")) << c.fault;
+    }
+}
+
+// A durable replacement puts the new file's bytes on the disk before the new file takes the
+// old one's place: when that fails, or the run ends right before it, the old file stays.
+TEST_F(FileGateTest, ADurableReplacementSyncsTheNewFileBeforeItTakesTheOldOnesPlace) {
+    struct Case {
+        std::string fault;
+        int exit_code;
+        std::string out;
+        std::string target;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, "durable=0\n", "new"},
+        {"sync:1:101", 0, "durable=101\n", "old"},
+        {"sync:1:kill", 128 + 9, "", "old"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directory(dir.path);
+        WriteFileBytes(dir / "TARGET.TAG", "old");
+        RunResult result = Probe({"durable", "TARGET.TAG", "new"}, c.fault);
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.fault;
+        EXPECT_EQ(result.out, c.out) << c.fault;
+        EXPECT_EQ(Bytes("TARGET.TAG"), c.target) << c.fault;
+        // Only a killed run leaves its file beside, for the next run to sweep away.
+        long files = std::distance(std::filesystem::directory_iterator(dir.path), {});
+        EXPECT_EQ(files, c.exit_code == 0 ? 1 : 2) << c.fault;
     }
 }
 
@@ -130,11 +160,11 @@ TEST_F(FileGateTest, CountsEveryCallOfEveryOpAtTheEnd) {
                              "", counts);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(ReadFileBytes(counts),
-              "open 2\ncreate 1\nread 2\nwrite 1\nclose 3\nrename 2\nerase 2\nlink 1\nsync 2\nown 0\n");
+              "open 2\ncreate 1\nread 2\nwrite 1\nclose 3\nrename 2\nerase 2\nlink 1\nsync 2\nown 0\nreserve 0\n");
     // A fault counts as a call; a killed run writes no counts.
     result = Probe({"read", "x", "read", "x"}, "open:1:2", counts);
     EXPECT_EQ(ReadFileBytes(counts),
-              "open 2\ncreate 0\nread 0\nwrite 0\nclose 0\nrename 0\nerase 0\nlink 0\nsync 0\nown 0\n");
+              "open 2\ncreate 0\nread 0\nwrite 0\nclose 0\nrename 0\nerase 0\nlink 0\nsync 0\nown 0\nreserve 0\n");
     std::remove(counts.c_str());
     result = Probe({"create", "a", "1"}, "close:1:kill", counts);
     EXPECT_EQ(result.exit_code, 128 + 9);
