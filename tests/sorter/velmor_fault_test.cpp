@@ -96,4 +96,29 @@ TEST_F(VelmorFault, AnOutputFileOnAnotherFileSystemIsMergedIn) {
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"A.TAG"});
 }
 
+// The room of the output that cannot be made at once (a full disk) stops the merge before
+// a line of it is written: the output file stays as it was, and every run stays. Lines
+// enough for the merge's ranges on four threads, where the room is made.
+TEST_F(VelmorFault, AnOutputWhoseRoomCannotBeMadeStopsAndKeepsTheRuns) {
+    std::string lines;
+    for (int line = 1999; line >= 0; --line) lines += "line " + std::to_string(10000 + line) + "\r\n";
+    Write("OUT.TAG", "former\r\n");
+    Write("A.TAG", lines);
+    ProgramRun run;
+    run.cwd = dir.path;
+    run.args = {"A.TAG", "OUT.TAG"};
+    run.env = {{"QUILO_THREADS", "4"}, {"QUILO_FAULT", "reserve:1:101"}};
+    RunResult result = RunProgram(BuiltProgram("velmor"), run);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "velmor: cannot write OUT.TAG: write fault (disk full?)\n");
+    const std::string total = "\u25A0 Total: input 2000, sorted 2000, deleted 0 lines\n";
+    ASSERT_GE(result.out.size(), total.size() + kRunsStay.size()) << result.out;
+    EXPECT_EQ(result.out.substr(result.out.size() - total.size() - kRunsStay.size()), total + kRunsStay)
+        << "a merge of lines began";
+    EXPECT_EQ(Read("OUT.TAG"), "former\r\n");
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(RunFile(1), "former\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TAG", "OUT.TAG", kWorkDir}));
+}
+
 }  // namespace
