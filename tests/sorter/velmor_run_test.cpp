@@ -329,6 +329,42 @@ TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
     EXPECT_EQ(ReadFileBytes(dir / (kFirstWorkDir + "/001")), "a\r\nb\r\n");
 }
 
+// The work directory takes the first name that no entry holds, from FF FF FF down, the last
+// byte changing fastest and down to 80h: a run that cannot take the output name leaves its
+// runs in it.
+TEST_F(VelmorRun, TheWorkDirectoryIsTheFirstFreeNameDownTo80h) {
+    struct Case {
+        int taken;  // FF FF FF, FF FF FE, ... so many names hold files
+        std::string work_dir;
+    };
+    const Case cases[] = {
+        {127, "\xFF\xFF\x80"},
+        {128, "\xFF\xFE\xFF"},
+    };
+    for (const Case& c : cases) {
+        TempDir here;
+        WriteFileBytes(here / "A.TAG", "b\r\na\r\n");
+        for (int last = 0xFF; last > 0xFF - c.taken; --last)
+            WriteFileBytes(here / std::string{'\xFF', '\xFF', static_cast<char>(last)}, "taken");
+        ProgramRun run;
+        run.cwd = here.path;
+        run.args = {"A.TAG", "NODIR/OUT.TAG"};
+        RunResult result = RunProgram(BuiltProgram("velmor"), run);
+        EXPECT_EQ(result.exit_code, 1) << c.taken;
+        EXPECT_EQ(ReadFileBytes(here / (c.work_dir + "/001")), "a\r\nb\r\n") << c.taken << "\n" << result.out;
+    }
+}
+
+// A file whose size says nothing (the process file system gives 0) is read to its end.
+TEST_F(VelmorRun, AnInputWhoseSizeSaysNothingIsReadToItsEnd) {
+    const std::string version = ReadFileBytes("/proc/version");
+    ASSERT_GT(version.size(), 2u);
+    ASSERT_EQ(version.back(), '\n');
+    RunResult result = Run({"/proc/version", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(Read("OUT.TAG"), version);
+}
+
 // On a terminal the cursor is hidden from the start of the work to the program's end; output
 // that goes elsewhere (every other test here) holds no terminal sequence at all.
 TEST_F(VelmorRun, OnATerminalTheCursorIsHiddenWhileItWorks) {
