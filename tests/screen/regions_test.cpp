@@ -94,4 +94,29 @@ TEST_F(RegionsTest, AWindowAtTheScreensCornerSavesCellsBeforeTheScreenWithoutHar
     EXPECT_TRUE(SameScreen(WholeScreen(), host, where)) << where;
 }
 
+// A region turned over, in its rows or its columns, holds no cell: nothing is saved and
+// nothing is put back. A single cell is two bytes.
+TEST_F(RegionsTest, ARegionTurnedOverSavesAndRestoresNothing) {
+    struct Case {
+        int left, top, right, bottom;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {10, 8, 20, 5, 0},   // upside down
+        {20, 5, 10, 8, 0},   // right to left
+        {20, 8, 10, 5, 0},   // both
+        {10, 6, 10, 5, 0},   // one row too few
+        {10, 5, 10, 5, 2},
+    };
+    for (const Case& c : cases) {
+        FillPattern();
+        const std::vector<VideoCell> before = WholeScreen();
+        SavedRegion saved = SaveRegion(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(saved.bytes.size(), c.bytes) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+        RestoreRegion(c.left, c.top, c.right, c.bottom, saved);
+        std::string where;
+        EXPECT_TRUE(SameScreen(WholeScreen(), before, where)) << where;
+    }
+}
+
 }  // namespace
