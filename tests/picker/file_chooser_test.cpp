@@ -127,6 +127,15 @@ TEST_F(FileChooserTest, WithoutNamesEnterDoesNothing) {
     EXPECT_EQ(OutputValue(result.run.out, "result="), "[]");
 }
 
+// A chooser without names after one with names: Enter takes no name that the first one
+// listed, and the chooser stays open.
+TEST_F(FileChooserTest, WithoutNamesAfterAListWithNamesEnterDoesNothing) {
+    MakeTags(3);
+    DriverOutcome result = Run({"chooser", dir / "tags/*.TAG", dir / "tags/*.NONE"}, Key::kEsc + Key::kEnter);
+    EXPECT_EQ(result.run.exit_code, 255) << result.run.out;
+    EXPECT_EQ(result.run.out, "result=[]\n\u25A0 Error: end of key input\n");
+}
+
 TEST_F(FileChooserTest, LongHostNamesShowTheirStartAndComeBackWhole) {
     WriteFileBytes(dir / "tags/a-very-long-tagline-name.tag", "");
     DriverOutcome result = Choose("");

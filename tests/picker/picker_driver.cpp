@@ -91,9 +91,11 @@ int main(int argc, char** argv) {
         Text result = EditPrompt(Argument(2), Argument(3), 7, 11, 74, 13, 0x17);
         ConsoleWriteLine("result=" + Quoted(result));
     } else if (mode == "chooser") {
-        // chooser <pattern>
-        Text name = ChooseFile(Argument(2), 64, 6, 78, 17, 0x17, 0x07);
-        ConsoleWriteLine("result=" + Quoted(name));
+        // chooser <pattern> [<pattern>...]: the chooser once for each, one after another
+        for (int pattern = 2; pattern <= ArgumentCount(); ++pattern) {
+            Text name = ChooseFile(Argument(pattern), 64, 6, 78, 17, 0x17, 0x07);
+            ConsoleWriteLine("result=" + Quoted(name));
+        }
     } else if (mode == "store") {
         // store <capacity>: the creation of the store alone
         CreateTaglineStore(Number(2));
