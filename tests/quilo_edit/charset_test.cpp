@@ -37,6 +37,22 @@ TEST(Charset, ThePopupsTextReachesTheReplyInItsCharset) {
     }
 }
 
+// Each character of code page 437's upper half, C-cedilla at 80h to the no-break space at FFh,
+// has its own form in UTF-8 and comes back as the byte it was.
+TEST(Charset, EveryCharacterOfTheUpperHalfGoesThroughUtf8AndBack) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE(byte);
+        const std::string cp437(1, static_cast<char>(byte));
+        std::vector<std::string> approximated;
+        const std::string utf8 = FromCp437(cp437, "UTF-8", approximated);
+        EXPECT_GE(utf8.size(), 2u);
+        EXPECT_EQ(ToCp437(utf8, "UTF-8"), cp437);
+        EXPECT_TRUE(approximated.empty());
+    }
+    EXPECT_EQ(ToCp437("\xC3\x87" "a", "UTF-8"), "\x80" "a");
+    EXPECT_EQ(ToCp437("\xC7" "a", "ISO-8859-1"), "\x80" "a");
+}
+
 struct ForThePopup {
     std::string charset;
     std::string reply;
