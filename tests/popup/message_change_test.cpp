@@ -108,6 +108,28 @@ TEST_F(PopupTest, TheRewriteExpandsMacrosAppliesMarkersAndKeepsLongLinesWhole) {
     EXPECT_EQ(ReadFileBytes(termail + "MSG00001.QLK"), original);
 }
 
+// A line of the full 255 characters is one a text holds: its macro and its marker apply.
+// One character more, and it is written as it stands.
+TEST_F(PopupTest, ALineOfExactly255CharactersIsRewrittenAndOneOf256IsNot) {
+    struct Case {
+        std::string line;
+        std::string written;
+    };
+    // 255, 256, 255 and 256 characters.
+    const Case cases[] = {
+        {std::string(244, 'f') + "{FIRSTNAME}", std::string(244, 'f') + "Piet"},
+        {std::string(245, 'f') + "{FIRSTNAME}", std::string(245, 'f') + "{FIRSTNAME}"},
+        {std::string(252, 'a') + " /R", std::string(252, 'n') + " "},
+        {std::string(253, 'a') + " /R", std::string(253, 'a') + " /R"},
+    };
+    for (const Case& c : cases) {
+        WriteMessage(CrLfLines({"Hello", c.line}));
+        WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
+        ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
+        EXPECT_EQ(Message(), CrLfLines({"Hello", c.written}) + Appended({"First tagline"}, "")) << c.line.size();
+    }
+}
+
 TEST_F(PopupTest, AnOldBackupIsReplacedByTheNewOne) {
     WriteFileBytes(termail + "MSG00001.QLK", "old backup");
     WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});

@@ -174,6 +174,20 @@ TEST_F(PopupTest, DiagnosticScreensAppearForASlashAndALowerCaseD) {
     EXPECT_EQ(result.out.rfind(kBanner), result.out.size() - kBanner.size());
 }
 
+// The message screen holds every field of MSGINFO.SYS it names, each on its own line, in order.
+TEST_F(PopupTest, TheMessageScreenShowsEachFieldOnItsLine) {
+    RunResult result = Run("\n\n" + Key::kEsc, {"/D"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    const std::string screen = "\xE2\x96\xA0 Message settings: \n"
+                               "MessageFile: " + message + "\n"
+                               "MessagArea : NET_DEV\n"
+                               "Sender     : Jan de Vries\n"
+                               "Reciever   : Piet Jansen\n"
+                               "TimeWritten: 101500\n"
+                               "Group      : FIDONET\n\n";
+    EXPECT_NE(result.out.find(screen), std::string::npos) << result.out;
+}
+
 TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
     RunResult result = Run(Key::kEsc, {"D"});
     EXPECT_EQ(result.out, kBanner);
