@@ -5,11 +5,16 @@
 //   screen_probe console  prints each code that ConsoleReadKey gives
 //   screen_probe window   draws a framed window with a caption, a shadow and a bar, waits for
 //                         a key and prints it
+//   screen_probe cursor   a line at the top and the cursor shown in column 1 of row 10, waits
+//                         for a key
+//   screen_probe handover a line on the screen, waits for a key, then writes a console line
+//                         and waits for a console key
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/crt_window.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -54,6 +59,21 @@ void ShowWindow() {
     ConsoleWriteLine(Hex(LastChar) + "/" + Hex(LastScan));
 }
 
+void ShowCursorBelow() {
+    WriteAt("Top line", 1, 1, 0x07);
+    GotoXY(1, 10);
+    ShowCursor();
+    WaitKey();
+}
+
+void HandOverToConsole() {
+    WriteAt("On the screen", 1, 1, 0x07);
+    HideCursor();
+    WaitKey();
+    ConsoleWriteLine("Console text");
+    ConsoleReadKey();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,5 +87,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "keys") == 0) ShowKeys();
     if (std::strcmp(mode, "console") == 0) ShowConsoleKeys();
     if (std::strcmp(mode, "window") == 0) ShowWindow();
+    if (std::strcmp(mode, "cursor") == 0) ShowCursorBelow();
+    if (std::strcmp(mode, "handover") == 0) HandOverToConsole();
     return 0;
 }

@@ -8,6 +8,21 @@
 
 namespace {
 
+// The probe copied into a directory of its own, run there in a pane with its exit status kept.
+struct ProbeInPane {
+    TempDir directory;
+
+    std::string Command(const std::string& mode) {
+        std::string probe = directory / "screen_probe";
+        WriteFileBytes(probe, ReadFileBytes(BuiltProgram("screen_probe")));
+        chmod(probe.c_str(), 0755);
+        return "cd " + directory.path + " && ./screen_probe " + mode + "; echo $? > status";
+    }
+    bool Ended() const {
+        return WaitFor([&] { return PathExists(directory / "status"); });
+    }
+};
+
 struct Expected {
     int column, row;
     const char* glyph;
@@ -63,6 +78,51 @@ TEST(TerminalTest, AFramedWindowShowsItsBoxCharactersAndColoursAndAKeyEndsIt) {
     EXPECT_EQ(ReadFileBytes(directory / "out"), "78/2D\nend hook ran\n");
     EXPECT_EQ(tmux.Format("#{alternate_on}"), "0")
         << "the terminal is given back";
+}
+
+// The cursor's row counts in the room the screen needs: shown on row 10, it fits a terminal
+// of 10 rows and not one of 9.
+TEST(TerminalTest, TheShownCursorsRowIsPartOfTheRoomTheScreenNeeds) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        int rows;
+        bool fits;
+    };
+    for (const Case c : {Case{10, true}, Case{9, false}}) {
+        ProbeInPane probe;
+        TmuxPane tmux(80, c.rows, "", probe.Command("cursor"));
+        if (c.fits) {
+            ASSERT_TRUE(tmux.WaitForText("Top line")) << c.rows << "\n" << tmux.Text();
+            EXPECT_EQ(tmux.Text().find("enlarge"), std::string::npos) << c.rows << "\n" << tmux.Text();
+            EXPECT_EQ(tmux.Format("#{cursor_y}"), "9") << c.rows;
+        } else {
+            ASSERT_TRUE(tmux.WaitForText("Please enlarge it")) << c.rows << "\n" << tmux.Text();
+            EXPECT_NE(tmux.Text().find("The screen needs at least 8 x 10 cells"), std::string::npos)
+                << c.rows << "\n" << tmux.Text();
+            tmux.Resize(80, 10);
+            ASSERT_TRUE(tmux.WaitForText("Top line")) << c.rows << "\n" << tmux.Text();
+        }
+        tmux.Keys({"x"});
+        ASSERT_TRUE(probe.Ended()) << c.rows;
+        EXPECT_EQ(ReadFileBytes(probe.directory / "status"), "0\n") << c.rows;
+    }
+}
+
+// Console text written while the screen is up makes the screen step aside: the text stands
+// on the terminal's own screen, not drawn over the picture.
+TEST(TerminalTest, ConsoleTextWhileTheScreenIsUpGivesTheTerminalBack) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ProbeInPane probe;
+    TmuxPane tmux(80, 25, "", probe.Command("handover"));
+    ASSERT_TRUE(tmux.WaitForText("On the screen")) << tmux.Text();
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
+    tmux.Keys({"x"});
+    ASSERT_TRUE(tmux.WaitForText("Console text")) << tmux.Text();
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0") << "the screen did not step aside";
+    EXPECT_EQ(tmux.Text().find("On the screen"), std::string::npos) << tmux.Text();
+    tmux.Keys({"y"});
+    ASSERT_TRUE(probe.Ended());
+    EXPECT_EQ(ReadFileBytes(probe.directory / "status"), "0\n");
 }
 
 }  // namespace
