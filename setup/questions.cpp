@@ -4,7 +4,9 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/typed_path.h"
+#include "settings/ini_store.h"
 #include "settings/settings.h"
+#include "setup/offered_mail_directory.h"
 #include "setup/after_edit_hook.h"
 #include "setup/setup_error.h"
 #include "util/ask_yes_no.h"
@@ -12,10 +14,11 @@
 
 namespace {
 
-// Nothing has been saved yet: the end-of-program commit writes the settings file back with
-// what it held when the program started.
+// Nothing has been saved yet, and nothing is written: the settings file stays as it was, and
+// none is made where there was none.
 [[noreturn]] void CancelSetup() {
     ConsoleWriteLine("\xFE Setup cancelled");
+    ReleaseIniCache();
     ProgramExit(0);
 }
 
@@ -86,6 +89,7 @@ void AskQuestions() {
     AskKeptOrTyped(Settings.YourTown, "Enter your town (e.g. Tilburg, enter to exit): ");
     AskKeptOrTyped(Settings.YourCountry, "Enter your country (e.g. The Netherlands, enter to exit): ");
     AskHomePage();
+    if (TakeOfferedMailDirectory()) return;
     AskTermailPath();
     AskHook();
 }

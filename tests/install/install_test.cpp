@@ -113,7 +113,7 @@ std::string FirstAnswers(const std::string& mail) { return "NTilburg\nNThe Nethe
 
 TEST_F(QuiloInitTest, MakesAProgramDirectoryAndKeepsTheUsersFilesOnTheNextRun) {
     const std::string dir = home + "/mail/quilo";
-    RunResult first = Init({dir}, FirstAnswers(mail));
+    RunResult first = Init({dir}, "termail\n" + FirstAnswers(mail));
     ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(LinkTarget(dir + "/quilo"), prefix + "/lib/quilo/quilo");
@@ -126,13 +126,7 @@ TEST_F(QuiloInitTest, MakesAProgramDirectoryAndKeepsTheUsersFilesOnTheNextRun) {
     EXPECT_NE(ini.find("YourTown=Tilburg\r\n"), std::string::npos) << ini;
     EXPECT_FALSE(PathExists(prefix + "/lib/quilo/QUILO.INI"));
     EXPECT_NE(first.out.find(kBox + " Ini file written\n"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("after-edit command for the mail reader:\n\n    " + dir + "/quilo\n"),
-              std::string::npos)
-        << first.out;
-    // Not the default directory: MultiMail's editor line names it for quilo-edit.
-    EXPECT_NE(first.out.find("    editor: QUILO_HOME='" + dir + "' quilo-edit\n    UseTaglines: No\n"
-                             "    QuoteHead: -=> %f wrote to %t in %a <=-\n"),
-              std::string::npos)
+    EXPECT_NE(first.out.find("The after-edit command for TerMail:\n\n    " + dir + "/quilo\n"), std::string::npos)
         << first.out;
 
     // The user's own tagline file, and a random-lines file of their own under a name in
@@ -140,7 +134,7 @@ TEST_F(QuiloInitTest, MakesAProgramDirectoryAndKeepsTheUsersFilesOnTheNextRun) {
     WriteFileBytes(dir + "/QUILO.TAG", CrLfLines({"My own tagline"}));
     fs::remove(dir + "/SMILE.TXT");
     WriteFileBytes(dir + "/smile.txt", CrLfLines({"", "My own smile"}));
-    RunResult second = Init({dir}, "N\n");
+    RunResult second = Init({dir}, "termail\nN\n");
     ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
     EXPECT_NE(second.out.find(kBox + " Setup cancelled\n"), std::string::npos) << second.out;
     EXPECT_EQ(ReadFileBytes(dir + "/QUILO.TAG"), CrLfLines({"My own tagline"}));
@@ -153,7 +147,7 @@ TEST_F(QuiloInitTest, MakesAProgramDirectoryAndKeepsTheUsersFilesOnTheNextRun) {
 }
 
 TEST_F(QuiloInitTest, WithoutADirectoryMakesTheOneInTheHomeDirectory) {
-    RunResult result = Init({}, "N\n");
+    RunResult result = Init({}, "multimail\nN\n");
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     const std::string dir = home + "/.local/share/quilo";
     EXPECT_EQ(LinkTarget(dir + "/quilo"), prefix + "/lib/quilo/quilo");
@@ -166,7 +160,7 @@ TEST_F(QuiloInitTest, KeepsAFileOfTheUsersUnderAProgramsName) {
     const std::string dir = home + "/quilo";
     MakeDirectory(dir);
     WriteFileBytes(dir + "/quilo", "#!/bin/sh\n");
-    RunResult result = Init({dir}, "N\n");
+    RunResult result = Init({dir}, "termail\nN\n");
     ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_EQ(ReadFileBytes(dir + "/quilo"), "#!/bin/sh\n");
     EXPECT_EQ(result.err, "quilo-init: " + dir + "/quilo is kept as it is (it is not the installed quilo)\n");
@@ -184,7 +178,7 @@ TEST_F(QuiloInitTest, TheEditorLineForMultiMailRunsInAShell) {
     for (const std::string name : {"my quilo", "Jan's quilo", "a \"b\" $HOME `c`"}) {
         SCOPED_TRACE(name);
         const std::string dir = home + "/" + name;
-        RunResult init = Init({dir}, "N\n");
+        RunResult init = Init({dir}, "MultiMail\nN\n");
         ASSERT_EQ(init.exit_code, 0) << init.out << init.err;
         const std::string label = "    editor: ";
         const std::size_t start = init.out.find(label);
@@ -200,6 +194,99 @@ TEST_F(QuiloInitTest, TheEditorLineForMultiMailRunsInAShell) {
         ASSERT_EQ(edit.exit_code, 0) << editor << "\n" << edit.err;
         EXPECT_EQ(ReadFileBytes(home + "/reply.txt"), dir) << editor;
     }
+}
+
+// A MultiMail user's first run, from nothing: quilo-init finds the reader by its .mmailrc,
+// makes quilo-edit's mail reader directory and answers setup's directory question with it;
+// every answer typed is stored, and the first reply through quilo-edit gets its tagline
+// without another question.
+TEST_F(QuiloInitTest, AMultiMailUsersFirstRunFinishes) {
+    WriteFileBytes(home + "/.mmailrc", "UserName: Piet Jansen\n");
+    RunResult init = Init({}, "NTilburg\nNThe Netherlands\nN");
+    ASSERT_EQ(init.exit_code, 0) << init.out << init.err;
+    const std::string dir = home + "/.local/share/quilo";
+    EXPECT_EQ(init.out.find("(enter to exit): " + kBox + " Setup cancelled"), std::string::npos) << init.out;
+    EXPECT_NE(init.out.find("Path to Termail: " + dir + "/host/ (the mail reader directory of quilo-edit)\n"),
+              std::string::npos)
+        << init.out;
+    EXPECT_NE(init.out.find("For MultiMail, put these lines into your .mmailrc (quilo-init never changes it):\n\n"
+                            "    editor: quilo-edit\n    UseTaglines: No\n    QuoteHead: -=> %f wrote to %t in %a <=-\n"),
+              std::string::npos)
+        << init.out;
+    const std::string ini = ReadFileBytes(dir + "/QUILO.INI");
+    for (const std::string& line : {"TermailPath=" + dir + "/host/", std::string("YourTown=Tilburg"),
+                                    std::string("YourCountry=The Netherlands")})
+        EXPECT_NE(ini.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << ini;
+
+    const std::string editor = root / "editor";
+    WriteFileBytes(editor, "#!/bin/sh\necho Hello. > \"$1\"\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    ProgramRun reply;
+    reply.args = {home + "/reply.txt"};
+    reply.input = "\r";
+    reply.env = {{"HOME", home}, {"QUILO_EDITOR", editor}};
+    reply.unset_env = {"QUILO_HOME", "VISUAL", "EDITOR"};
+    RunResult edit = RunProgram(prefix + "/bin/quilo-edit", reply);
+    ASSERT_EQ(edit.exit_code, 0) << edit.out << edit.err;
+    const std::string replied = ReadFileBytes(home + "/reply.txt");
+    EXPECT_EQ(replied.substr(0, 12), "Hello.\n\n.!. ") << replied;
+    EXPECT_NE(ReadFileBytes(dir + "/QUILO.INI").find("\r\nYourTown=Tilburg\r\n"), std::string::npos);
+}
+
+// A neomutt or mutt user, found by the configuration or asked for: the line for that
+// reader's configuration, its editor written as a muttrc string that names the directory.
+TEST_F(QuiloInitTest, AMuttOrNeomuttUsersFirstRunPrintsTheLineForTheirReader) {
+    struct ReaderCase {
+        const char* name;
+        std::string configuration;  // made in the home directory; empty: none
+        std::string answers;
+        std::string dir;
+        std::string lines;
+    };
+    const std::string odd = home + "/a \"b\" $HOME";
+    for (const ReaderCase& c : std::vector<ReaderCase>{
+             {"neomutt's directory", ".config/neomutt", "NTilburg\nNThe Netherlands\nN", "",
+              "For neomutt, put this line into your .neomuttrc (quilo-init never changes it):\n\n"
+              "    set editor=\"quilo-edit\"\n"},
+             {"mutt asked for", "", "Mutt\nNTilburg\nNThe Netherlands\nN", odd,
+              "For mutt, put this line into your .muttrc (quilo-init never changes it):\n\n"
+              "    set editor=\"QUILO_HOME='" + home + "/a \\\"b\\\" \\$HOME' quilo-edit\"\n"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home);
+        MakeDirectory(home);
+        if (!c.configuration.empty()) fs::create_directories(home + "/" + c.configuration);
+        RunResult init = Init(c.dir.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.dir}, c.answers);
+        ASSERT_EQ(init.exit_code, 0) << init.out << init.err;
+        EXPECT_NE(init.out.find(c.lines), std::string::npos) << init.out;
+        EXPECT_NE(init.out.find(kBox + " Ini file written\n"), std::string::npos) << init.out;
+        const std::string dir = c.dir.empty() ? home + "/.local/share/quilo" : c.dir;
+        EXPECT_NE(ReadFileBytes(dir + "/QUILO.INI").find("\r\nTermailPath=" + dir + "/host/\r\n"), std::string::npos);
+    }
+}
+
+// Cancelling, at quilo-init's question or at setup's, leaves the settings file as it was:
+// none where there was none, the same bytes where there was one. Running out of answers is
+// no cancel.
+TEST_F(QuiloInitTest, ACancelledRunLeavesTheSettingsFileAsItWas) {
+    const std::string dir = home + "/.local/share/quilo";
+    RunResult at_question = Init({}, "\n");
+    EXPECT_EQ(at_question.exit_code, 0) << at_question.err;
+    EXPECT_NE(at_question.out.find("quilo-init: cancelled; nothing changed\n"), std::string::npos) << at_question.out;
+    EXPECT_FALSE(PathExists(dir + "/QUILO.INI"));
+
+    RunResult in_setup = Init({}, "neomutt\nN\n");
+    EXPECT_EQ(in_setup.exit_code, 0) << in_setup.err;
+    EXPECT_NE(in_setup.out.find(kBox + " Setup cancelled\n"), std::string::npos) << in_setup.out;
+    EXPECT_FALSE(PathExists(dir + "/QUILO.INI"));
+
+    const std::string kept = CrLfLines({"[Settings]", "YourTown=Tilburg"});
+    WriteFileBytes(dir + "/QUILO.INI", kept);
+    EXPECT_EQ(Init({}, "multimail\nN\n").exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(dir + "/QUILO.INI"), kept);
+
+    RunResult out_of_answers = Init({}, "");
+    EXPECT_EQ(out_of_answers.exit_code, 255);
+    EXPECT_EQ(out_of_answers.err, "quilo-init: end of input before an answer\n");
 }
 
 }  // namespace

@@ -207,12 +207,40 @@ TEST_F(QuestionsTest, AnEmptyAnswerCancelsAndKeepsTheSettingsFile) {
     }
 }
 
-TEST_F(QuestionsTest, ACancelledFirstRunLeavesAnEmptySettingsFile) {
+// A cancel stores nothing: a first run leaves no settings file, not even an empty one.
+TEST_F(QuestionsTest, ACancelledFirstRunLeavesNoSettingsFile) {
     RunResult result = Run("N\n");
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, kBanner + LiveQuestion("No town defined") + "N\n" + kTownPrompt + kCancelled);
-    EXPECT_TRUE(PathExists(program + "QUILO.INI"));
-    EXPECT_EQ(Ini(), "");
+    EXPECT_FALSE(PathExists(program + "QUILO.INI"));
+}
+
+// The directory quilo-init makes for quilo-edit answers the directory question, and its
+// TM.CFG is never offered for the hook; one without a TM.CFG is asked for as before.
+TEST_F(QuestionsTest, TheOfferedMailDirectoryOfQuiloEditAnswersTheDirectoryQuestion) {
+    const std::string host = root / "prog-host";
+    MakeDirectory(host);
+    WriteFileBytes(host + "/TM.CFG", "% quilo-edit\r\n");
+    ProgramRun run;
+    run.input = "NTilburg\nNThe Netherlands\nN";
+    run.env = {{"QUILO_MAIL_DIRECTORY", host}};
+    RunResult result = RunProgram(program + "setup", run);
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.out.find("Path to Termail (enter to exit)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Path to Termail: " + host + "/ (the mail reader directory of quilo-edit)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("Edit TM.CFG?"), std::string::npos) << result.out;
+    EXPECT_NE(Ini().find("\r\nTermailPath=" + host + "/\r\n"), std::string::npos) << Ini();
+    EXPECT_NE(Ini().find("\r\nYourTown=Tilburg\r\n"), std::string::npos) << Ini();
+    EXPECT_EQ(ReadFileBytes(host + "/TM.CFG"), "% quilo-edit\r\n");
+
+    std::remove((host + "/TM.CFG").c_str());
+    std::remove((program + "QUILO.INI").c_str());
+    run.input = "NTilburg\nNThe Netherlands\nN\n";
+    result = RunProgram(program + "setup", run);
+    EXPECT_NE(result.out.find("Path to Termail (enter to exit): " + kCancelled), std::string::npos) << result.out;
+    EXPECT_FALSE(PathExists(program + "QUILO.INI"));
 }
 
 TEST_F(QuestionsTest, RunningOutOfAnswersIsAnErrorNotACancel) {
