@@ -77,7 +77,12 @@ bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, cons
     if (DosFileIdentity(output.View(), identity) != kDosOk) return true;
     for (const KeptFile& file : kept) {
         if (file.identity == identity) {
-            ReportLine({"\xFE Skipping: ", name, " (", output, " is the same file as ", file.name, ")"});
+            // Under its own name it is a match (the keyword file's extension is never NEW);
+            // under another, a second name or a link leads to that file.
+            if (UpperCase(file.name) == output_upper)
+                ReportLine({"\xFE Skipping: ", name, " (", output, " is one of the files to convert)"});
+            else
+                ReportLine({"\xFE Skipping: ", name, " (", output, " is the same file as ", file.name, ")"});
             return false;
         }
     }
@@ -178,6 +183,8 @@ void ConvertFile(const Text& name, const Text& output) {
                           "; they were written as they stood when the conversion was stopped")
                              .View());
     }
+    if (input.more_after_mark)
+        ReportLine({"\xFE ", name, ": bytes follow its end-of-file mark (1Ah); the conversion stopped at the mark"});
     // Told in the words of the sorter, which cuts such lines alike.
     if (totals.cut_lines > 0) {
         ReportLine({"\xFE ", name, ": ", IntToStr(totals.cut_lines),

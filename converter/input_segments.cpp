@@ -19,6 +19,28 @@ std::size_t AfterLastLineEnd(const std::string& bytes, std::size_t end) {
     return 0;
 }
 
+bool AllMarks(const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (bytes[i] != kEndOfFile) return false;
+    return true;
+}
+
+// Whether bytes other than 1Ah follow the mark: the rest of the block after it, then what
+// the file holds beyond the block. Marks alone are padding, as DOS editors left them.
+int LookBehindMark(InputSegments& input, const char* rest, std::size_t count, bool block_full) {
+    input.more_after_mark = !AllMarks(rest, count);
+    std::string beyond(block_full ? 64 * 1024 : 0, '\0');
+    while (!input.more_after_mark && block_full) {
+        std::uint32_t got = 0;
+        if (int result = DosRead(input.file, beyond.data(), static_cast<std::uint32_t>(beyond.size()), got);
+            result != kDosOk)
+            return result;
+        if (got == 0) break;
+        input.more_after_mark = !AllMarks(beyond.data(), got);
+    }
+    return kDosOk;
+}
+
 // Reads a block behind what bytes hold, cut at a 1Ah.
 int ReadBlock(InputSegments& input, std::string& bytes) {
     std::size_t held = bytes.size();
@@ -29,7 +51,10 @@ int ReadBlock(InputSegments& input, std::string& bytes) {
     bytes.resize(held + got);
     if (got == 0) input.at_end = true;
     if (const void* mark = std::memchr(bytes.data() + held, kEndOfFile, got)) {
-        bytes.resize(static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data()));
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes.data());
+        if (result == kDosOk)
+            result = LookBehindMark(input, bytes.data() + at + 1, bytes.size() - at - 1, got == input.segment_bytes);
+        bytes.resize(at);
         input.at_end = true;
     }
     if (input.skipping) {
@@ -46,6 +71,7 @@ void ForgetRead(InputSegments& input) {
     input.carried.clear();
     input.at_end = false;
     input.skipping = false;
+    input.more_after_mark = false;
 }
 
 }  // namespace

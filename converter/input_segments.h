@@ -21,6 +21,9 @@ struct InputSegments {
     std::string carried;    // the start of a line whose end is not read yet
     bool at_end = false;    // the end of the file or its 1Ah has been read
     bool skipping = false;  // the carried line is cut: its bytes up to its end are dropped
+    // Reading stopped at a 1Ah that bytes other than 1Ah follow: the file holds more than
+    // is converted.
+    bool more_after_mark = false;
 };
 
 // Opens the file by name in the current directory; 0 or the DOS error.

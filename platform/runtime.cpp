@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,26 @@ void AtProgramEnd() {
     }
     std::exit(code & 0xFF);
 }
+
+std::terminate_handler& TerminateBefore() {
+    static std::terminate_handler before = nullptr;
+    return before;
+}
+
+// A stop that no hook sees (an exception nothing caught, such as memory that ran out) still
+// lets what was printed before it reach standard output, where a file or a pipe keeps it in
+// stdio's buffer until then. Another thread may hold the buffer: then it is left as it is
+// rather than waited for.
+[[noreturn]] void FlushThenTerminate() {
+    if (ftrylockfile(stdout) == 0) {
+        fflush_unlocked(stdout);
+        funlockfile(stdout);
+    }
+    if (TerminateBefore() != nullptr) TerminateBefore()();
+    std::abort();
+}
+
+[[maybe_unused]] const bool kTerminateFlushes = (TerminateBefore() = std::set_terminate(FlushThenTerminate), true);
 
 }  // namespace
 

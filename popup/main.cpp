@@ -95,8 +95,8 @@ void LockMessage(const Text& message) {
 // The message changes under its lock, from the first read to the last write, so that a
 // second run on the same message waits, and then rewrites and appends to this run's whole
 // result. Where no lock can be had (a directory this user may not write to), the run goes on
-// without.
-void ChangeMessage() {
+// without. Returns the DOS error of a rewrite that failed to write (a full disk), or 0.
+int ChangeMessage() {
     Tagline = ExpandMacros(Tagline);
     const Text message = Text(MessageInfo.MessageFile);
     LockMessage(message);
@@ -107,7 +107,7 @@ void ChangeMessage() {
         if (replace_status == 0) {
             Tagline.Clear();
             ReleaseMessageLock();
-            return;
+            return 0;
         }
     }
     if (replace_status != 0) {
@@ -122,6 +122,7 @@ void ChangeMessage() {
     // as it is.
     AppendTagline();
     ReleaseMessageLock();
+    return work.write_error;
 }
 
 }  // namespace
@@ -145,15 +146,17 @@ int main(int argc, char** argv) {
     TakeFromMessageFile = Text(MessageInfo.MessageFile);
     Tagline = RunPicker(Settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
                         static_cast<std::uint8_t>(Settings.RevBar), Text(MessageInfo.Area));
+    int rewrite_error = 0;
     if (!Tagline.empty()) {
         Text chosen = Tagline;
-        ChangeMessage();
+        rewrite_error = ChangeMessage();
         FillMacroFields();
         RememberAppendedTagline(chosen);
     }
     ShowCursor();
     ReleaseTaglineStore();
     ConsoleWriteLine(Text("\xFE ") + kVersionText);
+    if (rewrite_error != 0) WarnMessageNotRewritten(rewrite_error);
     SaveSettings();
     // The settings of this run are written as it ends: a failure is said below the banner.
     SetIniCommitWarning(WarnSettingsNotSaved);

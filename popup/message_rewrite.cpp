@@ -1,6 +1,8 @@
 #include "popup/message_rewrite.h"
 
 #include "platform/backup_name.h"
+#include "platform/console.h"
+#include "platform/dos_error_words.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "platform/runtime.h"
@@ -117,8 +119,11 @@ bool RewriteMessage(MessageWork& work) {
     TextFile message;
     if (TextOpenRead(message_file.View(), message) != 0) return false;
     // The new message may replace a read-only one, as a rename over it would under DOS.
-    if (CreateFileBeside(message_file.View(), work.beside, ReadOnlyTarget::kReplaced) != 0 ||
-        TextCreateBeside(work.beside, work.file) != 0) {
+    int created = CreateFileBeside(message_file.View(), work.beside, ReadOnlyTarget::kReplaced);
+    if (created == 0) created = TextCreateBeside(work.beside, work.file);
+    if (created != 0) {
+        // A full disk is told; a directory that takes no file leaves the message as it is.
+        if (created == kDosWriteFault) work.write_error = created;
         TextClose(message);
         DropWork(work);
         return false;
@@ -132,7 +137,10 @@ bool RewriteMessage(MessageWork& work) {
             ok = false;
             break;
         }
-        if (TextWriteLine(work.file, RewrittenLine(line)) != 0) ok = false;
+        if (int status = TextWriteLine(work.file, RewrittenLine(line)); status != 0) {
+            work.write_error = status;
+            ok = false;
+        }
     }
     // A message that goes on behind an end mark is not replaced: the rewrite would drop what
     // follows the mark.
@@ -146,8 +154,17 @@ int AppendTaglineToWork(MessageWork& work, const Text& tagline) {
     int status = WriteTaglineBlock(work.file, tagline);
     int closing = TextClose(work.file);
     if (status == 0) status = closing;
-    if (status != 0) DropWork(work);
+    if (status != 0) {
+        work.write_error = status;
+        DropWork(work);
+    }
     return status;
+}
+
+void WarnMessageNotRewritten(int write_error) {
+    // Built whole: a long path must not cut the reason off.
+    ConsoleWriteLine("\xFE Warning: message not rewritten: " + MessageInfo.MessageFile.Str() + ": " +
+                     DosErrorWords(write_error).Str());
 }
 
 std::uint16_t ReplaceMessage(MessageWork& work) {

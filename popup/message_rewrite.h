@@ -23,11 +23,12 @@ bool ApplyMarkers(Text& text);
 struct MessageWork {
     FileBeside beside;  // the work file; empty when there is none
     TextFile file;      // open for writing from the rewrite until the tagline is in
+    int write_error = 0;  // the DOS error of a write into it that failed (a full disk)
 };
 
 // Copies the message, macros expanded and markers applied, to a new work file. True when the
 // whole message was copied; the work file then stays open for the tagline. On false no work
-// file remains.
+// file remains, and write_error tells a write that failed.
 bool RewriteMessage(MessageWork& work);
 
 // Writes the tagline (markers applied, split into lines behind the marker) and the tearline
@@ -39,6 +40,11 @@ int AppendTaglineToWork(MessageWork& work, const Text& tagline);
 // DOS error code of the step that failed; then no work file remains, and the message is as it
 // was.
 std::uint16_t ReplaceMessage(MessageWork& work);
+
+// "■ Warning: message not rewritten: PATH: REASON" on the console: a rewrite that failed to
+// write (a full disk) is not dropped without a word, though the tagline goes to the message
+// as it was.
+void WarnMessageNotRewritten(int write_error);
 
 // Appends Tagline, behind the marker and split into lines, and the tearline to the message
 // itself. A failed write cuts the message back to where the append began, and ends the run

@@ -84,6 +84,13 @@ std::string CutNotice(const std::string& name, const std::string& bytes) {
                      : " lines longer than 255 characters, cut to their first 255\n");
 }
 
+// The line that names an input going on behind its first 1Ah with other bytes than 1Ah.
+std::string MarkNotice(const std::string& name, const std::string& bytes) {
+    std::size_t mark = bytes.find('\x1A');
+    if (mark == std::string::npos || bytes.find_first_not_of('\x1A', mark) == std::string::npos) return "";
+    return kBox + " " + name + ": bytes follow its end-of-file mark (1Ah); the conversion stopped at the mark\n";
+}
+
 struct DraskoScene {
     TempDir program;
     TempDir work;
@@ -152,7 +159,9 @@ TEST(DraskoBadInput, InputContents) {
         scene.Write("A.TAG", c.bytes);
         RunResult result = scene.Run({"K", "A.TAG"});
         EXPECT_EQ(result.exit_code, 0) << c.label;
-        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + CutNotice("A.TAG", c.bytes)) << c.label;
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW") + MarkNotice("A.TAG", c.bytes) +
+                                  CutNotice("A.TAG", c.bytes))
+            << c.label;
         EXPECT_EQ(scene.Read("A.NEW"), ConvertedByTeh(c.bytes)) << c.label;
         EXPECT_EQ(scene.Read("A.TAG"), c.bytes) << c.label;
     }

@@ -197,8 +197,43 @@ TEST(DraskoRun, CopiesLinesAsReadWithoutDefinitions) {
     drasko.Write("IN.TAG", long_line + "\r\nnext\r\nan LF\ninside\r\n\x82\x94 code page\r\n\r\nend\x1A" + "after end\r\n");
     RunResult result = drasko.Run({"KEYS", "IN.TAG"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW") + Cut("IN.TAG", 1));
+    EXPECT_EQ(result.out, kBanner + Total(0) + Processing("IN.TAG", "IN.NEW") +
+                              "■ IN.TAG: bytes follow its end-of-file mark (1Ah); the conversion stopped at the mark\n" +
+                              Cut("IN.TAG", 1));
     EXPECT_EQ(drasko.Read("IN.NEW"), std::string(250, 'x') + "12345\r\nnext\r\nan LF\r\ninside\r\n\x82\x94 code page\r\n\r\nend\r\n");
+}
+
+// The conversion stops at the first 1Ah; an input that goes on behind it with anything but
+// more 1Ah bytes is named, so that no one takes the NEW file for all of it. The bytes behind
+// the mark are looked at beyond the part of the input read at a time, too.
+TEST(DraskoRun, NamesAnInputThatGoesOnAfterItsEndMark) {
+    const std::string told = "■ IN.TAG: bytes follow its end-of-file mark (1Ah); the conversion stopped at the mark\n";
+    const std::string padding(9 << 20, '\x1A');
+    struct Case {
+        std::string label;
+        std::string input;
+        bool named;
+    };
+    const Case cases[] = {
+        {"lines after the mark", "a cat\r\n\x1A" "b cat\r\n", true},
+        {"a mark inside a line", "a cat\x1A" "b\r\n", true},
+        {"one byte after marks", "a cat\r\n\x1A\x1A\x1A\r", true},
+        {"marks as padding", "a cat\r\n\x1A\x1A\x1A", false},
+        {"a mark at the end", "a cat\r\n\x1A", false},
+        {"no mark", "a cat\r\n", false},
+        {"data after megabytes of marks", "a cat\r\n" + padding + "more\r\n", true},
+        {"megabytes of marks", "a cat\r\n" + padding, false},
+    };
+    for (const Case& c : cases) {
+        Drasko drasko;
+        drasko.Write("KEYS.CFG", "cat DOG\r\n");
+        drasko.Write("IN.TAG", c.input);
+        RunResult result = drasko.Run({"KEYS", "IN.TAG"});
+        EXPECT_EQ(result.exit_code, 0) << c.label;
+        EXPECT_EQ(result.out, kBanner + Total(1) + Processing("IN.TAG", "IN.NEW") + (c.named ? told : ""))
+            << c.label;
+        EXPECT_EQ(drasko.Read("IN.NEW").substr(0, 7), "a DOG\r\n") << c.label;
+    }
 }
 
 // The NEW file takes its input's line ends: CR LF, LF or CR, whichever all its lines end
@@ -570,6 +605,20 @@ TEST(DraskoRun, ManyThreadsWriteWhatOneThreadWrites) {
         EXPECT_TRUE(drasko.Read("LF.NEW") == lf) << threads;
         EXPECT_TRUE(drasko.Read("MIXED.NEW") == crlf) << threads;
     }
+}
+
+// A pattern that matches the NEW file of another match too (a second run over "*.*"): that
+// NEW file is an input of the run and is not replaced, and the line says so in those words.
+TEST(DraskoRun, SaysSoWhenTheOutputIsAMatchItself) {
+    Drasko drasko;
+    drasko.Write("KEYS.CFG", "cat DOG\r\n");
+    drasko.Write("A.TAG", "a cat\r\n");
+    drasko.Write("A.NEW", "kept\r\n");
+    RunResult result = drasko.Run({"KEYS", "A.*"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, kBanner + Total(1) + "■ Skipping: A.NEW (its extension is NEW already)\n" +
+                              "■ Skipping: A.TAG (A.NEW is one of the files to convert)\n");
+    EXPECT_EQ(drasko.Read("A.NEW"), "kept\r\n");
 }
 
 // An input with the extension NEW would be its own output: it is left as it is.

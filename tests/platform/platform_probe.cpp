@@ -3,6 +3,7 @@
 // The first argument names what to do.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
     if (action == "runtime-error-midline") {
         ConsoleWrite("half a line");
         RuntimeError(2);
+    }
+    if (action == "uncaught") {
+        // What nothing catches ends the program without the hooks (memory that ran out, say).
+        ConsoleWriteLine("before the stop");
+        throw std::bad_alloc();
     }
     if (action == "hook-exits") {
         AddExitHook(ExitingHook);

@@ -2,6 +2,7 @@
 // run-time error report, console output and input, the program path and the arguments.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "tests/platform/platform_fixture.h"
@@ -40,6 +41,15 @@ TEST(ExitHookTest, HooksRunNewestFirstOnceAtEveryEnd) {
         EXPECT_EQ(result.out, c.out) << c.action;
         EXPECT_EQ(result.err, "") << c.action;
     }
+}
+
+// A stop that no hook sees: what was printed before it reaches standard output all the same,
+// also into a pipe, where stdio holds it until a flush.
+TEST(ExitHookTest, AnUncaughtExceptionStillLetsTheLinesBeforeItOut) {
+    RunResult result = Probe({"uncaught"});
+    EXPECT_EQ(result.exit_code, 128 + SIGABRT);
+    EXPECT_EQ(result.out, "main\nbefore the stop\n");
+    EXPECT_NE(result.err.find("bad_alloc"), std::string::npos) << result.err;
 }
 
 TEST(ConsoleTest, OutputIsUtf8AndKeepsItsOrder) {

@@ -130,6 +130,39 @@ TEST_F(PopupTest, ALineOfExactly255CharactersIsRewrittenAndOneOf256IsNot) {
     }
 }
 
+// A full disk that stops the rewrite is said on the console, below the banner; the tagline
+// goes to the message as it was, as without the rewrite. A work file that cannot be made in
+// the directory for other reasons leaves the message as it is without a word, as before.
+TEST_F(PopupTest, ARewriteStoppedByAFullDiskIsSaid) {
+    const std::string original = CrLfLines({"Dear {FIRSTNAME},", "Body"});
+    const std::string banner = "\xE2\x96\xA0 QUILO 1.12\n";
+    const std::string warning = "\xE2\x96\xA0 Warning: message not rewritten: " + message + ": write fault (disk full?)\n";
+    struct Case {
+        const char* name;
+        std::string fault;
+        std::string body;  // the message before the tagline
+        std::string out;
+    };
+    const std::string long_body = CrLfLines({"Dear {FIRSTNAME},", std::string(20000, 'b')});
+    const Case cases[] = {
+        // The message's lines fill the work file's buffer: the first write is the rewrite's.
+        {"while the body is written", "write:1:101", long_body, banner + warning},
+        // A short message: the first write is the work file's close, after the tagline.
+        {"while the tagline is written", "write:1:101", original, banner + warning},
+        {"when the work file is made", "create:2:101", original, banner + warning},
+        {"no room for a file in the directory", "create:2:5", original, banner},
+    };
+    WriteIni({"AddToTearline=tear", "MsgScan=TRUE"});
+    for (const Case& c : cases) {
+        WriteMessage(c.body);
+        RunResult result = Run(Key::kEnter, {}, {{"QUILO_FAULT", c.fault}});
+        EXPECT_EQ(result.exit_code, 0) << c.name;
+        EXPECT_EQ(result.out, c.out) << c.name;
+        EXPECT_EQ(Message(), c.body + Appended({"First tagline"}, "tear")) << c.name;
+        EXPECT_EQ(RunTemporaryFiles(termail), std::vector<std::string>{}) << c.name;
+    }
+}
+
 TEST_F(PopupTest, AnOldBackupIsReplacedByTheNewOne) {
     WriteFileBytes(termail + "MSG00001.QLK", "old backup");
     WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});
