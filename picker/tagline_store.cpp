@@ -79,7 +79,7 @@ bool TaglineStoreExists() { return store_exists; }
 std::int32_t TaglineStoreCapacity() { return store_capacity; }
 
 void FatalError(std::string_view text, int code) {
-    ConsoleWriteLine("Error #" + std::to_string(code) + " " + std::string(text));
+    ConsoleErrorLine("Error #" + std::to_string(code) + " " + std::string(text));
     ProgramExit(code);
 }
 

@@ -34,7 +34,7 @@ std::int32_t TaglineStoreCapacity();  // slots of the store; 0 when there is non
 // TaglineCount can count.
 std::int32_t TaglineCapacity(std::int32_t max_tag_lines);
 
-// "Error #" + code + " " + text on standard output, then the end with that exit code. The
+// "Error #" + code + " " + text on standard error, then the end with that exit code. The
 // text may be longer than a text, so that a long path it names shows whole.
 [[noreturn]] void FatalError(std::string_view text, int code);
 

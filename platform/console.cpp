@@ -22,13 +22,8 @@ void HandOver() {
 // other byte shows as its code page glyph (ESC included, so no byte can steer the terminal).
 bool IsConsoleControl(unsigned char c) { return c == 7 || c == 8 || c == 9 || c == 10 || c == 13; }
 
-}  // namespace
-
-void SetConsoleHandOver(void (*hand_over)()) { g_hand_over = hand_over; }
-
-void ConsoleWrite(std::string_view cp437) {
-    if (cp437.empty()) return;
-    HandOver();
+// Console text as the terminal takes it: UTF-8, the control bytes as they are.
+std::string TerminalBytes(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() + 8);
     std::size_t run = 0;
@@ -38,6 +33,17 @@ void ConsoleWrite(std::string_view cp437) {
         if (i < cp437.size()) out += cp437[i];
         run = i + 1;
     }
+    return out;
+}
+
+}  // namespace
+
+void SetConsoleHandOver(void (*hand_over)()) { g_hand_over = hand_over; }
+
+void ConsoleWrite(std::string_view cp437) {
+    if (cp437.empty()) return;
+    HandOver();
+    const std::string out = TerminalBytes(cp437);
     std::fwrite(out.data(), 1, out.size(), stdout);
     g_at_line_start = cp437.back() == '\n';
 }
@@ -50,6 +56,16 @@ void ConsoleWriteLine(std::string_view cp437) {
 }
 
 void ConsoleFlush() { std::fflush(stdout); }
+
+void ConsoleErrorLine(std::string_view cp437) {
+    HandOver();
+    if (!g_at_line_start) std::fputc('\n', stdout);
+    g_at_line_start = true;
+    std::fflush(stdout);
+    const std::string out = TerminalBytes(cp437) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    std::fflush(stderr);
+}
 
 bool ConsoleAtLineStart() { return g_at_line_start; }
 

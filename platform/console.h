@@ -15,6 +15,9 @@ void SetConsoleHandOver(void (*hand_over)());
 void ConsoleWrite(std::string_view cp437);      // no line end
 void ConsoleWriteLine(std::string_view cp437);  // then "\n"
 void ConsoleFlush();
+// A line that tells why the run ends, on standard error; an unfinished line of standard
+// output is ended first, so that each stands on its own where both reach one terminal.
+void ConsoleErrorLine(std::string_view cp437);
 // Whether the last console output ended its line (true before any output).
 bool ConsoleAtLineStart();
 // One byte of standard input, -1 at its end. Unbuffered, so that line input and key input

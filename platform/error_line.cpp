@@ -19,6 +19,7 @@ const char* ProgramName() { return g_program_name; }
 void ErrorLine(std::string_view what, std::string_view why) {
     if (!ConsoleAtLineStart()) ConsoleWriteLine("");
     ConsoleFlush();
+    // The names are the user's own bytes, not console text.
     std::string line = g_program_name;
     line += ": ";
     line += what;

@@ -222,7 +222,7 @@ void EndOfKeyInput() {
     if (keyboard.source == KeySource::kMemory && keyboard.memory_keys_ended != nullptr)
         keyboard.memory_keys_ended();
     LeaveScreen();
-    ConsoleWriteLine("\xFE Error: end of key input");
+    ConsoleErrorLine("\xFE Error: end of key input");
     ProgramExit(255);
 }
 

@@ -92,6 +92,6 @@ void ProgramExit(int code) {
 void RuntimeError(int code) {
     RunExitHooks();
     if (!ConsoleAtLineStart()) ConsoleWrite("\n");
-    ConsoleWriteLine("Runtime error " + std::to_string(code));
+    ConsoleErrorLine("Runtime error " + std::to_string(code));
     EndProcess(code);
 }

@@ -11,7 +11,7 @@ void AddExitHook(ExitHook hook);
 // Ends the program with the code after running the hooks.
 [[noreturn]] void ProgramExit(int code);
 
-// "Runtime error N" on its own line on standard output, then ProgramExit(N).
+// "Runtime error N" on its own line on standard error, then ProgramExit(N).
 [[noreturn]] void RuntimeError(int code);
 
 // For the file accesses that a program does not check itself: a non-zero DOS result ends

@@ -61,7 +61,7 @@ void ReadMessageInfo(const Text& path) {
         // Only the first character of the first value counts as the format mark.
         if (line == 1 && (values[1].empty() || values[1][0] != '1')) {
             TextClose(file);
-            ConsoleWriteLine("\xFE Error: Wrong MsgInfo.Sys");
+            ConsoleErrorLine("\xFE Error: Wrong MsgInfo.Sys");
             ProgramExit(0);
         }
     }

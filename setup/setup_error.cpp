@@ -9,6 +9,6 @@ std::string FailureText(const char* action, std::string_view path, int dos_error
 }
 
 void EndWithSetupError(std::string_view failure) {
-    ConsoleWriteLine("\xFE Error: " + std::string(failure));
+    ConsoleErrorLine("\xFE Error: " + std::string(failure));
     ProgramExit(kSetupErrorExit);
 }

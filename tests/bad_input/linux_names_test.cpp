@@ -176,7 +176,8 @@ TEST(LinuxNames, QuiloRefusesAPathOf256) {
         scene.WriteMessageInfo(message);
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, FatalLine(1, "The message path in " + std::string(scene.termail) +
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, FatalLine(1, "The message path in " + std::string(scene.termail) +
                                                "MSGINFO.SYS is longer than 255 characters: " +
                                                message.substr(0, 255) + "..."));
         EXPECT_EQ(ReadFileBytes(message), kDefaultMessage);
@@ -187,7 +188,8 @@ TEST(LinuxNames, QuiloRefusesAPathOf256) {
         WriteFileBytes(scene.program + "QUILO.INI", CrLfLines({"[Settings]", "TermailPath=" + termail}));
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, FatalLine(1, "The TerMail path is longer than 244 characters: " + std::string(termail)));
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, FatalLine(1, "The TerMail path is longer than 244 characters: " + std::string(termail)));
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     }
 }

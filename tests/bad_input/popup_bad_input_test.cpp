@@ -207,12 +207,14 @@ TEST(PopupBadInput, MessageInfoContents) {
         switch (c.outcome) {
             case Outcome::kWrongFormat:
                 EXPECT_EQ(result.exit_code, 0) << c.label;
-                EXPECT_EQ(result.out, kBox + " Error: Wrong MsgInfo.Sys\n") << c.label;
+                EXPECT_EQ(result.out, "") << c.label;
+                EXPECT_EQ(result.err, kBox + " Error: Wrong MsgInfo.Sys\n") << c.label;
                 EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage) << c.label;
                 break;
             case Outcome::kPathTooLong:
                 EXPECT_EQ(result.exit_code, 1) << c.label;
-                EXPECT_EQ(result.out, FatalLine(1, "The message path in " + std::string(info) + " is longer than 255 characters: " +
+                EXPECT_EQ(result.out, "");
+                EXPECT_EQ(result.err, FatalLine(1, "The message path in " + std::string(info) + " is longer than 255 characters: " +
                                                        std::string(255, 'i') + "..."))
                     << c.label;
                 EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage) << c.label;
@@ -261,8 +263,8 @@ TEST(PopupBadInput, SettingsFileContents) {
         const std::string before = ReadFileBytes(scene.program + "QUILO.INI");
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, SettingsNotRead(scene, "a line longer than 64 KiB") +
-                                  FatalLine(1, " Can not find MSGINFO.SYS"));
+        EXPECT_EQ(result.out, SettingsNotRead(scene, "a line longer than 64 KiB"));
+        EXPECT_EQ(result.err, FatalLine(1, " Can not find MSGINFO.SYS"));
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), before);
         EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
@@ -284,7 +286,8 @@ TEST(PopupBadInput, SettingsFileContents) {
         WriteFileBytes(scene.program + "QUILO.INI", c.bytes);
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1) << c.label;
-        EXPECT_EQ(result.out, FatalLine(1, " Can not find MSGINFO.SYS")) << c.label;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, FatalLine(1, " Can not find MSGINFO.SYS")) << c.label;
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage) << c.label;
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), c.bytes) << c.label;
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), CrLfLines(IniRuleLines(c.bytes)))
@@ -298,7 +301,8 @@ TEST(PopupBadInput, SettingsFileContents) {
     WriteFileBytes(scene.program + "QUILO.INI", cr_only);
     RunResult result = scene.Run(kEnter);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, FatalLine(1, " Can not find /tm/MSGINFO.SYS"));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, FatalLine(1, " Can not find /tm/MSGINFO.SYS"));
     EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     // Its bytes would not change: it is not written again, and has no backup.
     EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
@@ -357,9 +361,8 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
         switch (c.outcome) {
             case Outcome::kFatal:
                 EXPECT_EQ(result.exit_code, 1) << c.label;
-                EXPECT_EQ(result.out, (c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") +
-                                          FatalLine(1, c.fatal_text(scene)))
-                    << c.label;
+                EXPECT_EQ(result.out, c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") << c.label;
+                EXPECT_EQ(result.err, FatalLine(1, c.fatal_text(scene))) << c.label;
                 break;
             case Outcome::kAppended:
             case Outcome::kAppendedAfterBox:
@@ -385,7 +388,8 @@ TEST(PopupBadInput, DeviceOrFifoWhereAFileBelongs) {
     struct Case {
         std::string label;
         std::string (*path)(const PopupScene&);
-        std::string (*out)(const PopupScene&);  // null: the tagline is appended as usual
+        std::string (*out)(const PopupScene&);  // standard output, then the fatal line on standard error;
+                                                // null: the tagline is appended as usual
     };
     const std::vector<Case> cases = {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; },
@@ -415,7 +419,8 @@ TEST(PopupBadInput, DeviceOrFifoWhereAFileBelongs) {
             ASSERT_FALSE(result.timed_out) << label;
             if (c.out) {
                 EXPECT_EQ(result.exit_code, 1) << label;
-                EXPECT_EQ(result.out, c.out(scene)) << label;
+                EXPECT_EQ(result.out + result.err, c.out(scene)) << label;
+                EXPECT_EQ(result.err.rfind("Error #1 ", 0), 0u) << label;
             } else {
                 EXPECT_EQ(result.exit_code, 0) << label;
                 EXPECT_EQ(result.out, kQuiloBanner) << label;
@@ -462,9 +467,8 @@ TEST(PopupBadInput, UnreadableFiles) {
         ChangeMode(path, 0644);
         if (c.fatal_text) {
             EXPECT_EQ(result.exit_code, 1) << c.label;
-            EXPECT_EQ(result.out, (c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") +
-                                      FatalLine(1, c.fatal_text(scene)))
-                << c.label;
+            EXPECT_EQ(result.out, c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") << c.label;
+            EXPECT_EQ(result.err, FatalLine(1, c.fatal_text(scene))) << c.label;
             // Only a readable settings file is written back.
             if (c.label != "QUILO.INI") record.Keep(scene.program + "QUILO.INI");
         } else {
@@ -524,7 +528,8 @@ TEST(PopupBadInput, MissingDirectories) {
                        CrLfLines({"[Settings]", "TermailPath=" + missing}));
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, FatalLine(1, " Can not find " + std::string(missing) + "MSGINFO.SYS"));
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, FatalLine(1, " Can not find " + std::string(missing) + "MSGINFO.SYS"));
         EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     }
     {
@@ -533,7 +538,8 @@ TEST(PopupBadInput, MissingDirectories) {
         scene.WriteMessageInfo(missing);
         RunResult result = scene.Run(kEnter);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.out, FatalLine(1, " Can not find " + missing));
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, FatalLine(1, " Can not find " + missing));
         EXPECT_FALSE(PathExists(scene.root / "gone"));
     }
 }
@@ -597,7 +603,8 @@ TEST(PopupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
             EXPECT_TRUE(PathExists(scene.program + "QUILO.BAK"));
         } else {
             EXPECT_EQ(result.exit_code, 1);
-            EXPECT_EQ(result.out,
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err,
                       FatalLine(1, "The program directory is longer than 240 characters: " + scene.program));
             EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
             EXPECT_EQ(record.Changed(), std::vector<std::string>{});

@@ -128,7 +128,8 @@ TEST(SetupBadInput, TmCfgContents) {
     EXPECT_EQ(result.out, kUpdateHead);
     result = scene.Run(kHookAnswers);
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not read " + std::string(scene.mail) +
+    EXPECT_EQ(result.out, kHookedQuestions);
+    EXPECT_EQ(result.err, ErrorLine("Can not read " + std::string(scene.mail) +
                                                        "TM.CFG: a line longer than 64 KiB; TM.CFG is not changed"));
     EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
     EXPECT_FALSE(PathExists(scene.mail + "QUILO.CFG"));
@@ -189,8 +190,8 @@ TEST(SetupBadInput, SettingsFileContents) {
         RunResult result = scene.Update();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out, kBanner + kBox + " Warning: settings not read: " + scene.program +
-                                  "QUILO.INI: a line longer than 64 KiB\n" + kUpdateHead.substr(kBanner.size()) +
-                                  ErrorLine("Can not open TM.CFG: file not found"));
+                                  "QUILO.INI: a line longer than 64 KiB\n" + kUpdateHead.substr(kBanner.size()));
+        EXPECT_EQ(result.err, ErrorLine("Can not open TM.CFG: file not found"));
         EXPECT_EQ(scene.Ini(), before);
         EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     }
@@ -206,7 +207,8 @@ TEST(SetupBadInput, SettingsFileContents) {
         WriteFileBytes(scene.program + "QUILO.INI", c.junk);
         RunResult result = scene.Update();
         EXPECT_EQ(result.exit_code, 255) << c.label;
-        EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open TM.CFG: file not found")) << c.label;
+        EXPECT_EQ(result.out, kUpdateHead) << c.label;
+        EXPECT_EQ(result.err, ErrorLine("Can not open TM.CFG: file not found")) << c.label;
         EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.BAK"), c.junk) << c.label;
         EXPECT_EQ(scene.Ini(), CrLfLines(IniRuleLines(c.junk))) << c.label;
     }
@@ -218,7 +220,8 @@ TEST(SetupBadInput, SettingsFileContents) {
     WriteFileBytes(scene.program + "QUILO.INI", cr_only);
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not open /mail/TM.CFG: path not found"));
+    EXPECT_EQ(result.out, kUpdateHead);
+    EXPECT_EQ(result.err, ErrorLine("Can not open /mail/TM.CFG: path not found"));
     // Its bytes would not change: it is not written again, and has no backup.
     EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
     EXPECT_EQ(scene.Ini(), cr_only);
@@ -245,7 +248,9 @@ TEST(SetupBadInput, DeviceOrFifoWhereAFileBelongs) {
         ASSERT_FALSE(result.timed_out) << label;
         EXPECT_EQ(result.exit_code, 255) << label;
         EXPECT_EQ(result.out,
-                  kUpdateHead + ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"))
+                  kUpdateHead)
+            << label;
+        EXPECT_EQ(result.err, ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"))
             << label;
 
         SetupScene rules;
@@ -266,7 +271,8 @@ TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
         RunResult result = scene.Update();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out,
-                  kUpdateHead + ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"));
+                  kUpdateHead);
+        EXPECT_EQ(result.err, ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"));
         result = scene.Run("YYN\n");
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_TRUE(EndsWith(result.out, "Path to Termail (enter to exit): " + kBox + " Setup cancelled\n"))
@@ -280,7 +286,8 @@ TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
         const std::string config = ReadFileBytes(scene.mail + "TM.CFG");
         RunResult result = scene.Run(kHookAnswers);
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_EQ(result.out, kHookedQuestions + ErrorLine("Can not delete " + std::string(scene.mail) +
+        EXPECT_EQ(result.out, kHookedQuestions);
+        EXPECT_EQ(result.err, ErrorLine("Can not delete " + std::string(scene.mail) +
                                                           "QUILO.CFG: access denied; TM.CFG is not changed"));
         EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
         EXPECT_TRUE(std::filesystem::is_directory(scene.mail + "QUILO.CFG"));
@@ -309,7 +316,8 @@ TEST(SetupBadInput, SettingsFileThatCannotBeWritten) {
     const std::string not_read = kBox + " Warning: settings not read: " + scene.program + "QUILO.INI: access denied\n";
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kBanner + not_read + kUpdateHead.substr(kBanner.size()) + failure);
+    EXPECT_EQ(result.out, kBanner + not_read + kUpdateHead.substr(kBanner.size()));
+    EXPECT_EQ(result.err, failure);
 
     std::remove((scene.work + "TM.CFG").c_str());
     result = scene.Run("YYN" + scene.mail + "\nN");
@@ -317,7 +325,8 @@ TEST(SetupBadInput, SettingsFileThatCannotBeWritten) {
     EXPECT_EQ(result.out, kBanner + not_read + "Do you live in \"No town defined\"? (y/n) Y\n" +
                               "Do you live in \"No country defined\"? (y/n) Y\n" +
                               "Do have a homepage ? (y/n) N\n" + "Path to Termail (enter to exit): " +
-                              "Edit TM.CFG?(y/n) N\n" + kBox + " Searching for TerMail settings\n" + failure);
+                              "Edit TM.CFG?(y/n) N\n" + kBox + " Searching for TerMail settings\n");
+    EXPECT_EQ(result.err, failure);
     EXPECT_TRUE(std::filesystem::is_directory(scene.program + "QUILO.INI"));
     EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));
 }
@@ -336,7 +345,8 @@ TEST(SetupBadInput, UnreadableFiles) {
         ChangeMode(config, 0644);
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out,
-                  kUpdateHead + ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"));
+                  kUpdateHead);
+        EXPECT_EQ(result.err, ErrorLine("Can not open " + std::string(scene.mail) + "TM.CFG: access denied"));
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
     }
     {
@@ -358,7 +368,7 @@ TEST(SetupBadInput, UnreadableFiles) {
         RunResult result = scene.Run("YYN" + scene.mail + "\nN");
         ChangeMode(ini, 0644);
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_TRUE(EndsWith(result.out, ErrorLine("Can not write " + ini + ": the settings are not stored")))
+        EXPECT_EQ(result.err, ErrorLine("Can not write " + ini + ": the settings are not stored"))
             << result.out;
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
     }
@@ -374,7 +384,8 @@ TEST(SetupBadInput, ReadOnlyDirectories) {
         RunResult result = scene.Update();
         ChangeMode(scene.program, 0755);
         EXPECT_EQ(result.exit_code, 255);
-        EXPECT_EQ(result.out, kUpdateHead + ErrorLine("Can not write " + scene.program +
+        EXPECT_EQ(result.out, kUpdateHead);
+        EXPECT_EQ(result.err, ErrorLine("Can not write " + scene.program +
                                                       "QUILO.INI: the settings are not stored"));
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
         EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));
@@ -388,9 +399,9 @@ TEST(SetupBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.mail, 0755);
         EXPECT_EQ(result.exit_code, 255);
         // Whichever step the hook fails at, the line says so and that TM.CFG stayed.
-        EXPECT_EQ(result.out.substr(0, kHookedQuestions.size() + kBox.size() + 8),
-                  kHookedQuestions + kBox + " Error: ");
-        EXPECT_TRUE(EndsWith(result.out, ": access denied; TM.CFG is not changed\n")) << result.out;
+        EXPECT_EQ(result.out, kHookedQuestions);
+        EXPECT_EQ(result.err.substr(0, kBox.size() + 8), kBox + " Error: ");
+        EXPECT_TRUE(EndsWith(result.err, ": access denied; TM.CFG is not changed\n")) << result.err;
         EXPECT_EQ(record.Changed(), std::vector<std::string>{});
         EXPECT_EQ(ListDirectory(scene.mail), std::vector<std::string>{"TM.CFG"});
     }
@@ -405,7 +416,8 @@ TEST(SetupBadInput, MissingDirectories) {
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out,
-              kUpdateHead + ErrorLine("Can not open " + std::string(missing) + "TM.CFG: path not found"));
+              kUpdateHead);
+    EXPECT_EQ(result.err, ErrorLine("Can not open " + std::string(missing) + "TM.CFG: path not found"));
     // Asked for, a missing directory is asked for again.
     result = scene.Run("YYN" + missing + "\n\n");
     EXPECT_EQ(result.exit_code, 0);
@@ -449,8 +461,8 @@ TEST(SetupBadInput, ProgramDirectoryLongerThanItsNamesHold) {
             EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), Hooked(config, scene.program));
         } else {
             EXPECT_EQ(result.exit_code, 255);
-            EXPECT_EQ(result.out,
-                      ErrorLine("The program directory is longer than 240 characters: " + scene.program));
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, ErrorLine("The program directory is longer than 240 characters: " + scene.program));
             EXPECT_EQ(ReadFileBytes(scene.mail + "TM.CFG"), config);
             EXPECT_EQ(ListDirectory(scene.mail), std::vector<std::string>{"TM.CFG"});
             EXPECT_EQ(ListDirectory(scene.program), (std::vector<std::string>{"QUILO.INI", "setup"}));

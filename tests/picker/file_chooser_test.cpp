@@ -133,7 +133,8 @@ TEST_F(FileChooserTest, WithoutNamesAfterAListWithNamesEnterDoesNothing) {
     MakeTags(3);
     DriverOutcome result = Run({"chooser", dir / "tags/*.TAG", dir / "tags/*.NONE"}, Key::kEsc + Key::kEnter);
     EXPECT_EQ(result.run.exit_code, 255) << result.run.out;
-    EXPECT_EQ(result.run.out, "result=[]\n\u25A0 Error: end of key input\n");
+    EXPECT_EQ(result.run.out, "result=[]\n");
+    EXPECT_EQ(result.run.err, "\u25A0 Error: end of key input\n");
 }
 
 TEST_F(FileChooserTest, LongHostNamesShowTheirStartAndComeBackWhole) {

@@ -38,7 +38,8 @@ TEST_F(StoreRunTest, AStoreThatFitsIsMade) {
 TEST_F(StoreRunTest, FatalErrorPrintsCodeAndTextAndEndsWithTheCode) {
     DriverOutcome result = Run({"fatal", " Can not find x", "1"}, "");
     EXPECT_EQ(result.run.exit_code, 1);
-    EXPECT_EQ(result.run.out, "Error #1  Can not find x\n");
+    EXPECT_EQ(result.run.out, "");
+    EXPECT_EQ(result.run.err, "Error #1  Can not find x\n");
 }
 
 TEST_F(StoreRunTest, TheMemoryOverflowReportReleasesTheStoreAndWaitsForEnter) {

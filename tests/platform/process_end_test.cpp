@@ -23,14 +23,15 @@ TEST(ExitHookTest, HooksRunNewestFirstOnceAtEveryEnd) {
         const char* action;
         int exit_code;
         std::string out;
+        std::string err = "";
     };
     const Case cases[] = {
         {"return", 3, "main\nhook 2\nhook 1\n"},
         {"exit", 4, "main\nhook 2\nhook 1\n"},
         {"program-exit", 5, "main\nhook 2\nhook 1\n"},
-        // The report comes after the hooks, on a line of its own.
-        {"runtime-error", 101, "main\nhook 2\nhook 1\nRuntime error 101\n"},
-        {"runtime-error-midline", 2, "main\nhalf a linehook 2\nhook 1\nRuntime error 2\n"},
+        // The report comes after the hooks, on standard error.
+        {"runtime-error", 101, "main\nhook 2\nhook 1\n", "Runtime error 101\n"},
+        {"runtime-error-midline", 2, "main\nhalf a linehook 2\nhook 1\n", "Runtime error 2\n"},
         // A hook that ends the program ends it with its code; the older hooks still run.
         {"hook-exits", 7, "main\nexiting hook\nhook 2\nhook 1\n"},
         {"hook-exits-program-exit", 7, "main\nexiting hook\nhook 2\nhook 1\n"},
@@ -39,7 +40,7 @@ TEST(ExitHookTest, HooksRunNewestFirstOnceAtEveryEnd) {
         RunResult result = Probe({c.action});
         EXPECT_EQ(result.exit_code, c.exit_code) << c.action;
         EXPECT_EQ(result.out, c.out) << c.action;
-        EXPECT_EQ(result.err, "") << c.action;
+        EXPECT_EQ(result.err, c.err) << c.action;
     }
 }
 

@@ -113,7 +113,8 @@ TEST_F(PopupTest, WrongMessageInfoFormatEndsWithCodeZeroAndItsLine) {
     WriteMessageInfo(fields);
     RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, "\xE2\x96\xA0 Error: Wrong MsgInfo.Sys\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "\xE2\x96\xA0 Error: Wrong MsgInfo.Sys\n");
     EXPECT_EQ(Message(), kOriginal);
 }
 
@@ -128,14 +129,16 @@ TEST_F(PopupTest, MissingDefaultTaglineFileIsFatal) {
     std::remove((program + "QUILO.TAG").c_str());
     RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, "Error #1  Can not find " + program + "QUILO.TAG. This must be available!!\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error #1  Can not find " + program + "QUILO.TAG. This must be available!!\n");
 }
 
 TEST_F(PopupTest, NoExpandedMemoryIsFatalBeforeMessageInfoIsLookedFor) {
     std::remove((termail + "MSGINFO.SYS").c_str());
     RunResult result = Run(Key::kEnter, {}, {{"QUILO_EMS", "0"}});
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.out,
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
               "Error #2 No EMS installed. This program needs EMS, so install a memorymanager.\n");
 }
 
@@ -144,14 +147,16 @@ TEST_F(PopupTest, MissingMessageInfoIsFatal) {
     RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
     // The mail reader's directory is named in its real case.
-    EXPECT_EQ(result.out, "Error #1  Can not find " + termail + "MSGINFO.SYS\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error #1  Can not find " + termail + "MSGINFO.SYS\n");
 }
 
 TEST_F(PopupTest, MissingMessageFileIsFatal) {
     std::remove(message.c_str());
     RunResult result = Run(Key::kEnter);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, "Error #1  Can not find " + message + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error #1  Can not find " + message + "\n");
 }
 
 TEST_F(PopupTest, TooLittleExpandedMemoryForTheStoreShowsItsBoxAndEndsWithCodeTwo) {
@@ -196,7 +201,7 @@ TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
 TEST_F(PopupTest, RunningOutOfKeysEndsWithItsLineAndCode255) {
     RunResult result = Run("");
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_NE(result.out.find("\xE2\x96\xA0 Error: end of key input\n"), std::string::npos);
+    EXPECT_EQ(result.err, "\xE2\x96\xA0 Error: end of key input\n");
     EXPECT_EQ(Message(), kOriginal);
 }
 

@@ -33,14 +33,16 @@ TEST(HeadlessTest, WhenTheKeysRunOutTheProgramSaysSoAndEndsWith255AfterItsHooks)
         RunResult result = Probe("keys", c.input);
         EXPECT_FALSE(result.timed_out);
         EXPECT_EQ(result.exit_code, 255) << c.keys;
-        EXPECT_EQ(result.out, c.keys + kEndOfKeys + "end hook ran\n");
+        EXPECT_EQ(result.out, c.keys + "end hook ran\n");
+        EXPECT_EQ(result.err, kEndOfKeys);
     }
 }
 
 TEST(HeadlessTest, ConsoleKeysGiveZeroAndTheScanCodeForExtendedKeys) {
     RunResult result = Probe("console", "y\x1b[B\xC3\xA9");
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, "79\n00\n50\n82\n" + kEndOfKeys + "end hook ran\n");
+    EXPECT_EQ(result.out, "79\n00\n50\n82\nend hook ran\n");
+    EXPECT_EQ(result.err, kEndOfKeys);
 }
 
 TEST(HeadlessTest, TheScreenLogGetsThePictureAtEveryKeyWait) {

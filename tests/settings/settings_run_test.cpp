@@ -28,7 +28,7 @@ TEST_F(SettingsRunTest, EveryEndOfTheProgramCommits) {
     struct Case {
         const char* end;
         int exit_code;
-        const char* output;
+        const char* output;  // on standard error
     } cases[] = {
         {"return", 0, ""},
         {"exit", 3, ""},
@@ -39,7 +39,7 @@ TEST_F(SettingsRunTest, EveryEndOfTheProgramCommits) {
         WriteFileBytes(directory / "QUILO.INI", "[Settings]\r\nYourTown=Before\r\n");
         RunResult result = Run({test.end, test.end});
         EXPECT_EQ(result.exit_code, test.exit_code) << test.end;
-        EXPECT_EQ(result.out, test.output) << test.end;
+        EXPECT_EQ(result.err, test.output) << test.end;
         EXPECT_NE(Ini().find("\r\nYourTown=" + std::string(test.end) + "\r\n"), std::string::npos)
             << test.end << ":\n" << Ini();
         EXPECT_EQ(ReadFileBytes(directory / "QUILO.BAK"), "[Settings]\r\nYourTown=Before\r\n") << test.end;

@@ -19,10 +19,12 @@ protected:
         return kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") + "Y\n" +
                kHomePageQuestion + "N\n" + kHookQuestion + "Y\n" + kHooked + kSearching + kClosing;
     }
-    std::string FailedRunOutput(const std::string& failure) const {
+    // Standard output of a run that fails at the hook; its error line is on standard error.
+    std::string FailedRunOutput() const {
         return kBanner + LiveQuestion("Tilburg") + "Y\n" + LiveQuestion("The Netherlands") + "Y\n" +
-               kHomePageQuestion + "N\n" + kHookQuestion + "Y\n" + kBox + " Error: " + failure + "\n";
+               kHomePageQuestion + "N\n" + kHookQuestion + "Y\n";
     }
+    static std::string ErrorLine(const std::string& failure) { return kBox + " Error: " + failure + "\n"; }
     // What the run leaves in QUILO.INI when TM.CFG holds nothing the scan takes.
     std::string PlainIni(const std::string& crc) const {
         SettingsValues values;
@@ -172,7 +174,8 @@ TEST_F(AfterEditHookTest, AFileThatGoesOnAfterAnEndMarkIsNotHooked) {
     RunResult result = Run(kHookKeys);
 
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, FailedRunOutput("Can not hook " + StoredMailPath() +
+    EXPECT_EQ(result.out, FailedRunOutput());
+    EXPECT_EQ(result.err, ErrorLine("Can not hook " + StoredMailPath() +
                                           "TM.CFG: it goes on after an end-of-file mark (1Ah); TM.CFG is not changed"));
     EXPECT_EQ(TmCfg(), before);
     EXPECT_EQ(QuiloCfg(), "older backup\r\n");
@@ -203,7 +206,8 @@ TEST_F(AfterEditHookTest, ABackupThatCannotBeDeletedStopsBeforeTmCfgIsTouched) {
     RunResult result = Run(kHookKeys);
 
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, FailedRunOutput("Can not delete " + StoredMailPath() +
+    EXPECT_EQ(result.out, FailedRunOutput());
+    EXPECT_EQ(result.err, ErrorLine("Can not delete " + StoredMailPath() +
                                           "QUILO.CFG: access denied; TM.CFG is not changed"));
     EXPECT_EQ(TmCfg(), CrLfLines({"AfterEdit old"}));
     EXPECT_EQ(Ini(), ini);
@@ -220,7 +224,8 @@ TEST_F(AfterEditHookTest, AReadOnlyMailDirectoryLeavesTmCfgAsItWas) {
 
     chmod(mail.c_str(), 0755);
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, FailedRunOutput("Can not create " + StoredMailPath() +
+    EXPECT_EQ(result.out, FailedRunOutput());
+    EXPECT_EQ(result.err, ErrorLine("Can not create " + StoredMailPath() +
                                           "TM.CFG: access denied; TM.CFG is not changed"));
     EXPECT_EQ(ListDirectory(mail), std::vector<std::string>{"TM.CFG"});
     EXPECT_EQ(TmCfg(), CrLfLines({"AfterEdit old"}));
@@ -250,7 +255,8 @@ TEST_F(AfterEditHookTest, AFailedWriteOfTheNewTmCfgPutsTheOldOneBack) {
     signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, FailedRunOutput("Can not write " + StoredMailPath() +
+    EXPECT_EQ(result.out, FailedRunOutput());
+    EXPECT_EQ(result.err, ErrorLine("Can not write " + StoredMailPath() +
                                           "TM.CFG: write fault (disk full?); TM.CFG is not changed"));
     EXPECT_EQ(ListDirectory(mail), std::vector<std::string>{"TM.CFG"});
     EXPECT_EQ(TmCfg(), before);

@@ -113,8 +113,7 @@ TEST_F(LinuxNamesTest, AStoredMailDirectoryIsNamedWholeWhenItFails) {
         RunResult result = Update();
         EXPECT_EQ(result.exit_code, 255) << path.size();
         const std::string line = kBox + " Error: " + failure + "\n";
-        ASSERT_GE(result.out.size(), line.size()) << result.out;
-        EXPECT_EQ(result.out.substr(result.out.size() - line.size()), line) << path.size();
+        EXPECT_EQ(result.err, line) << path.size();
     }
 }
 

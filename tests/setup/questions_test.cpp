@@ -248,8 +248,8 @@ TEST_F(QuestionsTest, RunningOutOfAnswersIsAnErrorNotACancel) {
     std::string before = Ini();
     RunResult result = Run("N");
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "N\n" + kTownPrompt + kBox +
-                              " Error: end of key input\n");
+    EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "N\n" + kTownPrompt + "\n");
+    EXPECT_EQ(result.err, kBox + " Error: end of key input\n");
     EXPECT_EQ(Ini(), before);
 }
 

@@ -35,8 +35,8 @@ TEST_F(UpdateModeTest, TheUpdateCodeAnywhereInParameterOneSelectsIt) {
             EXPECT_NE(Ini().find("Rev=3\r\n"), std::string::npos) << label;
         } else {
             EXPECT_EQ(result.exit_code, 255) << label;
-            EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + kBox + " Error: end of key input\n")
-                << label;
+            EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "\n") << label;
+            EXPECT_EQ(result.err, kBox + " Error: end of key input\n") << label;
         }
     }
 }
@@ -74,7 +74,8 @@ TEST_F(UpdateModeTest, AMissingTmCfgEndsWithAnErrorAndKeepsTheSettingsFile) {
     RunResult result = Update();
 
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, UpdateHead() + kBox + " Error: Can not open " + StoredMailPath() +
+    EXPECT_EQ(result.out, UpdateHead());
+    EXPECT_EQ(result.err, kBox + " Error: Can not open " + StoredMailPath() +
                               "TM.CFG: file not found\n");
     EXPECT_EQ(Ini(), before);
 }
@@ -104,7 +105,8 @@ TEST_F(UpdateModeTest, AnUnreadableTmCfgEndsWithAnErrorAndKeepsTheSettingsFile) 
     RunResult result = Update();
 
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.out, UpdateHead() + kBox + " Error: Can not open " + StoredMailPath() +
+    EXPECT_EQ(result.out, UpdateHead());
+    EXPECT_EQ(result.err, kBox + " Error: Can not open " + StoredMailPath() +
                               "TM.CFG: access denied\n");
     EXPECT_EQ(Ini(), before);
 }
