@@ -97,7 +97,7 @@ void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFi
     }
     run.lengths = chunk.run_lengths;
     DosFile file;
-    result.create_error = DosCreate(RunPath(run_number).View(), file);
+    result.create_error = CreateWorkFile(WorkDirHeld, RunNumberText(run_number).View(), file);
     if (result.create_error != 0) return;
     result.write_error = DosWrite(file, chunk.run_bytes, static_cast<std::uint32_t>(chunk.run_size));
     const int closing = DosClose(file);

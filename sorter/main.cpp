@@ -40,26 +40,6 @@ constexpr CommandLineForm kCommandLine = {
 // Hidden and read-only files are inputs; system files and directories are not.
 constexpr std::uint8_t kInputMask = kAttrReadOnly | kAttrHidden | kAttrArchive;
 
-// The first free name from FF FF FF down to 80 80 80, the last byte changing fastest, made
-// as the work directory. A name is taken when any directory entry answers to it; a name that
-// another run takes between the test and the making is passed over like a taken one.
-bool MakeWorkDir() {
-    for (int first = 0xFF; first >= 0x80; --first) {
-        for (int second = 0xFF; second >= 0x80; --second) {
-            for (int third = 0xFF; third >= 0x80; --third) {
-                const char name[3] = {static_cast<char>(first), static_cast<char>(second),
-                                      static_cast<char>(third)};
-                WorkDir = std::string_view(name, 3);
-                std::uint8_t attributes = 0;
-                if (DosGetAttributes(WorkDir.View(), attributes) == 0) continue;
-                if (DosMakeDir(WorkDir.View()) == 0) return true;
-                if (DosGetAttributes(WorkDir.View(), attributes) != 0) return false;
-            }
-        }
-    }
-    return false;
-}
-
 // Runs at every end of the program once the cursor is hidden, error stops included.
 void SorterExit() {
     ShowConsoleCursor();
@@ -159,8 +139,8 @@ int main(int argc, char** argv) {
     OutputName = Argument(ArgumentCount());
     LockOutputFile();
     CheckOutputFile();
-    if (!MakeWorkDir())
-        EndWithError("cannot create a work directory", "the current directory cannot be written to or has no name left", 1);
+    if (const int error = MakeWorkDir(); error != 0)
+        EndWithError("cannot create a work directory beside " + OutputName.Str(), DosErrorWords(error).View(), 1);
     RunCount = 0;
     const OutputFileState output_file = TakeInOutputFile();
     SortInputs(ArgumentCount() - 1);

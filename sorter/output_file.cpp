@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/text_file.h"
+#include "platform/work_directory.h"
 #include "sorter/number_text.h"
 #include "sorter/parallel.h"
 #include "sorter/run_lines.h"
@@ -33,7 +34,10 @@ void SayWaiting() {
     ConsoleWriteLine(OutputName.View());
 }
 
-void ReleaseOutputLock() { UnlockFile(OutputLock); }
+void ReleaseOutputLock() {
+    ForgetOnEndSignal(OutputLock.host_path);
+    UnlockFile(OutputLock);
+}
 
 }  // namespace
 
@@ -41,6 +45,8 @@ void LockOutputFile() {
     // No lock file can be made where the output file cannot be written either.
     if (LockFileBeside(OutputName.View(), OutputLock, SayWaiting) == 0) {
         AddExitHook(ReleaseOutputLock);
+        // A run that a signal ends leaves no lock file behind either.
+        RemoveOnEndSignal(OutputLock.host_path);
     }
 }
 

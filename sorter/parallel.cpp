@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/work_directory.h"
 #include "platform/worker_threads.h"
 
 namespace {
@@ -36,6 +37,7 @@ void TakeIndices(Pool& pool) {
 }
 
 void Helper(Pool& pool) {
+    KeepEndSignalsFromThisThread();
     unsigned seen = 0;
     std::unique_lock<std::mutex> guard(pool.lock);
     for (;;) {

@@ -5,7 +5,9 @@
 #include "platform/runtime.h"
 #include "sorter/number_text.h"
 
-FixedText<3> WorkDir;
+
+Text WorkDir;
+WorkDirectory WorkDirHeld;
 int RunCount = 0;
 Text OutputName;
 Text DisplayName;
@@ -22,17 +24,15 @@ FixedText<10> RunNumberText(int number) {
 
 Text RunPath(int number) { return WorkDir + "/" + RunNumberText(number); }
 
-Text WorkDirShown() {
-    Text shown = WorkDir + " ($'";
-    for (char byte : WorkDir.View()) {
-        const auto value = static_cast<unsigned char>(byte);
-        shown += '\\';
-        shown += static_cast<char>('0' + (value >> 6));
-        shown += static_cast<char>('0' + ((value >> 3) & 7));
-        shown += static_cast<char>('0' + (value & 7));
+int MakeWorkDir() {
+    if (const int error = MakeWorkDirectory(OutputName.View(), "velmor-", WorkDirHeld); error != 0) return error;
+    const std::string shown = WorkDirHeld.shown_directory + WorkDirHeld.name;
+    if (shown.size() > Text::kMax) {
+        RemoveWorkDirectory(WorkDirHeld);
+        return kDosPathNotFound;
     }
-    shown += "')";
-    return shown;
+    WorkDir = Text(shown);
+    return 0;
 }
 
 void RemoveWorkDir() {
@@ -40,7 +40,7 @@ void RemoveWorkDir() {
     std::uint8_t attributes = 0;
     if (DosGetAttributes(WorkDir.View(), attributes) != 0) return;
     ConsoleWrite("\xFE The runs stay in ");
-    ConsoleWriteLine(WorkDirShown().View());
+    ConsoleWriteLine(WorkDir.View());
 }
 
 [[noreturn]] void StopKeepingRuns() {

@@ -6,9 +6,13 @@
 
 #include "platform/text.h"
 #include "platform/text_file.h"
+#include "platform/work_directory.h"
 
-// The work directory in the current directory: three bytes from 80h to FFh.
-extern FixedText<3> WorkDir;
+// The work directory beside the output file, as the console names it: the output's directory
+// as typed and the directory's own name.
+extern Text WorkDir;
+// The directory itself, held while the run lives.
+extern WorkDirectory WorkDirHeld;
 // Run files created so far, also the number of the newest run. Not cut to eight bits, so
 // that no run name is ever used twice.
 extern int RunCount;
@@ -29,9 +33,9 @@ FixedText<10> RunNumberText(int number);
 // WorkDir, the directory separator and the run number: the run file's path.
 Text RunPath(int number);
 
-// The work directory as the console shows it, and after it the form a shell takes, its bytes
-// in octal ($'\377\377\377'): its three characters may show as blanks or not at all.
-Text WorkDirShown();
+// Makes the work directory beside the output file, on its file system: a single run then
+// takes the output's name in one rename. 0, or the DOS error of the making.
+int MakeWorkDir();
 // Where the runs stay when the work directory could not be removed (it holds files): one line.
 // Nothing when it was removed.
 void RemoveWorkDir();

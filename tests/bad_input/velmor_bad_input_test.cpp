@@ -15,8 +15,8 @@
 
 namespace {
 
-const std::string kWorkDir = "\xFF\xFF\xFF";  // the first work directory's name
-const std::string kRunsStay = "\xFE The runs stay in " + kWorkDir + " ($'\\377\\377\\377')\n";
+const std::string kWorkDir = "velmor-1";  // the first work directory's name
+const std::string kRunsStay = "\xFE The runs stay in " + kWorkDir + "\n";
 
 struct VelmorScene {
     TempDir program;
@@ -230,8 +230,8 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
         EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
     }
-    // The output's directory: no new output can be made beside the old one to take its
-    // place, so nothing is merged; the old output stays as it was and the runs stay.
+    // The output's directory: the work directory lies beside the output, so none can be
+    // made; nothing changes.
     {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
@@ -240,20 +240,18 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.work / "out", 0555);
         RunResult result = scene.Run({"A.TAG", "out/OUT.TAG"});
         ChangeMode(scene.work / "out", 0755);
-        const std::string end = ConsoleUtf8(kRunsStay);
-        EXPECT_EQ(result.err, "velmor: cannot create out/OUT.TAG: access denied\n");
         EXPECT_EQ(result.exit_code, 1);
-        ASSERT_GE(result.out.size(), end.size());
-        EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end);
+        EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
+        EXPECT_EQ(result.err, "velmor: cannot create a work directory beside out/OUT.TAG: access denied\n");
         EXPECT_EQ(scene.Read("out/OUT.TAG"), "former\r\n");
-        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/001"), "former\r\n");
-        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/002"), "a\r\nb\r\n");
+        EXPECT_EQ(ListDirectory(scene.work / "out"), std::vector<std::string>{"OUT.TAG"});
     }
 }
 
 // ---- Missing directories -----------------------------------------------------------------
 
 TEST(VelmorBadInput, OutputInAMissingDirectory) {
+    // The work directory lies beside the output: none can be made, and nothing is done.
     for (bool two_runs : {false, true}) {
         VelmorScene scene;
         scene.Write("A.TAG", "b\r\na\r\n");
@@ -262,14 +260,11 @@ TEST(VelmorBadInput, OutputInAMissingDirectory) {
         if (two_runs) args.push_back("B.TAG");
         args.push_back("gone/OUT.TAG");
         RunResult result = scene.Run(args);
-        const std::string end = ConsoleUtf8(kRunsStay);
-        EXPECT_EQ(result.err, two_runs ? "velmor: cannot create gone/OUT.TAG: path not found\n"
-                                       : "velmor: cannot rename work file 001 to gone/OUT.TAG: path not found\n");
         EXPECT_EQ(result.exit_code, 1) << two_runs;
-        ASSERT_GE(result.out.size(), end.size()) << two_runs;
-        EXPECT_EQ(result.out.substr(result.out.size() - end.size()), end) << two_runs;
+        EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n") << two_runs;
+        EXPECT_EQ(result.err, "velmor: cannot create a work directory beside gone/OUT.TAG: path not found\n") << two_runs;
         EXPECT_FALSE(PathExists(scene.work / "gone")) << two_runs;
-        EXPECT_EQ(ReadFileBytes(scene.work / kWorkDir + "/001"), "a\r\nb\r\n") << two_runs;
+        EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "B.TAG"})) << two_runs;
     }
     // An input pattern in a missing directory matches nothing.
     VelmorScene scene;

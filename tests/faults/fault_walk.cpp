@@ -151,10 +151,14 @@ Outcome Launch(const std::string& program, const std::vector<std::string>& argum
 // a run that stopped where it had to and are never a user's data; the comparison with the
 // clean run leaves them out.
 bool IsLeftover(const std::string& path) {
-    // The sorter's work directory has a name of bytes from 80h on.
+    // The sorter's work directory is named "velmor-" and a number.
     for (std::size_t at = 0; at < path.size();) {
-        if (static_cast<unsigned char>(path[at]) >= 0x80) return true;
         std::size_t slash = path.find('/', at);
+        const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        if (part.size() > 7 && part.rfind("velmor-", 0) == 0 &&
+            part.find_first_not_of("0123456789", 7) == std::string::npos) {
+            return true;
+        }
         if (slash == std::string::npos) break;
         at = slash + 1;
     }

@@ -46,9 +46,8 @@ void RunVelmor(const std::vector<ModelInput>& inputs) {
     RunsInMemory.clear();
     OutputLineEnd = LineEnds::kCrLf;
     OutputLineEndKnown = false;
-    WorkDir = "\xFF\xFF\xFF";
-    FUZZ_CHECK(DosMakeDir(WorkDir.View()) == 0, "the work directory is made");
     OutputName = kOutputName;
+    FUZZ_CHECK(MakeWorkDir() == 0, "the work directory is made");
     RunCount = 0;
     std::uint8_t attributes = 0;
     bool taken_in = false;
@@ -70,6 +69,7 @@ void RunVelmor(const std::vector<ModelInput>& inputs) {
         MergeRuns(taken_in);
     }
     FUZZ_CHECK(DosRemoveDir(WorkDir.View()) == 0, "the work directory goes");
+    RemoveWorkDirectory(WorkDirHeld);
 }
 
 bool MakesARun(const std::string& bytes) { return !bytes.empty() && bytes[0] != '\x1A'; }

@@ -12,9 +12,9 @@
 
 namespace {
 
-const std::string kWorkDir = "\xFF\xFF\xFF";
-const std::string kWorkDirShown = "\u00A0\u00A0\u00A0";
-const std::string kRunsStay = "\u25A0 The runs stay in \u00A0\u00A0\u00A0 ($'\\377\\377\\377')\n";
+const std::string kWorkDir = "velmor-1";
+const std::string kWorkDirShown = "velmor-1";
+const std::string kRunsStay = "\u25A0 The runs stay in velmor-1\n";
 
 class VelmorFault : public VelmorDirectoryTest {
 protected:

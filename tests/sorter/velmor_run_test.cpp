@@ -18,11 +18,11 @@
 
 namespace {
 
-// The work directory names FF FF FF and FF FF FE, as the console shows them in messages.
-const std::string kFirstWorkDir = "\xFF\xFF\xFF";
-const std::string kSecondWorkDir = "\xFF\xFF\xFE";
-const std::string kFirstWorkDirShown = "\u00A0\u00A0\u00A0";
-const std::string kSecondWorkDirShown = "\u00A0\u00A0\u25A0";
+// The first two work directory names, as the console shows them in messages.
+const std::string kFirstWorkDir = "velmor-1";
+const std::string kSecondWorkDir = "velmor-2";
+const std::string kFirstWorkDirShown = "velmor-1";
+const std::string kSecondWorkDirShown = "velmor-2";
 
 class VelmorRun : public VelmorDirectoryTest {};
 
@@ -312,46 +312,46 @@ TEST_F(VelmorRun, NoWorkDirectoryNoWork) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, kBanner);
     EXPECT_EQ(result.err,
-              "velmor: cannot create a work directory: the current directory cannot be written to or has no name left\n");
+              "velmor: cannot create a work directory beside OUT.TAG: file not found\n");
 }
 
-// A single run that cannot take the output name stays in the work directory, which stays too.
-TEST_F(VelmorRun, ASingleRunThatCannotBeRenamedStays) {
+// The work directory lies beside the output file: where the output's directory is missing,
+// none can be made, and the run ends before any work with the exit code of a failure.
+TEST_F(VelmorRun, AnOutputInAMissingDirectoryStopsBeforeAnyWork) {
     Write("A.TAG", "b\r\na\r\n");
     RunResult result = Run({"A.TAG", "NODIR/OUT.TAG"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, kBanner +
-                              ChunkLine("A.TAG", 1, 2, {{0, 1}, {1, 0}}, 2) +
-                              "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "\u25A0 The runs stay in " + kFirstWorkDirShown +
-                              " ($'\\377\\377\\377')\n");
-    EXPECT_EQ(result.err, "velmor: cannot rename work file 001 to NODIR/OUT.TAG: path not found\n");
-    EXPECT_EQ(ReadFileBytes(dir / (kFirstWorkDir + "/001")), "a\r\nb\r\n");
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(result.err, "velmor: cannot create a work directory beside NODIR/OUT.TAG: path not found\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"A.TAG"});
 }
 
-// The work directory takes the first name that no entry holds, from FF FF FF down, the last
-// byte changing fastest and down to 80h: a run that cannot take the output name leaves its
-// runs in it.
-TEST_F(VelmorRun, TheWorkDirectoryIsTheFirstFreeNameDownTo80h) {
+// The work directory takes the first name that no entry holds, from velmor-1 on: a run that
+// cannot take the output name (a directory holds it) leaves its runs in it.
+TEST_F(VelmorRun, TheWorkDirectoryIsTheFirstFreeName) {
     struct Case {
-        int taken;  // FF FF FF, FF FF FE, ... so many names hold files
+        int taken;  // velmor-1, velmor-2, ... so many names hold files
         std::string work_dir;
     };
     const Case cases[] = {
-        {127, "\xFF\xFF\x80"},
-        {128, "\xFF\xFE\xFF"},
+        {0, "velmor-1"},
+        {9, "velmor-10"},
+        {127, "velmor-128"},
     };
     for (const Case& c : cases) {
         TempDir here;
         WriteFileBytes(here / "A.TAG", "b\r\na\r\n");
-        for (int last = 0xFF; last > 0xFF - c.taken; --last)
-            WriteFileBytes(here / std::string{'\xFF', '\xFF', static_cast<char>(last)}, "taken");
+        MakeDirectory(here / "OUT.TAG");
+        for (int taken = 1; taken <= c.taken; ++taken) WriteFileBytes(here / ("velmor-" + std::to_string(taken)), "taken");
         ProgramRun run;
         run.cwd = here.path;
-        run.args = {"A.TAG", "NODIR/OUT.TAG"};
+        run.args = {"A.TAG", "OUT.TAG"};
         RunResult result = RunProgram(BuiltProgram("velmor"), run);
         EXPECT_EQ(result.exit_code, 1) << c.taken;
         EXPECT_EQ(ReadFileBytes(here / (c.work_dir + "/001")), "a\r\nb\r\n") << c.taken << "\n" << result.out;
+        if (c.taken > 0) {
+            EXPECT_EQ(ReadFileBytes(here / ("velmor-" + std::to_string(c.taken))), "taken");
+        }
     }
 }
 
