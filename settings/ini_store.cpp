@@ -173,7 +173,9 @@ bool TakeFileAsItStands(int& error) {
     }
     if (now.text_as_read == Store.text_as_read) return true;
     ReplayIniChanges(now.cache, Store.changes);
-    std::swap(Store.cache, now.cache);
+    // Swapped member by member: the indexes' iterators stay valid with their lists.
+    Store.cache.blocks.swap(now.cache.blocks);
+    Store.cache.sections.swap(now.cache.sections);
     std::swap(Store.after_mark, now.after_mark);
     Store.ends = now.ends;
     return true;
