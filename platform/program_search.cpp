@@ -23,8 +23,9 @@ std::string ProgramOnPath(const std::string& word) {
     while (start <= directories.size()) {
         std::size_t end = directories.find(':', start);
         if (end == std::string::npos) end = directories.size();
-        std::string directory = directories.substr(start, end - start);
-        if (directory.empty()) directory = ".";  // an empty entry is the current directory
+        // An empty entry is the current directory. (Made in one step: g++ 12 takes an
+        // assignment of "." over the part for an overlapping copy, -Wrestrict.)
+        const std::string directory = end > start ? directories.substr(start, end - start) : std::string(".");
         const std::string candidate = directory + "/" + word;
         if (Executable(candidate)) return candidate;
         start = end + 1;
