@@ -17,6 +17,7 @@
 #include "platform/text_file.h"
 #include "platform/untyped_file.h"
 #include "platform/worker_threads.h"
+#include "util/file_refusal.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -196,6 +197,9 @@ void ConvertFile(const Text& name, const Text& output) {
 }  // namespace
 
 void ConvertMatches(const Text& pattern, const Text& keyword_file) {
+    // A name without wildcards is the file the user means: what is no file to read is refused.
+    if (pattern.View().find_first_of("*?") == std::string_view::npos)
+        if (const Text why = RefusalOf(pattern.View()); !why.empty()) ConverterError(pattern.View(), why.View());
     std::vector<Text> matches;
     // A search gives bare names: each is named with the pattern's directory, so that the file
     // converted, and its NEW file beside it, are the ones found there.

@@ -94,7 +94,8 @@ std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::u
         BarOff(bar);
         PickerKey();
     }
-    // Learn mode remembers the file shown last for the area, for Enter and Esc alike.
-    if (Settings.LearnMode) WriteEchoEntry(area, NameExtOf(Picker.path));
+    // Learn mode remembers the file shown last for the area, for Enter and Esc alike; never the
+    // default that stood in for a file of the area's that could not be used.
+    if (Settings.LearnMode && !Settings.AreaFileRefused) WriteEchoEntry(area, NameExtOf(Picker.path));
     return Picker.result;
 }

@@ -5,6 +5,7 @@
 
 #include "picker/replace_text_file.h"
 #include "platform/file_lock.h"
+#include "settings/lock_give_up.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "settings/settings.h"
@@ -68,7 +69,7 @@ void AddNewest(std::vector<Text>& taglines, const Text& tagline) {
 void WriteHistory(const Text& newest) {
     if (History.read_failed) return;
     FileLock lock;
-    LockFileBeside(HistoryFilePath().View(), lock, nullptr);
+    if (const int locked = LockFileBeside(HistoryFilePath().View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
     std::vector<Text> now;
     if (ReadHistoryFile(now)) {
         AddNewest(now, newest);

@@ -7,6 +7,7 @@
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
 #include "platform/file_lock.h"
+#include "settings/lock_give_up.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -68,7 +69,7 @@ TaglineSaveOutcome SaveTaglineChanges(const Text& path, TaglineFileBase& base) {
     // rename. Where no lock can be had (a directory this user may not write to), the save
     // goes on without, as the file cannot be replaced there either.
     FileLock lock;
-    LockFileBeside(path.View(), lock, nullptr);
+    if (const int locked = LockFileBeside(path.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
     LinesNow now;
     outcome.refusal = ReadLinesNow(path, base, now);
     if (outcome.refusal == TaglineSaveRefusal::kNone) {

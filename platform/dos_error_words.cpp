@@ -22,8 +22,8 @@ constexpr DosErrorName kDosErrorNames[] = {
     {kDosLineTooLong, "a line longer than 64 KiB"},
     {kDosLinkRefused, "a symbolic link of another user in a shared directory, not followed"},
     {kDosOwnerNotKept, "its owner and group cannot be kept, so it is not replaced"},
-    {kDosLockRefused, "its lock file is a link or another user's"},
-    {kDosLockTimeout, "another run holds its lock"},
+    {kDosLockRefused, "a link or another user's lock file, not taken"},
+    {kDosLockTimeout, "another run held it longer than QUILO_LOCK_WAIT allows"},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/dos_error.h"
+#include "platform/files.h"
 
 bool LinkMayBeFollowed(const std::string& host_path) {
     struct stat link {};
@@ -13,3 +14,5 @@ bool LinkMayBeFollowed(const std::string& host_path) {
     const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == geteuid() || link.st_uid == directory.st_uid;
 }
+
+bool PathLinkMayBeFollowed(std::string_view path) { return LinkMayBeFollowed(ResolvePath(path)); }

@@ -6,8 +6,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // False when host_path is a symbolic link that the rule does not follow: it lies in a sticky,
 // world-writable directory and belongs neither to this process's user nor to the directory's
 // owner. True for every other entry, a missing one included.
 bool LinkMayBeFollowed(const std::string& host_path);
+
+// The same for a DOS path, resolved as every path is.
+bool PathLinkMayBeFollowed(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include "picker/tagline_store.h"
 #include "platform/console.h"
+#include "platform/link_rule.h"
 #include "platform/runtime.h"
 #include "platform/text_file.h"
 #include "popup/message_scan.h"
@@ -9,6 +10,8 @@
 #include "screen/boxes.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
+#include "platform/dos_error_words.h"
+#include "util/file_refusal.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -107,12 +110,31 @@ void ChooseTaglineFileAndIdentity() {
                    static_cast<std::uint8_t>(Settings.RevHigh));
     }
     Settings.TagFile = UpperCase(Settings.TagFile);
-    if (!FileExists(Settings.TagFile)) Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
+    // An area's file that is no file, or another user's link, is refused in a box, and the
+    // area's entry stays as it is: learn mode would otherwise replace it by the default.
+    if (const Text why = RefusalOf(Settings.TagFile.View()); !why.empty()) {
+        Settings.AreaFileRefused = true;
+        MessageBox(NameExtOf(Settings.TagFile) + ": " + why, 5, 10, 75, 12, static_cast<std::uint8_t>(Settings.RevHigh));
+    }
+    if (Settings.AreaFileRefused || !FileExists(Settings.TagFile)) Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
+}
+
+// A file the run needs that is there but must not be used ends the run with a line that says
+// why, where a missing one says it cannot be found.
+void RefuseUnusable(const Text& path) {
+    if (const Text why = RefusalOf(path.View()); !why.empty()) FatalError(" " + path.Str() + ": " + why.Str(), 1);
+}
+
+// A link another user planted where the run reads and writes the mail reader's files.
+void RefuseForeignLink(const Text& path) {
+    if (!PathLinkMayBeFollowed(path.View()))
+        FatalError(" " + path.Str() + ": " + DosErrorWords(kDosLinkRefused).Str(), 1);
 }
 
 void LoadHostContext() {
     Text default_tags = Settings.ProgramPath + "QUILO.TAG";
     // The default tagline file must always be there: every area falls back on it.
+    RefuseUnusable(default_tags);
     if (!FileExists(default_tags))
         FatalError(" Can not find " + default_tags + ". This must be available!!", 1);
     if (!EmsPresent())
@@ -121,8 +143,10 @@ void LoadHostContext() {
     // Cut, the path would name another file.
     if (!JoinPathWhole(Settings.TermailPath, "MSGINFO.SYS", message_info))
         FatalError(TermailPathTooLongText(), 1);
+    RefuseForeignLink(message_info);
     if (!FileExists(message_info)) FatalError(" Can not find " + message_info, 1);
     ReadMessageInfo(message_info);
+    RefuseForeignLink(Text(MessageInfo.MessageFile));
     if (!FileExists(Text(MessageInfo.MessageFile)))
         FatalError(" Can not find " + Text(MessageInfo.MessageFile), 1);
     // A message that already ends with an origin line is left alone.

@@ -8,6 +8,7 @@
 #include "picker/take_tagline.h"
 #include "platform/console.h"
 #include "platform/file_lock.h"
+#include "settings/lock_give_up.h"
 #include "platform/host.h"
 #include "platform/command_line.h"
 #include "platform/keyboard.h"
@@ -89,7 +90,8 @@ void LockMessage(const Text& message) {
     static bool hooked = false;
     if (!hooked) AddExitHook(ReleaseMessageLock);
     hooked = true;
-    LockFileBeside(message.View(), MessageLock, nullptr);
+    if (const int locked = LockFileBeside(message.View(), MessageLock); MustGiveUp(locked))
+        GiveUpOnLock(MessageLock, locked);
 }
 
 // The message changes under its lock, from the first read to the last write, so that a

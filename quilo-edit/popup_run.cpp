@@ -163,7 +163,13 @@ int RunPopupOnReply(const PopupRequest& request, PopupAnswer& answer, std::strin
     }
     // The private mail reader directory holds one reply at a time.
     FileLock lock;
-    LockFileBeside(request.program + "host", lock, SayWaiting);
+    if (const int locked = LockFileBeside(request.program + "host", lock, SayWaiting);
+        locked == kDosLockTimeout || locked == kDosLockRefused) {
+        failure = "gave up on " + lock.host_path + ": " +
+                  (locked == kDosLockTimeout ? "another run held it longer than QUILO_LOCK_WAIT allows"
+                                             : "a link or another user's lock file, not taken");
+        return 1;
+    }
     int code = PrepareHost(request.program, host, failure);
     if (code == 0) code = RunPopupInHost(request, host, answer, failure);
     UnlockFile(lock);

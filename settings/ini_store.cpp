@@ -4,6 +4,7 @@
 
 #include "platform/backup_name.h"
 #include "platform/file_lock.h"
+#include "settings/lock_give_up.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 #include "platform/runtime.h"
@@ -266,7 +267,7 @@ int CommitIni() {
     // reading of the file as it stands to the rename. Where no lock can be had (a directory
     // this user may not write to), the commit goes on without.
     FileLock lock;
-    LockFileBeside(Store.ini_name.View(), lock, nullptr);
+    if (const int locked = LockFileBeside(Store.ini_name.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
     int result = CommitOverFileAsItStands();
     UnlockFile(lock);
     return result;

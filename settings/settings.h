@@ -52,6 +52,8 @@ struct SettingsRecord {
 
     // Filled by the pop-up from the message's area and group; never stored.
     Text TagFile;
+    // The area's own file was no file to use: learn mode keeps the area's entry as it is.
+    bool AreaFileRefused = false;
     Text Name;
     Text Address;
     Text Email;

@@ -5,11 +5,22 @@
 #include "platform/console.h"
 #include "settings/ini_store.h"
 #include "platform/dos_error_words.h"
+#include "util/file_refusal.h"
+
+namespace {
+
+// What the file is, where it is no file: a directory or a FIFO denies access for that reason.
+Text ReasonOf(const IniCommitFailure& failure) {
+    const Text refusal = RefusalOf(failure.path.View());
+    return refusal.empty() ? DosErrorWords(failure.error) : refusal;
+}
+
+}  // namespace
 
 void WarnSettingsNotRead() {
     const IniCommitFailure failure = IniLoadFailure();
     if (failure.error == 0) return;
     // Built whole: a long path must not cut the reason off.
     ConsoleWriteLine("\xFE Warning: settings not read: " + failure.path.Str() + ": " +
-                     DosErrorWords(failure.error).Str());
+                     ReasonOf(failure).Str());
 }

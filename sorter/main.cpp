@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "sorter/chunk_sort.h"
 #include "sorter/merge.h"
+#include "sorter/unusable_files.h"
 #include "sorter/number_text.h"
 #include "sorter/output_file.h"
 #include "sorter/parallel.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     TotalInput = 0;
     TotalSorted = 0;
     OutputName = Argument(ArgumentCount());
+    RefuseUnusableFiles(ArgumentCount() - 1);
     LockOutputFile();
     CheckOutputFile();
     if (const int error = MakeWorkDir(); error != 0)

@@ -20,6 +20,7 @@
 #include "sorter/run_lines.h"
 #include "sorter/run_state.h"
 #include "sorter/tagline_file.h"
+#include "sorter/unusable_files.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ TaglineFile OutputFile;
 bool OutputKnown = false;
 FileIdentity OutputIdentity;
 
-void SayWaiting() {
-    ConsoleWrite("\xFE Waiting for another run on ");
-    ConsoleWriteLine(OutputName.View());
-}
-
 void ReleaseOutputLock() {
     ForgetOnEndSignal(OutputLock.host_path);
     UnlockFile(OutputLock);
@@ -42,12 +38,21 @@ void ReleaseOutputLock() {
 }  // namespace
 
 void LockOutputFile() {
-    // No lock file can be made where the output file cannot be written either.
-    if (LockFileBeside(OutputName.View(), OutputLock, SayWaiting) == 0) {
+    const int locked = LockFileBeside(OutputName.View(), OutputLock);
+    if (locked == kDosOk) {
         AddExitHook(ReleaseOutputLock);
         // A run that a signal ends leaves no lock file behind either.
         RemoveOnEndSignal(OutputLock.host_path);
+        return;
     }
+    // Another run's, or a lock file planted by another user: nothing is sorted.
+    if (locked == kDosLockTimeout || locked == kDosLockRefused) {
+        TellRefusal(OutputLock.host_path, locked == kDosLockTimeout
+                                           ? "another run held it longer than QUILO_LOCK_WAIT allows; nothing was sorted"
+                                           : "a link or another user's lock file, not taken; nothing was sorted");
+        ProgramExit(1);
+    }
+    // No lock file can be made where the output file cannot be written either.
 }
 
 void CheckOutputFile() {

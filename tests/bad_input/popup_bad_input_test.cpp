@@ -312,7 +312,9 @@ TEST(PopupBadInput, SettingsFileContents) {
 // ---- A directory where a file belongs ----------------------------------------------------
 
 TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
-    enum class Outcome { kFatal, kAppended, kAppendedAfterBox };
+    // kRefusedArea: a box names the area's file and what it is, the default file serves, and
+    // the area's entry stays as it was.
+    enum class Outcome { kFatal, kAppended, kAppendedAfterBox, kRefusedArea };
     struct Case {
         std::string label;
         std::string (*path)(const PopupScene&);
@@ -322,7 +324,7 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
     };
     const std::vector<Case> cases = {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; }, Outcome::kFatal,
-         [](const PopupScene& s) { return " Can not find " + s.program + "QUILO.TAG. This must be available!!"; }},
+         [](const PopupScene& s) { return " " + s.program + "QUILO.TAG: a directory, not a file"; }},
         {"MSGINFO.SYS", [](const PopupScene& s) { return s.termail + "MSGINFO.SYS"; }, Outcome::kFatal,
          [](const PopupScene& s) { return " Can not find " + std::string(s.termail) + "MSGINFO.SYS"; }},
         {"the message", [](const PopupScene& s) { return s.message; }, Outcome::kFatal,
@@ -338,9 +340,8 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
         // The message cannot take the backup name: it stays as it is and gets the tagline.
         {"the backup MSG00001.QLK", [](const PopupScene& s) { return s.termail + "MSG00001.QLK"; },
          Outcome::kAppendedAfterBox, nullptr},
-        // The area's file is not there as a file: the default file serves.
         {"the area's tagline file", [](const PopupScene& s) { return s.program + "FUN.TAG"; },
-         Outcome::kAppended, nullptr},
+         Outcome::kRefusedArea, nullptr},
         {"the random-lines file", [](const PopupScene& s) { return s.program + "SMILE.TXT"; },
          Outcome::kAppended, nullptr},
     };
@@ -356,12 +357,24 @@ TEST(PopupBadInput, DirectoryWhereAFileBelongs) {
                                         directory, directory + "/inside"})
             record.Keep(path);
         if (c.outcome == Outcome::kFatal) record.Keep(scene.message);
-        RunResult result = scene.Run(c.outcome == Outcome::kAppendedAfterBox ? kEnter + " " : kEnter);
+        // A box after the picker takes the key after Enter; one before it, the key before.
+        RunResult result = scene.Run(c.outcome == Outcome::kAppendedAfterBox ? kEnter + " "
+                                     : c.outcome == Outcome::kRefusedArea    ? " " + kEnter
+                                                                             : kEnter);
         EXPECT_EQ(record.Changed(), std::vector<std::string>{}) << c.label;
         switch (c.outcome) {
+            case Outcome::kRefusedArea:
+                EXPECT_EQ(result.exit_code, 0) << c.label;
+                EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "FUN.TAG: a directory, not a file")) << c.label;
+                EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage + AppendedTagline({"First tagline"}))
+                    << c.label;
+                EXPECT_NE(ReadFileBytes(scene.program + "QUILO.INI").find("NET_DEV=FUN.TAG"), std::string::npos)
+                    << c.label;
+                break;
             case Outcome::kFatal:
                 EXPECT_EQ(result.exit_code, 1) << c.label;
-                EXPECT_EQ(result.out, c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") << c.label;
+                EXPECT_EQ(result.out, c.settings_not_read ? SettingsNotRead(scene, "a directory, not a file") : "")
+                    << c.label;
                 EXPECT_EQ(result.err, FatalLine(1, c.fatal_text(scene))) << c.label;
                 break;
             case Outcome::kAppended:
@@ -388,23 +401,26 @@ TEST(PopupBadInput, DeviceOrFifoWhereAFileBelongs) {
     struct Case {
         std::string label;
         std::string (*path)(const PopupScene&);
-        std::string (*out)(const PopupScene&);  // standard output, then the fatal line on standard error;
-                                                // null: the tagline is appended as usual
+        // Standard output, then the fatal line on standard error, "{KIND}" standing for what the
+        // file is; null: the tagline is appended as usual.
+        std::string (*out)(const PopupScene&);
+        bool refused_area = false;  // a box names the file, and the area's entry stays
     };
     const std::vector<Case> cases = {
         {"QUILO.TAG", [](const PopupScene& s) { return s.program + "QUILO.TAG"; },
-         [](const PopupScene& s) { return FatalLine(1, " Can not find " + s.program + "QUILO.TAG. This must be available!!"); }},
+         [](const PopupScene& s) { return FatalLine(1, " " + s.program + "QUILO.TAG: {KIND}, not a file"); }},
         {"QUILO.INI", [](const PopupScene& s) { return s.program + "QUILO.INI"; },
-         [](const PopupScene& s) { return SettingsNotRead(s, "access denied") + FatalLine(1, " Can not find MSGINFO.SYS"); }},
+         [](const PopupScene& s) { return SettingsNotRead(s, "{KIND}, not a file") + FatalLine(1, " Can not find MSGINFO.SYS"); }},
         {"MSGINFO.SYS", [](const PopupScene& s) { return s.termail + "MSGINFO.SYS"; },
          [](const PopupScene& s) { return FatalLine(1, " Can not find " + std::string(s.termail) + "MSGINFO.SYS"); }},
         {"the message", [](const PopupScene& s) { return s.message; },
          [](const PopupScene& s) { return FatalLine(1, " Can not find " + s.message); }},
-        {"the area's tagline file", [](const PopupScene& s) { return s.program + "FUN.TAG"; }, nullptr},
+        {"the area's tagline file", [](const PopupScene& s) { return s.program + "FUN.TAG"; }, nullptr, true},
         {"the random-lines file", [](const PopupScene& s) { return s.program + "SMILE.TXT"; }, nullptr},
     };
     for (const auto& c : cases) {
         for (bool fifo : {false, true}) {
+            const std::string kind = fifo ? "a FIFO" : "a device";
             const std::string label = c.label + (fifo ? " as a FIFO" : " as /dev/zero");
             PopupScene scene;
             scene.WriteIni({}, "[Echo]\r\nNET_DEV=FUN.TAG\r\n");
@@ -415,11 +431,19 @@ TEST(PopupBadInput, DeviceOrFifoWhereAFileBelongs) {
             } else {
                 ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0) << label;
             }
-            RunResult result = scene.Run(kEnter);
+            RunResult result = scene.Run(c.refused_area ? " " + kEnter : kEnter);
             ASSERT_FALSE(result.timed_out) << label;
+            if (c.refused_area) {
+                EXPECT_TRUE(ScreenLogHolds(scene.screen_log, "FUN.TAG: " + kind + ", not a file")) << label;
+                EXPECT_NE(ReadFileBytes(scene.program + "QUILO.INI").find("NET_DEV=FUN.TAG"), std::string::npos)
+                    << label;
+            }
             if (c.out) {
                 EXPECT_EQ(result.exit_code, 1) << label;
-                EXPECT_EQ(result.out + result.err, c.out(scene)) << label;
+                std::string expected = c.out(scene);
+                if (const std::size_t at = expected.find("{KIND}"); at != std::string::npos)
+                    expected.replace(at, 6, kind);
+                EXPECT_EQ(result.out + result.err, expected) << label;
                 EXPECT_EQ(result.err.rfind("Error #1 ", 0), 0u) << label;
             } else {
                 EXPECT_EQ(result.exit_code, 0) << label;

@@ -313,7 +313,7 @@ TEST(SetupBadInput, SettingsFileThatCannotBeWritten) {
         ErrorLine("Can not write " + scene.program + "QUILO.INI: the settings are not stored");
     // Without settings the mail reader's directory is the working directory.
     WriteFileBytes(scene.work + "TM.CFG", "DESC NET_DEV x FIDONET\r\n");
-    const std::string not_read = kBox + " Warning: settings not read: " + scene.program + "QUILO.INI: access denied\n";
+    const std::string not_read = kBox + " Warning: settings not read: " + scene.program + "QUILO.INI: a directory, not a file\n";
     RunResult result = scene.Update();
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out, kBanner + not_read + kUpdateHead.substr(kBanner.size()));

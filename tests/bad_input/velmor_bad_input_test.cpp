@@ -136,18 +136,24 @@ TEST(VelmorBadInput, AnOutputFileThatWouldLoseTextIsRefused) {
 // ---- A directory where a file belongs ----------------------------------------------------
 
 TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
-    // An input that is a directory is never matched.
+    // An input named that is a directory is refused before anything is sorted; a pattern
+    // never matches one.
     {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
         MakeDirectory(scene.work / "DIR.TAG");
         RunResult result = scene.Run({"A.TAG", "DIR.TAG", "OUT.TAG"});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
+        EXPECT_EQ(result.err, "velmor: DIR.TAG: a directory, not a file; nothing was sorted\n");
+        EXPECT_FALSE(PathExists(scene.work / "OUT.TAG"));
+        EXPECT_TRUE(std::filesystem::is_directory(scene.work / "DIR.TAG"));
+        result = scene.Run({"*.TAG", "OUT.TAG"});
         ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, ConsoleUtf8(model.out));
         EXPECT_EQ(result.err, "velmor: DIR.TAG: file not found\n");
         EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
-        EXPECT_TRUE(std::filesystem::is_directory(scene.work / "DIR.TAG"));
     }
     // An output name that is a directory: the runs stay in the work directory.
     for (bool two_runs : {false, true}) {

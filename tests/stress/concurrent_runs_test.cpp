@@ -34,6 +34,21 @@ const std::string kDown = "\x1b[B";
 // A box that a failure brings up takes a key of its own; a clean run leaves these unread.
 const std::string kSpare = "  ";
 const std::string kBanner = "\xE2\x96\xA0 QUILO 1.12\n";
+
+// Standard output without the lines that tell of a wait for another run: whether a run had to
+// wait depends on the moment it came.
+std::string WithoutWaits(const std::string& out) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind("\xE2\x96\xA0 Waiting for another run on ", 0) != 0) kept += line;
+        start = end;
+    }
+    return kept;
+}
 const std::string kUpdateCode = "74185296374";
 
 // The first line has a macro and the third a marker, so that a rewrite shows.
@@ -97,6 +112,9 @@ Started Start(const std::string& program, const std::vector<std::string>& argume
     WriteFileBytes(io + "/stdin", keys);
     environment.insert(environment.begin(), ProgramBaseEnvironment().begin(), ProgramBaseEnvironment().end());
     environment.push_back("QUILO_SCREEN_LOG=" + io + "/screen");
+    // A run held at its barrier holds its locks for as long as the test keeps it there: the
+    // other runs wait for it however long that is.
+    environment.push_back("QUILO_LOCK_WAIT=600");
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;
@@ -132,17 +150,9 @@ bool Stopped(Started& run) {
     return false;
 }
 
-// Whether the process waits for a lock that another holds, as the kernel lists it.
-bool WaitsForALock(pid_t pid) {
-    std::istringstream locks(ReadFileBytes("/proc/locks"));
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream words(line);
-        std::string id, arrow, kind, advisory, mode, holder;
-        if (words >> id >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
-            holder == std::to_string(pid))
-            return true;
-    }
-    return false;
+// Whether the run waits for a lock that another holds, as it says at once on its output.
+bool WaitsForALock(const Started& run) {
+    return ReadFileBytes(run.io + "/stdout").find("\xE2\x96\xA0 Waiting for another run on ") != std::string::npos;
 }
 
 // Waits until the run has ended or waits for a lock (of the stopped run); false after a
@@ -156,7 +166,7 @@ bool EndedOrWaitingForALock(Started& run) {
             run.ended = true;
             return true;
         }
-        if (WaitsForALock(run.pid)) return true;
+        if (WaitsForALock(run)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
@@ -239,7 +249,7 @@ void ExpectBothTaglines(const SharedScene& scene, bool msg_scan, const Ended& fi
                         const std::string& what) {
     for (const Ended* run : {&first, &second}) {
         EXPECT_EQ(run->exit_code, 0) << what << "\n" << run->out;
-        EXPECT_EQ(run->out, kBanner) << what;
+        EXPECT_EQ(WithoutWaits(run->out), kBanner) << what;
         EXPECT_EQ(run->screen.find("Can not"), std::string::npos) << what;
     }
     const std::string start = msg_scan ? kRewritten : kOriginal;
@@ -356,7 +366,7 @@ TEST(ConcurrentRuns, PopUpAndSetUpLoopsOnOneProgramDirectory) {
                                         : Start(scene.program + "quilo", {}, scene.root.path,
                                                 (loop == 0 ? kEnter : kDown + kEnter) + kSpare, io);
                 Ended ended = Finish(run);
-                bool good = ended.exit_code == 0 && (loop == 2 || ended.out == kBanner);
+                bool good = ended.exit_code == 0 && (loop == 2 || WithoutWaits(ended.out) == kBanner);
                 if (!good) failures[loop].push_back(std::to_string(ended.exit_code) + ": " + ended.out);
             }
         });
