@@ -13,6 +13,6 @@ bool MustGiveUp(int lock_result) { return lock_result == kDosLockTimeout || lock
 void GiveUpOnLock(const FileLock& lock, int lock_result) {
     ReleaseIniCache();
     // Built whole: a long path must not cut the reason off.
-    ConsoleWriteLine("\xFE Error: gave up on " + lock.host_path + ": " + DosErrorWords(lock_result).Str());
+    ConsoleErrorLine("\xFE Error: gave up on " + lock.host_path + ": " + DosErrorWords(lock_result).Str());
     ProgramExit(lock_result);
 }

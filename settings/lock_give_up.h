@@ -8,6 +8,6 @@
 // Whether a result of LockFileBeside means that the run must give up.
 bool MustGiveUp(int lock_result);
 
-// "■ Error: gave up on LOCKFILE: why" on standard output, then the end of the run with the
+// "■ Error: gave up on LOCKFILE: why" on standard error, then the end of the run with the
 // lock's result as exit code.
 [[noreturn]] void GiveUpOnLock(const FileLock& lock, int lock_result);

@@ -20,7 +20,6 @@
 #include "sorter/run_lines.h"
 #include "sorter/run_state.h"
 #include "sorter/tagline_file.h"
-#include "sorter/unusable_files.h"
 
 namespace {
 
@@ -46,12 +45,11 @@ void LockOutputFile() {
         return;
     }
     // Another run's, or a lock file planted by another user: nothing is sorted.
-    if (locked == kDosLockTimeout || locked == kDosLockRefused) {
-        TellRefusal(OutputLock.host_path, locked == kDosLockTimeout
-                                           ? "another run held it longer than QUILO_LOCK_WAIT allows; nothing was sorted"
-                                           : "a link or another user's lock file, not taken; nothing was sorted");
-        ProgramExit(1);
-    }
+    if (locked == kDosLockTimeout || locked == kDosLockRefused)
+        EndWithError(OutputLock.host_path,
+                     locked == kDosLockTimeout ? "another run held it longer than QUILO_LOCK_WAIT allows; nothing was sorted"
+                                               : "a link or another user's lock file, not taken; nothing was sorted",
+                     1);
     // No lock file can be made where the output file cannot be written either.
 }
 

@@ -3,11 +3,7 @@
 // that is another user's link in a shared directory. Refused before anything is made.
 #pragma once
 
-#include <string_view>
-
-// "velmor: NAME: why" on standard error, after what standard output holds so far.
-void TellRefusal(std::string_view name, std::string_view why);
-
-// Ends the run with such a line and exit code 1 at the first of the input_count inputs
-// (names without wildcards) or the output (OutputName) that must not be used.
+// Ends the run with "velmor: NAME: why" on standard error and exit code 1 at the first of the
+// input_count inputs (names without wildcards) or the output (OutputName) that must not be
+// used.
 void RefuseUnusableFiles(int input_count);

@@ -97,8 +97,8 @@ TEST(SharedDirectory, QuiloChangesNoMessageThroughAPlantedLink) {
         popup.WriteMessageInfo(message);
         const RunResult result = popup.Run(Key::kEnter);
         EXPECT_NE(result.exit_code, 0) << msg_scan;
-        EXPECT_NE(result.out.find(message + ": a symbolic link of another user"), std::string::npos)
-            << msg_scan << "\n" << result.out;
+        EXPECT_NE(result.err.find(message + ": a symbolic link of another user"), std::string::npos)
+            << msg_scan << "\n" << result.err;
         EXPECT_EQ(ReadFileBytes(scene.secret), "root only\n") << msg_scan;
     }
     EXPECT_TRUE(RunTemporaryFiles(scene.shared).empty());
@@ -196,9 +196,9 @@ TEST(LockWait, QuiloGivesUpOnAHeldMessageWithNothingChanged) {
     const RunResult result = scene.Run(Key::kEnter, {{"QUILO_LOCK_WAIT", "1"}});
     EXPECT_EQ(result.exit_code, 244) << result.out;
     EXPECT_NE(result.out.find(kWaiting + scene.message + "\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find(kBox + " Error: gave up on " + scene.termail + ".MSG00001.TXT.lock: another run held it"),
+    EXPECT_NE(result.err.find(kBox + " Error: gave up on " + scene.termail + ".MSG00001.TXT.lock: another run held it"),
               std::string::npos)
-        << result.out;
+        << result.err;
     EXPECT_EQ(ReadFileBytes(scene.message), kDefaultMessage);
     EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), ini);
     EXPECT_FALSE(PathExists(scene.program + "QUILO.BAK"));
@@ -215,7 +215,7 @@ TEST(LockWait, SetupGivesUpOnAHeldSettingsFileWithNothingChanged) {
     const RunResult result = RunProgram(scene.program + "setup", run);
     EXPECT_EQ(result.exit_code, 244) << result.out;
     EXPECT_NE(result.out.find(kWaiting), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("gave up on " + scene.program + ".QUILO.INI.lock"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("gave up on " + scene.program + ".QUILO.INI.lock"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(scene.program + "QUILO.INI"), ini);
 }
 

@@ -152,7 +152,7 @@ TEST(VelmorBadInput, DirectoryWhereAFileBelongs) {
         ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, ConsoleUtf8(model.out));
-        EXPECT_EQ(result.err, "velmor: DIR.TAG: file not found\n");
+        EXPECT_EQ(result.err, "");
         EXPECT_EQ(scene.Read("OUT.TAG"), model.output_file);
     }
     // An output name that is a directory: the runs stay in the work directory.
