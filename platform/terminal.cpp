@@ -298,7 +298,10 @@ void OpenScreen() {
         tcsetattr(renderer.tty_fd, TCSANOW, &modes);
         def_prog_mode();
     }
-    if (has_colors()) {
+    // NO_COLOR set and not empty: the user wants no colour; the screen is drawn as on a
+    // terminal without them, the bar in reverse video or underlined.
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (has_colors() && (no_colour == nullptr || *no_colour == '\0')) {
         start_color();
         renderer.colour = true;
         renderer.bright_colours = COLORS >= 16;

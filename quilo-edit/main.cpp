@@ -34,9 +34,10 @@ constexpr CommandLineForm kCommandLine = {
     "quilo-edit",
     "Usage: quilo-edit [--] FILE",
     "Runs your editor on FILE (QUILO_EDITOR, else VISUAL, else EDITOR, else vi), then the quilo\n"
-    "pop-up of your program directory (QUILO_HOME, else ~/.local/share/quilo) on the reply, and\n"
-    "puts the tagline into FILE. For MultiMail: \"editor: quilo-edit\" in .mmailrc; for mutt and\n"
-    "neomutt: set editor=\"quilo-edit\". A FILE beginning with \"-\" goes after \"--\".\n"
+    "pop-up of your program directory (QUILO_HOME, else XDG_DATA_HOME/quilo, else\n"
+    "~/.local/share/quilo) on the reply, and puts the tagline into FILE. For MultiMail:\n"
+    "\"editor: quilo-edit\" in .mmailrc; for mutt and neomutt: set editor=\"quilo-edit\".\n"
+    "A FILE beginning with \"-\" goes after \"--\".\n"
     "\n"
     "  -h, --help   show this text\n"
     "  --version    show the version\n"

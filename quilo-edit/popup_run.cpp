@@ -135,6 +135,9 @@ int RunPopupInHost(const PopupRequest& request, const std::string& host, PopupAn
 
 std::string ProgramDirectoryOfUser() {
     std::string home = GetEnvironment("QUILO_HOME");
+    // XDG_DATA_HOME counts when it is an absolute path, as quilo-init takes it.
+    const std::string data_home = GetEnvironment("XDG_DATA_HOME");
+    if (home.empty() && !data_home.empty() && data_home[0] == '/') home = data_home + "/quilo";
     if (home.empty()) home = GetEnvironment("HOME") + "/.local/share/quilo";
     if (home.back() != '/') home += '/';
     return home;

@@ -31,7 +31,7 @@ struct PopupAnswer {
 };
 
 // The program directory of quilo-init, with a trailing "/": QUILO_HOME, else
-// ~/.local/share/quilo.
+// XDG_DATA_HOME/quilo, else ~/.local/share/quilo.
 std::string ProgramDirectoryOfUser();
 
 // Marker, DefTearLine and MailTearline of the program directory's QUILO.INI.

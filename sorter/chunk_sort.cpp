@@ -109,8 +109,12 @@ void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFi
     StopKeepingRuns();
 }
 
-void ShowSortStatus(const std::string& prefix, int passes, int inversions) {
-    ConsoleWrite("\r");
+// A pipe or a file gets only the line as it stands at its end; a terminal sees it grow, each
+// state written over the one before.
+enum class Meter { kShown, kFinalLinesOnly };
+
+void ShowSortStatus(Meter meter, const std::string& prefix, int passes, int inversions) {
+    if (meter == Meter::kShown) ConsoleWrite("\r");
     ConsoleWrite(prefix);
     ConsoleWrite(RightAligned(passes, 5).View());
     ConsoleWrite(" ");
@@ -119,7 +123,7 @@ void ShowSortStatus(const std::string& prefix, int passes, int inversions) {
 
 // The status line before each pass, and once more after the last with no inversions left.
 // The pass count is shown as the eight-bit count it is.
-void ShowSortPasses(int count, const std::vector<int>& pass_inversions) {
+void ShowSortPasses(Meter meter, int count, const std::vector<int>& pass_inversions) {
     std::string prefix = "\xFE ";
     prefix += DisplayName.View();
     prefix += ":";
@@ -129,27 +133,32 @@ void ShowSortPasses(int count, const std::vector<int>& pass_inversions) {
     prefix += " lines   Sorting ";
     std::uint8_t passes = 0;
     for (int inversions : pass_inversions) {
-        ShowSortStatus(prefix, passes, inversions);
+        if (meter == Meter::kShown) ShowSortStatus(meter, prefix, passes, inversions);
         ++passes;
     }
-    ShowSortStatus(prefix, passes, 0);
+    ShowSortStatus(meter, prefix, passes, 0);
 }
 
 // One chunk's turn on the console, in the order of the chunks; a run file that could not be
 // made or written stops the program there.
 void ShowChunk(const ChunkPlace& place, const ChunkResult& result) {
     ++RunCount;
-    ConsoleWrite(DisplayName.View());
-    ConsoleWrite(":");
-    ConsoleWrite(RunNumberText(RunCount).View());
-    ConsoleWrite("  ");
+    const Meter meter = StdoutIsTerminal() ? Meter::kShown : Meter::kFinalLinesOnly;
+    if (meter == Meter::kShown) {
+        ConsoleWrite(DisplayName.View());
+        ConsoleWrite(":");
+        ConsoleWrite(RunNumberText(RunCount).View());
+        ConsoleWrite("  ");
+    }
     // The work directory is named on the line that says the runs stay in it.
     if (result.create_error != 0)
         StopWith("cannot create work file ", RunNumberText(RunCount).View(), result.create_error);
     TotalInput += place.count;
-    ConsoleWrite(RightAligned(place.count, 5).View());
-    ConsoleWrite(" lines");
-    ShowSortPasses(place.count, result.pass_inversions);
+    if (meter == Meter::kShown) {
+        ConsoleWrite(RightAligned(place.count, 5).View());
+        ConsoleWrite(" lines");
+    }
+    ShowSortPasses(meter, place.count, result.pass_inversions);
     if (result.write_error != 0)
         StopWith("cannot write work file ", RunNumberText(RunCount).View(), result.write_error);
     ConsoleWrite("   ");

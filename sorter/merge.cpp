@@ -197,9 +197,10 @@ void MergeRuns(bool keep_durable) {
     std::size_t written_count = 0;
     for (const WrittenPart& part : written) written_count += part.lines.size() - part.first;
     // The count shows every progress step of lines, as it would while merging; the console
-    // takes many steps' text at once.
+    // takes many steps' text at once. A pipe or a file gets the final line only.
+    const bool meter = StdoutIsTerminal();
     std::string progress;
-    for (std::size_t merged = static_cast<std::size_t>(progress_step); merged <= written_count;
+    for (std::size_t merged = static_cast<std::size_t>(progress_step); meter && merged <= written_count;
          merged += static_cast<std::size_t>(progress_step)) {
         progress += "\rMerging ";
         progress += RightAligned(static_cast<std::int64_t>(merged), 7).View();
@@ -212,7 +213,7 @@ void MergeRuns(bool keep_durable) {
     const int write_error = replay.handed_on ? early_error.load() : WriteOutput(output, written);
     const int closing = DosClose(output);
     if (write_error != 0 || closing != 0) StopWith("cannot write ", OutputName, write_error != 0 ? write_error : closing);
-    ConsoleWrite("\rMerged ");
+    ConsoleWrite(meter ? "\rMerged " : "Merged ");
     ConsoleWrite(RightAligned(static_cast<std::int64_t>(written_count), 7).View());
     ConsoleWriteLine(" lines");
     if (const int committed = CommitFileBeside(new_output, keep_durable); committed != 0)

@@ -92,13 +92,15 @@ protected:
         WriteMailerDirectory(mail, SampleMailerConfig());
     }
 
-    RunResult Init(const std::vector<std::string>& args, const std::string& answers) {
+    RunResult Init(const std::vector<std::string>& args, const std::string& answers,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         ProgramRun run;
         run.args = args;
         run.input = answers;
         run.cwd = home;
         run.env = {{"HOME", home}};
-        run.unset_env = {"QUILO_HOME"};
+        run.unset_env = {"QUILO_HOME", "XDG_DATA_HOME"};
+        for (const auto& variable : environment) run.env.push_back(variable);
         return RunProgram(prefix + "/bin/quilo-init", run);
     }
 
@@ -153,6 +155,36 @@ TEST_F(QuiloInitTest, WithoutADirectoryMakesTheOneInTheHomeDirectory) {
     EXPECT_EQ(LinkTarget(dir + "/quilo"), prefix + "/lib/quilo/quilo");
     EXPECT_NE(result.out.find("    editor: quilo-edit\n"), std::string::npos) << result.out;
     EXPECT_TRUE(PathExists(dir + "/QUILO.TAG"));
+}
+
+// XDG_DATA_HOME, when it is an absolute path, holds the default directory, and quilo-edit
+// finds it there by the same rule; a relative one counts for nothing.
+TEST_F(QuiloInitTest, TheDefaultDirectoryIsInXdgDataHome) {
+    WriteFileBytes(home + "/.mmailrc", "UserName: Piet Jansen\n");
+    const std::string data = root / "data";
+    RunResult init = Init({}, "NTilburg\nNThe Netherlands\nN", {{"XDG_DATA_HOME", data}});
+    ASSERT_EQ(init.exit_code, 0) << init.out << init.err;
+    EXPECT_EQ(LinkTarget(data + "/quilo/quilo"), prefix + "/lib/quilo/quilo");
+    EXPECT_FALSE(PathExists(home + "/.local"));
+    // The default directory needs no QUILO_HOME in the reader's line.
+    EXPECT_NE(init.out.find("    editor: quilo-edit\n"), std::string::npos) << init.out;
+
+    const std::string editor = root / "editor";
+    WriteFileBytes(editor, "#!/bin/sh\necho Hello. > \"$1\"\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    ProgramRun reply;
+    reply.args = {home + "/reply.txt"};
+    reply.input = "\r";
+    reply.env = {{"HOME", home}, {"QUILO_EDITOR", editor}, {"XDG_DATA_HOME", data}};
+    reply.unset_env = {"QUILO_HOME", "VISUAL", "EDITOR"};
+    RunResult edit = RunProgram(prefix + "/bin/quilo-edit", reply);
+    ASSERT_EQ(edit.exit_code, 0) << edit.out << edit.err;
+    EXPECT_EQ(ReadFileBytes(home + "/reply.txt").substr(0, 12), "Hello.\n\n.!. ");
+
+    RunResult relative = Init({}, "N\n", {{"XDG_DATA_HOME", "data"}});
+    ASSERT_EQ(relative.exit_code, 0) << relative.out << relative.err;
+    EXPECT_TRUE(PathExists(home + "/.local/share/quilo/QUILO.TAG"));
+    EXPECT_FALSE(PathExists(home + "/data"));
 }
 
 // A file the user put there under a program's name is theirs: it stays, and the run says so.
@@ -225,7 +257,7 @@ TEST_F(QuiloInitTest, AMultiMailUsersFirstRunFinishes) {
     reply.args = {home + "/reply.txt"};
     reply.input = "\r";
     reply.env = {{"HOME", home}, {"QUILO_EDITOR", editor}};
-    reply.unset_env = {"QUILO_HOME", "VISUAL", "EDITOR"};
+    reply.unset_env = {"QUILO_HOME", "XDG_DATA_HOME", "VISUAL", "EDITOR"};
     RunResult edit = RunProgram(prefix + "/bin/quilo-edit", reply);
     ASSERT_EQ(edit.exit_code, 0) << edit.out << edit.err;
     const std::string replied = ReadFileBytes(home + "/reply.txt");

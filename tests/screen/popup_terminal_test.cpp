@@ -189,6 +189,35 @@ TEST_F(PopupTerminalTest, WithoutColoursTheBarStillStandsOutFromTheWindow) {
     ASSERT_TRUE(WaitForEnd());
 }
 
+// NO_COLOR on a terminal with colours: not one cell has a colour, and the bar stands out
+// from the window as on a terminal without them.
+TEST_F(PopupTerminalTest, NoColorDrawsWithoutColoursAndTheBarStillStandsOut) {
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE", "Rev=23", "RevBar=48"});
+    for (const char* value : {"1", ""}) {
+        SCOPED_TRACE(std::string("NO_COLOR=") + value);
+        TmuxPane pane(80, 24, "xterm-256color", Command(std::string("NO_COLOR=") + value));
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+        Pane cells = pane.Cells();
+        ASSERT_GE(cells.size(), 7u);
+        ASSERT_GE(cells[5].size(), 61u);
+        ASSERT_GE(cells[6].size(), 61u);
+        bool coloured = false;
+        for (const auto& row : cells)
+            for (const PaneCell& cell : row) coloured = coloured || cell.foreground != -1 || cell.background != -1;
+        // An empty NO_COLOR asks for nothing.
+        EXPECT_EQ(coloured, *value == '\0');
+        EXPECT_EQ(cells[5][2].glyph, "i");
+        EXPECT_EQ(cells[6][2].glyph, "e");
+        if (*value != '\0') {
+            EXPECT_FALSE(LookOf(cells[5][2]) == LookOf(cells[6][2])) << "the bar looks like the window";
+            EXPECT_FALSE(LookOf(cells[5][60]) == LookOf(cells[6][60])) << "the bar's blanks";
+        }
+        pane.Keys({"Escape"});
+        ASSERT_TRUE(WaitForEnd());
+        unlink((root / "status").c_str());
+    }
+}
+
 TEST_F(PopupTerminalTest, ATerminalThatCannotAddressTheCursorIsRefusedWithALine) {
     TmuxPane pane(80, 24, "dumb", Command());
     ASSERT_TRUE(WaitForEnd()) << pane.Text();

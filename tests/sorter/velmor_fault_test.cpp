@@ -26,9 +26,7 @@ protected:
     std::vector<std::string> Runs() { return ListDirectory(dir / kWorkDir); }
 };
 
-const std::string kChunkA =
-    "A.TAG       :002      2 lines\r\u25A0 A.TAG       :002      2 lines   Sorting     0     1"
-    "\r\u25A0 A.TAG       :002      2 lines   Sorting     1     0       2 lines\n";
+const std::string kChunkA = "\u25A0 A.TAG       :002      2 lines   Sorting     1     0       2 lines\n";
 
 // The output file cannot be created anew (it is read-only): nothing is merged, the output
 // file stays as it was, and every run stays, the former output file among them.
@@ -88,7 +86,7 @@ TEST_F(VelmorFault, AnOutputFileOnAnotherFileSystemIsMergedIn) {
     EXPECT_EQ(merged.exit_code, 0);
     EXPECT_EQ(merged.out, kBanner + output + ":001  \n" + kChunkA +
                               "\u25A0 Total: input 2, sorted 2, deleted 0 lines\n"
-                              "\rMerged       4 lines\n");
+                              "Merged       4 lines\n");
     EXPECT_EQ(alone.exit_code, 0);
     EXPECT_EQ(alone.out,
               kBanner + output + ":001  \n\u25A0 Total: input 0, sorted 0, deleted 0 lines\n");

@@ -267,6 +267,21 @@ std::string ModelRightAligned(long long value, int width) {
     return digits;
 }
 
+std::string FinalLines(const std::string& terminal_text) {
+    std::string lines;
+    std::size_t start = 0;
+    while (start < terminal_text.size()) {
+        std::size_t end = terminal_text.find('\n', start);
+        if (end == std::string::npos) end = terminal_text.size();
+        const std::size_t last_cr = terminal_text.rfind('\r', end == start ? start : end - 1);
+        const std::size_t from = last_cr != std::string::npos && last_cr >= start ? last_cr + 1 : start;
+        lines += terminal_text.substr(from, end - from);
+        if (end < terminal_text.size()) lines += '\n';
+        start = end + 1;
+    }
+    return lines;
+}
+
 ModelResult ModelVelmor(const std::vector<ModelInput>& inputs,
                         const std::optional<std::string>& existing_output,
                         const std::string& output_name) {
@@ -296,6 +311,7 @@ ModelResult ModelVelmor(const std::vector<ModelInput>& inputs,
     } else {
         result.output_file = model.MergeRuns();
     }
-    result.out = model.out;
+    // The meters rewrite their lines on a terminal only.
+    result.out = FinalLines(model.out);
     return result;
 }

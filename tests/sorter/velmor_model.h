@@ -14,7 +14,7 @@ struct ModelInput {
 };
 
 struct ModelResult {
-    std::string out;          // standard output in code page 437
+    std::string out;          // standard output in code page 437, as a pipe gets it
     std::string output_file;  // the output file's bytes
 };
 
@@ -22,6 +22,10 @@ struct ModelResult {
 // and, when existing_output is set, the output file; every input opens and the output file
 // moves into the work directory; together they make at least one run. Every run takes part
 // in one merge.
+// Console text as a pipe or a file gets it from a program whose progress meters write each
+// state over the one before with CR: of every line, what stands after its last CR.
+std::string FinalLines(const std::string& terminal_text);
+
 ModelResult ModelVelmor(const std::vector<ModelInput>& inputs,
                         const std::optional<std::string>& existing_output,
                         const std::string& output_name);

@@ -14,6 +14,7 @@
 
 #include "tests/sorter/velmor_fixture.h"
 #include "tests/sorter/velmor_model.h"
+#include "tests/sorter/velmor_model.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -31,8 +32,8 @@ std::string RightAligned(int value, std::size_t width) {
     return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
 }
 
-// The line of one chunk: the input's name and the run number, the count of lines, the status
-// line before each pass (passes so far, inversions) rewritten in place, the lines written.
+// The line of one chunk as a pipe gets it: the input's name and the run number, the count of
+// lines, the status line after the last pass (passes, no inversions left), the lines written.
 std::string ChunkLine(std::string name, int run, int count,
                       const std::vector<std::pair<int, int>>& passes, int written) {
     if (name.size() < 12) name.resize(12, ' ');
@@ -44,7 +45,7 @@ std::string ChunkLine(std::string name, int run, int count,
         text += "\r\u25A0 " + prefix + "   Sorting " + RightAligned(done, 5) + " " +
                 RightAligned(inversions, 5);
     }
-    return text + "   " + RightAligned(written, 5) + " lines\n";
+    return FinalLines(text + "   " + RightAligned(written, 5) + " lines\n");
 }
 
 TEST_F(VelmorRun, FewerThanTwoParametersShowTheUsage) {
@@ -101,7 +102,7 @@ TEST_F(VelmorRun, LinesInSeveralRunsAreWrittenOnce) {
                               ChunkLine("A.TAG", 1, 3, {{0, 1}, {1, 0}}, 3) +
                               ChunkLine("B.TAG", 2, 3, {{0, 2}, {1, 0}}, 3) +
                               "\u25A0 Total: input 6, sorted 6, deleted 0 lines\n"
-                              "\rMerged       4 lines\n");
+                              "Merged       4 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "alpha\r\nend\r\nomega\r\nSAME\r\n");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TAG", "B.TAG", "OUT.TAG"}));
 }
@@ -172,7 +173,7 @@ TEST_F(VelmorRun, AnUnsortedOutputFileIsMergedInItsOwnOrder) {
     EXPECT_EQ(result.out, kBanner + "OUT.TAG:001  \n" +
                               ChunkLine("A.TAG", 2, 1, {{0, 0}}, 1) +
                               "\u25A0 Total: input 1, sorted 1, deleted 0 lines\n"
-                              "\rMerged       4 lines\n");
+                              "Merged       4 lines\n");
     EXPECT_EQ(Read("OUT.TAG"), "mango\r\nzebra\r\napple\r\nzebra\r\n");
 }
 
@@ -201,7 +202,7 @@ TEST_F(VelmorRun, InputPatterns) {
                   ChunkLine("SUB/HERE.TAG", 6, 1, {{0, 0}}, 1) +
                   ChunkLine("SUB/ONLYSUB.TAG", 7, 1, {{0, 0}}, 1) +
                   "\u25A0 Total: input 7, sorted 7, deleted 0 lines\n"
-                  "\rMerged       7 lines\n");
+                  "Merged       7 lines\n");
     EXPECT_EQ(Read("OUT.TAG"),
               "from the current directory\r\nfrom the directory\r\nhidden\r\nlong\r\nlonger\r\n"
               "only in the directory\r\nread only\r\n");
@@ -365,17 +366,18 @@ TEST_F(VelmorRun, AnInputWhoseSizeSaysNothingIsReadToItsEnd) {
     EXPECT_EQ(Read("OUT.TAG"), version);
 }
 
-// On a terminal the cursor is hidden from the start of the work to the program's end; output
-// that goes elsewhere (every other test here) holds no terminal sequence at all.
-TEST_F(VelmorRun, OnATerminalTheCursorIsHiddenWhileItWorks) {
-    Write("A.TAG", "b\r\na\r\n");
+// A run of velmor on a terminal of its own (a pseudo-terminal): all it wrote there.
+std::string RunOnTerminal(const std::string& cwd, const std::vector<std::string>& args, int& status) {
     const std::string program = BuiltProgram("velmor");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    if (child < 0) return "(no terminal)";
     if (child == 0) {
-        if (chdir(dir.path.c_str()) != 0) _exit(126);
-        execl(program.c_str(), program.c_str(), "A.TAG", "OUT.TAG", static_cast<char*>(nullptr));
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     std::string out;
@@ -385,9 +387,17 @@ TEST_F(VelmorRun, OnATerminalTheCursorIsHiddenWhileItWorks) {
     while ((got = read(terminal, buffer, sizeof(buffer))) > 0) {
         out.append(buffer, static_cast<std::size_t>(got));
     }
-    int status = 0;
     waitpid(child, &status, 0);
     close(terminal);
+    return out;
+}
+
+// On a terminal the cursor is hidden from the start of the work to the program's end; output
+// that goes elsewhere (every other test here) holds no terminal sequence at all.
+TEST_F(VelmorRun, OnATerminalTheCursorIsHiddenWhileItWorks) {
+    Write("A.TAG", "b\r\na\r\n");
+    int status = 0;
+    const std::string out = RunOnTerminal(dir.path, {"A.TAG", "OUT.TAG"}, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::size_t hide = out.find("\x1b[?25l");
     const std::size_t show = out.find("\x1b[?25h");
@@ -397,6 +407,32 @@ TEST_F(VelmorRun, OnATerminalTheCursorIsHiddenWhileItWorks) {
     EXPECT_LT(hide, out.find("A.TAG       :001"));
     EXPECT_EQ(show, out.size() - 6) << "the cursor comes back last";
     EXPECT_EQ(Read("OUT.TAG"), "a\r\nb\r\n");
+}
+
+// The meters of the sort and the merge write each state over the one before on a terminal; a
+// pipe gets each line once, as it stands at its end.
+TEST_F(VelmorRun, ProgressMetersOnlyOnATerminal) {
+    std::string many;
+    for (int line = 3000; line > 0; --line) many += "line " + std::to_string(line) + "\r\n";
+    Write("A.TAG", many);
+    Write("B.TAG", "b\r\na\r\n");
+    int status = 0;
+    const std::string terminal = RunOnTerminal(dir.path, {"A.TAG", "B.TAG", "OUT.TAG"}, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(terminal.find("A.TAG       :001   3000 lines\r\u25A0 A.TAG       :001   3000 lines   Sorting     0"),
+              std::string::npos)
+        << terminal;
+    // Every 25000 div (2 + 10) lines.
+    EXPECT_NE(terminal.find("\rMerging    2083\rMerged"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("\rMerged    3002 lines\r\n"), std::string::npos) << terminal;
+
+    std::remove((dir / "OUT.TAG").c_str());
+    RunResult piped = Run({"A.TAG", "B.TAG", "OUT.TAG"});
+    EXPECT_EQ(piped.exit_code, 0);
+    EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
+    EXPECT_EQ(piped.out.find("Merging"), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("\n\u25A0 A.TAG       :001   3000 lines   Sorting "), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("\nMerged    3002 lines\n"), std::string::npos) << piped.out;
 }
 
 }  // namespace
