@@ -4,7 +4,8 @@
 // linear store's text and keeps the previous file as the .BAK file, and the committed file
 // loads again to the same answers; another file's name drops the cache unwritten. A file
 // that is there but cannot be read is never replaced; the run's changes still answer from
-// the cache.
+// the cache. A file that another run committed meanwhile gets this run's own writes over
+// its lines, and a commit that would not change the bytes writes nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -31,13 +32,29 @@ std::string Pick(FuzzedDataProvider& data, const char* const (&words)[N]) {
     return data.ConsumeRandomLengthString(300);
 }
 
+// A write of the run as the store keeps it: only one that changed the text counts.
+struct RunWrite {
+    Text section, key, value;
+};
+
 struct Run {
     std::string directory;
     std::string ini, bak;
     Text file;  // the name the operations give
     LinearIni plain;
     bool unreadable = false;
+    std::vector<RunWrite> since_commit;  // the run's writes since its load or last commit
+    bool other_committed = false;        // another run wrote the file since then
+    LinearIni other;                     // what that run wrote
 };
+
+// At a commit over a file another run wrote meanwhile, the run's own writes go over that one.
+void TakeOtherRunsFile(Run& run) {
+    if (!run.other_committed) return;
+    run.plain = run.other;
+    for (const RunWrite& write : run.since_commit) run.plain.Write(write.section, write.key, write.value);
+    run.other_committed = false;
+}
 
 void CheckRead(Run& run, const std::string& section, const std::string& key,
                const std::string& default_value) {
@@ -114,6 +131,7 @@ void CheckAllReads(Run& run) {
 }
 
 void Commit(Run& run) {
+    if (!run.unreadable) TakeOtherRunsFile(run);
     std::string before, backup_before;
     bool had_file = ReadFuzzFile(run.ini, before);
     bool had_backup = ReadFuzzFile(run.bak, backup_before);
@@ -131,6 +149,7 @@ void Commit(Run& run) {
     FUZZ_CHECK(!TemporaryFileLeft(run.directory), "no temporary file is left");
     std::string backup;
     bool has_backup = ReadFuzzFile(run.bak, backup);
+    run.since_commit.clear();
     if (had_file && before == written) {
         // Bytes that would not change are not written: the backup stays as it was.
         FUZZ_CHECK(has_backup == had_backup && backup == backup_before, "an unchanged file is left alone");
@@ -166,7 +185,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
 
     while (data.remaining_bytes() > 0) {
-        int operation = data.ConsumeIntegralInRange(0, 6);
+        int operation = data.ConsumeIntegralInRange(0, 7);
+        if (operation == 7) {
+            // Another run commits its own file meanwhile: the cache answers as before until
+            // this run's commit carries its writes over to that file.
+            if (run.unreadable) continue;
+            // This run holds the file first: a read loads it when nothing has yet.
+            CheckRead(run, "Settings", "MaxTagLines", "default");
+            std::string others = data.ConsumeRandomLengthString(2048);
+            WriteFuzzFile(run.ini, others);
+            run.other = LinearIni();
+            run.other.Load(others);
+            run.other_committed = true;
+            continue;
+        }
         std::string section = Pick(data, kSections);
         std::string key = Pick(data, kKeys);
         std::string value = Pick(data, kValues);
@@ -190,6 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             std::string on_disk;
             run.plain = LinearIni();
             if (!run.unreadable && ReadFuzzFile(run.ini, on_disk)) run.plain.Load(on_disk);
+            run.since_commit.clear();
+            run.other_committed = false;
             continue;
         }
         if (operation == 3) value = "NILL";  // deletes the entry
@@ -204,7 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (IniFileCannotHold(Text(section)) || IniFileCannotHold(Text(key)) ||
             IniFileCannotHold(Text(value)))
             continue;  // refused: nothing changes
+        const std::string text_before = run.plain.FileText();
         run.plain.Write(Text(section), Text(key), Text(value));
+        if (run.plain.FileText() != text_before) run.since_commit.push_back({Text(section), Text(key), Text(value)});
     }
     CheckAllReads(run);
     Commit(run);
