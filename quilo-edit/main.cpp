@@ -168,7 +168,8 @@ void CheckReplyCharset(const std::string& reply, EditRun& run) {
 }
 
 // The receiver, area, sender and subject, from MultiMail's quote header, from mutt's headers,
-// else from its attribution line above the quote; in the reply's charset.
+// else from its attribution line above the quote; in the reply's charset. QUILO_AREA and
+// QUILO_USER stand above what the reply says.
 ReplyFacts FactsOfReply(const std::vector<ReplyLine>& lines, const ReplyLayout& layout, MailReader reader) {
     ReplyFacts facts;
     if (reader == MailReader::kMutt && layout.body_first > 0) {
@@ -185,6 +186,9 @@ ReplyFacts FactsOfReply(const std::vector<ReplyLine>& lines, const ReplyLayout& 
             ReadAttribution(lines[i].text, facts);
         }
     }
+    // The reader tells the mailbox or list through QUILO_AREA in its editor line (a folder-hook
+    // of mutt and neomutt sets one for each mailbox).
+    if (const std::string area = GetEnvironment("QUILO_AREA"); !area.empty()) facts.area = area;
     if (const std::string user = GetEnvironment("QUILO_USER"); !user.empty()) facts.sender = user;
     else if (facts.sender.empty()) facts.sender = ReaderUser(reader);
     return facts;

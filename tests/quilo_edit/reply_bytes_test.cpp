@@ -167,6 +167,16 @@ TEST_F(ReplyBytesTest, AMuttReplyGetsItsTaglineAboveTheSignature) {
     EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("[Echo]\r\njan@example.org=QUILO.TAG\r\n"), std::string::npos);
 }
 
+// A mailbox that the reader names in QUILO_AREA (a folder-hook's editor line) keys the area
+// in place of the receiver's address.
+TEST_F(ReplyBytesTest, TheMailboxTheReaderNamesKeysTheArea) {
+    RunResult result = Reply(kMuttFile, "", kHeaders + "Hi\n", kEnter, {{"LANG", "C.UTF-8"}, {"QUILO_AREA", "lists.quilo"}});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string ini = ReadFileBytes(program + "QUILO.INI");
+    EXPECT_NE(ini.find("[Echo]\r\nlists.quilo=QUILO.TAG\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("jan@example.org"), std::string::npos) << ini;
+}
+
 // The charset of a mutt reply: mutt's own setting, else the locale.
 TEST_F(ReplyBytesTest, AMuttReplyTakesMuttsCharsetElseTheLocale) {
     struct CharsetCase {
