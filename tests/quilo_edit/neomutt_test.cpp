@@ -1,6 +1,7 @@
 // The real neomutt in a real terminal, with quilo-edit as its editor: a reply to the one
-// message of a local Maildir, the second tagline picked in the pop-up, and the mail that
-// neomutt hands its sendmail command, read back line by line.
+// message of a local Maildir, the second tagline picked in the pop-up, the reply edited again
+// from the compose screen with the third one picked, and the mail that neomutt hands its
+// sendmail command, read back line by line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -57,7 +58,7 @@ TEST(Neomutt, AReplysTaglineStandsOnceAboveTheSignatureOfTheMailSent) {
 
     // The user's editor writes the answer above the signature; sendmail keeps what it gets.
     const std::string typed = "Danke {FIRSTNAME}, mir geht es gut \xE2\x80\x94 Gr\xC3\xBC\xC3\x9F" "e! \xF0\x9F\x98\x80";
-    Executable(root / "editor", "#!/bin/sh\nsed -i '/^-- $/i " + typed + "\\n' \"$1\"\n");
+    Executable(root / "editor", "#!/bin/sh\ngrep -q '^Danke' \"$1\" || sed -i '/^-- $/i " + typed + "\\n' \"$1\"\n");
     const std::string sent = root / "sent.eml";
     Executable(root / "sendmail", "#!/bin/sh\ncat > '" + sent + "'\n");
     WriteFileBytes(home + "/signature", "Piet \xC2\xB7 Tilburg\n");
@@ -78,6 +79,11 @@ TEST(Neomutt, AReplysTaglineStandsOnceAboveTheSignatureOfTheMailSent) {
     pane.Keys({"Down", "Enter"});
     ASSERT_TRUE(pane.WaitForText("Re: Taglines")) << pane.Text();
     ASSERT_TRUE(WaitFor([&] { return pane.Text().find("Subject:") != std::string::npos; })) << pane.Text();
+    // "e" on the compose screen edits the reply again: the third tagline takes the second's place.
+    pane.Keys({"e"});
+    ASSERT_TRUE(pane.WaitForText("Third")) << pane.Text();
+    pane.Keys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(WaitFor([&] { return pane.Text().find("Subject:") != std::string::npos; })) << pane.Text();
     pane.Keys({"y"});
     ASSERT_TRUE(WaitFor([&] { return !ReadFileBytes(sent).empty(); })) << pane.Text();
     pane.Keys({"q"});
@@ -87,11 +93,11 @@ TEST(Neomutt, AReplysTaglineStandsOnceAboveTheSignatureOfTheMailSent) {
     ASSERT_NE(body, std::string::npos) << mail;
     EXPECT_NE(mail.substr(0, body).find("\nTo: Jan de Vries <jan@example.org>"), std::string::npos) << mail;
     const std::string text = mail.substr(body + 2);
-    // Every line as neomutt and the user wrote it; the tagline once, above the signature.
+    // Every line as neomutt and the user wrote it; the last tagline once, above the signature.
     EXPECT_EQ(text, "On Mon, Jan 04, 2027 at 10:00:00AM +0000, Jan de Vries wrote:\n> Moin Piet,\n> \n"
                     "> wie geht es dir? Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln.\n> ... Ein Tagline von Jan\n\n"
                     "Danke Jan, mir geht es gut \xE2\x80\x94 Gr\xC3\xBC\xC3\x9F" "e! \xF0\x9F\x98\x80\n\n"
-                    ".!. Zweite Zeile sch\xC3\xB6n\n-- \nPiet \xC2\xB7 Tilburg\n");
+                    ".!. Third\n-- \nPiet \xC2\xB7 Tilburg\n");
     EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("[Echo]\r\njan@example.org=QUILO.TAG\r\n"), std::string::npos);
 }
 
