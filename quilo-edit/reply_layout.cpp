@@ -99,10 +99,10 @@ ReplyLayout LayoutOfReply(const std::vector<ReplyLine>& edited, const std::vecto
     const std::size_t original_at = SignatureAt(original, original_first, reader);
     const std::size_t original_block = OldBlockFirst(original, original_first, original_at, form);
     const std::size_t block_size = layout.insert_at - layout.old_block_first;
-    layout.has_old_block = block_size > 0 && original_at - original_block == block_size;
-    for (std::size_t i = 0; layout.has_old_block && i < block_size; ++i)
-        layout.has_old_block = edited[layout.old_block_first + i].text == original[original_block + i].text;
-    if (!layout.has_old_block) layout.old_block_first = layout.insert_at;
+    bool handed_over_so = block_size > 0 && original_at - original_block == block_size;
+    for (std::size_t i = 0; handed_over_so && i < block_size; ++i)
+        handed_over_so = edited[layout.old_block_first + i].text == original[original_block + i].text;
+    if (!handed_over_so) layout.old_block_first = layout.insert_at;
 
     // The user typed the lines of the body that the reader did not hand over, and that quote
     // nothing.

@@ -32,7 +32,6 @@ struct ReplyLayout {
     std::size_t insert_at = 0;                  // the line the tagline block goes before
     std::size_t signature_at = 0;               // the "-- " line; the line count without one
     std::size_t old_block_first = 0;            // an earlier run's block: lines first..insert_at
-    bool has_old_block = false;
     std::vector<bool> own;                      // per line: a line the user typed
 };
 

@@ -177,6 +177,16 @@ TEST_F(ReplyBytesTest, TheMailboxTheReaderNamesKeysTheArea) {
     EXPECT_EQ(ini.find("jan@example.org"), std::string::npos) << ini;
 }
 
+// G takes a tagline from the quoted original of a mutt reply (the lines behind "> "), and
+// the save question keeps it in the tagline file.
+TEST_F(ReplyBytesTest, GTakesATaglineFromTheQuoteOfAMuttReply) {
+    RunResult result = Reply(kMuttFile, kAttribution + kQuote, kAttribution + kQuote + "\nHi\n",
+                             "G" + kEnter + kEnter + kEnter, {{"LANG", "C.UTF-8"}});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(replies + kMuttFile), kAttribution + kQuote + "\nHi\n\n.!. A quoted tagline\n");
+    EXPECT_NE(ReadFileBytes(program + "QUILO.TAG").find("A quoted tagline\r\n"), std::string::npos);
+}
+
 // The charset of a mutt reply: mutt's own setting, else the locale.
 TEST_F(ReplyBytesTest, AMuttReplyTakesMuttsCharsetElseTheLocale) {
     struct CharsetCase {
