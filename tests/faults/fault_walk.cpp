@@ -249,6 +249,8 @@ ErrorsByOp StandardErrors() {
         {"open", {"2", "3", "4", "5"}},   {"create", {"3", "4", "5", "101"}}, {"read", {"100"}},
         {"write", {"101"}},               {"close", {"101"}},                 {"rename", {"2", "5", "17"}},
         {"erase", {"2", "5"}},            {"link", {"5"}},                    {"sync", {"101"}},
+        // A replaced file's owner and group that the new file cannot take.
+        {"own", {"5"}},
     };
 }
 
