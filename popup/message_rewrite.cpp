@@ -122,8 +122,9 @@ bool RewriteMessage(MessageWork& work) {
     int created = CreateFileBeside(message_file.View(), work.beside, ReadOnlyTarget::kReplaced);
     if (created == 0) created = TextCreateBeside(work.beside, work.file);
     if (created != 0) {
-        // A full disk is told; a directory that takes no file leaves the message as it is.
-        if (created == kDosWriteFault) work.write_error = created;
+        // A full disk and an owner the new file cannot keep are told; a directory that takes no
+        // file leaves the message as it is.
+        if (created == kDosWriteFault || created == kDosOwnerNotKept) work.write_error = created;
         TextClose(message);
         DropWork(work);
         return false;
