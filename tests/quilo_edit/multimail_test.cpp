@@ -115,13 +115,13 @@ TEST(MultiMail, ARepliesTaglineReachesTheReplyPacket) {
     ASSERT_EQ(RunProgram(zip, pack).exit_code, 0);
 
     // The stand-in for the user's editor writes the answer below MultiMail's quote, in
-    // MultiMail's Latin-1.
+    // MultiMail's Latin-1, which quilo-edit takes from the Charset line of .mmailrc.
     const std::string editor = root / "editor";
     WriteFileBytes(editor, "#!/bin/sh\nprintf '\\nDanke Jan, mir geht es gut. Gr\\374\\337e!\\n' >> \"$1\"\n");
     ASSERT_EQ(chmod(editor.c_str(), 0755), 0);
     WriteFileBytes(home + "/.mmailrc",
                    MmailRc(home, "QUILO_HOME='" + program + "' QUILO_EDITOR='" + editor +
-                                     "' QUILO_CHARSET=LATIN1 '" + BuiltProgram("quilo-edit") + "'"));
+                                     "' '" + BuiltProgram("quilo-edit") + "'"));
 
     TmuxPane pane(80, 25, "xterm", "env HOME='" + home + "' MMAIL='" + home + "' LANG=C '" + mm + "'");
     ASSERT_TRUE(pane.WaitForText("TESTBBS .QWK")) << pane.Text();
