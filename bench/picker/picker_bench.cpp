@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,7 +52,7 @@ struct BenchFiles {
         std::ofstream keys(keys_file, std::ios::binary);
         keys << std::string(1 << 20, ' ');
         keys.close();
-        std::freopen(keys_file.c_str(), "rb", stdin);
+        if (std::freopen(keys_file.c_str(), "rb", stdin) == nullptr) std::abort();
     }
     ~BenchFiles() { std::filesystem::remove_all(directory); }
 };

@@ -52,16 +52,26 @@ TEST(Install, PutsEveryFileInItsPlace) {
         "lib/quilo/drasko", "lib/quilo/quilo", "lib/quilo/setup", "lib/quilo/velmor",
     };
     if (QUILO_MAN_PAGES_BUILT) {
-        for (const char* page : {"drasko.1", "quilo-edit.1", "quilo-init.1", "quilo.1", "velmor.1"})
+        for (const char* page : {"drasko.1.gz", "quilo-edit.1.gz", "quilo-init.1.gz", "quilo.1.gz", "velmor.1.gz"})
             expected.push_back(std::string("share/man/man1/") + page);
     }
+    expected.push_back("share/doc/quilo/changelog.gz");
+    expected.push_back("share/doc/quilo/copyright");
     expected.push_back("share/quilo/QUILO.TAG");
     expected.push_back("share/quilo/SMILE.TXT");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesBelow(prefix.path), expected);
 
-    for (const char* program : {"bin/drasko", "bin/quilo-edit", "bin/velmor", "lib/quilo/drasko", "lib/quilo/quilo",
-                                "lib/quilo/setup", "lib/quilo/velmor"}) {
+    // The tools on PATH are links into the program directory, not copies of their own.
+    for (const char* tool : {"drasko", "velmor"}) {
+        SCOPED_TRACE(tool);
+        const std::string link = prefix / (std::string("bin/") + tool);
+        ASSERT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link).string(), std::string("../lib/quilo/") + tool);
+        EXPECT_TRUE(fs::equivalent(link, prefix / (std::string("lib/quilo/") + tool)));
+    }
+    for (const char* program : {"bin/quilo-edit", "lib/quilo/drasko", "lib/quilo/quilo", "lib/quilo/setup",
+                                "lib/quilo/velmor"}) {
         SCOPED_TRACE(program);
         EXPECT_TRUE(Executable(prefix / program));
         EXPECT_FALSE(HasSymbolTable(prefix / program));
@@ -71,6 +81,16 @@ TEST(Install, PutsEveryFileInItsPlace) {
         EXPECT_EQ(ReadFileBytes(prefix / "share/quilo/" + sample),
                   ReadFileBytes(std::string(QUILO_SOURCE_DIR "/sample/program/") + sample));
     }
+    // Man pages and the changelog are compressed as gzip makes them without a name or a time.
+    for (const char* compressed : {"share/doc/quilo/changelog.gz", "share/man/man1/velmor.1.gz"}) {
+        if (!QUILO_MAN_PAGES_BUILT && std::string(compressed).find("man1") != std::string::npos) continue;
+        const std::string bytes = ReadFileBytes(prefix / compressed);
+        ASSERT_GE(bytes.size(), 10u) << compressed;
+        EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << compressed;
+        EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << compressed << ": no time stamp";
+        EXPECT_EQ(bytes[3] & 0x08, 0) << compressed << ": no name";
+    }
+    EXPECT_NE(ReadFileBytes(prefix / "share/doc/quilo/copyright").find("License: Expat\n"), std::string::npos);
     // The tools on PATH run as they are.
     ProgramRun version;
     version.args = {"--version"};

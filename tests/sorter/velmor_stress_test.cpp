@@ -108,7 +108,7 @@ TEST_F(VelmorStress, AnInterruptedRunLeavesTheOldOrTheWholeNewOutput) {
             ASSERT_GE(child, 0);
             if (child == 0) {
                 if (chdir(scene.path.c_str()) != 0) _exit(126);
-                freopen("/dev/null", "w", stdout);
+                if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
                 execl(program.c_str(), program.c_str(), "IN.TAG", "OUT.TAG", static_cast<char*>(nullptr));
                 _exit(127);
             }
