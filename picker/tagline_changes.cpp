@@ -16,6 +16,14 @@ namespace {
 
 bool IsDeleted(const std::string& line) { return IsDeletedTagline(Text(line)); }
 
+std::size_t EntryCount(const TaglineFileBase& base) { return base.saved ? base.entries.size() : base.lines.size(); }
+const std::string& EntryOf(const TaglineFileBase& base, std::size_t i) {
+    return base.saved ? base.entries[i] : base.lines[i];
+}
+int LineOfEntry(const TaglineFileBase& base, std::size_t i) {
+    return base.saved ? base.line_of_entry[i] : static_cast<int>(i);
+}
+
 // ---- Lines that stayed ----------------------------------------------------------------------
 
 struct Span {
@@ -132,10 +140,7 @@ std::vector<KnownLine> FatesOf(const std::vector<int>& match, int disk_count) {
 
 TaglineFileBase BaseOfLoadedLines(std::vector<std::string> lines) {
     TaglineFileBase base;
-    base.entries = lines;
     base.lines = std::move(lines);
-    base.line_of_entry.resize(base.lines.size());
-    for (std::size_t i = 0; i < base.line_of_entry.size(); ++i) base.line_of_entry[i] = static_cast<int>(i);
     return base;
 }
 
@@ -145,9 +150,9 @@ std::vector<TaglineChange> TaglineChangesOf(const TaglineFileBase& base,
     int anchor = -1;  // the known line of the last entry that the file held
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int entry = static_cast<int>(i);
-        if (i < base.entries.size()) {
-            const int line = base.line_of_entry[i];
-            if (entries[i] == base.entries[i]) {
+        if (i < EntryCount(base)) {
+            const int line = LineOfEntry(base, i);
+            if (entries[i] == EntryOf(base, i)) {
                 if (line >= 0) anchor = line;
                 continue;
             }
@@ -161,9 +166,8 @@ std::vector<TaglineChange> TaglineChangesOf(const TaglineFileBase& base,
         if (!IsDeleted(entries[i])) changes.push_back({TaglineChangeKind::kInsert, anchor, entries[i], entry});
     }
     // Entries no longer there (the store holds fewer than it did) are deleted with their lines.
-    for (std::size_t i = entries.size(); i < base.entries.size(); ++i)
-        if (base.line_of_entry[i] >= 0)
-            changes.push_back({TaglineChangeKind::kDelete, base.line_of_entry[i], "", -1});
+    for (std::size_t i = entries.size(); i < EntryCount(base); ++i)
+        if (LineOfEntry(base, i) >= 0) changes.push_back({TaglineChangeKind::kDelete, LineOfEntry(base, i), "", -1});
     return changes;
 }
 
@@ -224,10 +228,11 @@ TaglineMerge MergeTaglineChanges(const std::vector<std::string>& known,
 TaglineFileBase BaseAfterSave(const TaglineFileBase& base, const std::vector<std::string>& entries,
                               const std::vector<TaglineChange>& changes, TaglineMerge merge) {
     TaglineFileBase after;
+    after.saved = true;
     after.entries = entries;
     after.line_of_entry.assign(entries.size(), -1);
-    for (std::size_t i = 0; i < base.entries.size() && i < entries.size(); ++i) {
-        const int line = base.line_of_entry[i];
+    for (std::size_t i = 0; i < EntryCount(base) && i < entries.size(); ++i) {
+        const int line = LineOfEntry(base, i);
         if (line >= 0) after.line_of_entry[i] = merge.line_of_known[static_cast<std::size_t>(line)];
     }
     for (std::size_t c = 0; c < changes.size(); ++c)

@@ -15,9 +15,12 @@
 
 // The file as this run last knew it: at its load, or as its last save wrote it.
 struct TaglineFileBase {
-    std::vector<std::string> entries;  // the store's entries 1..n then
-    std::vector<std::string> lines;    // the file's lines then
-    std::vector<int> line_of_entry;    // each entry's line in lines; -1 for none
+    std::vector<std::string> lines;  // the file's lines then
+    // After a save: the store's entries 1..n then, and each one's line in lines (-1 for
+    // none). After a load both stay empty, as the entries are the lines themselves.
+    bool saved = false;
+    std::vector<std::string> entries;
+    std::vector<int> line_of_entry;
 };
 
 enum class TaglineChangeKind { kEdit, kDelete, kInsert };

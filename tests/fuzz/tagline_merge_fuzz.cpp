@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (int i = 0; i < count; ++i) known.push_back(SomeLine(data));
     TaglineFileBase base = BaseOfLoadedLines(known);
     // The store keeps its entries' places: they change where they stand, or come at the end.
-    const Lines entries = Changed(data, base.entries, true);
+    const Lines entries = Changed(data, known, true);
     const bool other_saved = data.ConsumeBool();
     const Lines disk = other_saved ? Changed(data, known, false) : known;
 
