@@ -193,6 +193,19 @@ TEST_F(PopupTest, TheMessageScreenShowsEachFieldOnItsLine) {
     EXPECT_NE(result.out.find(screen), std::string::npos) << result.out;
 }
 
+// The mail reader's directory that an older version stored upper-cased is found, and shown
+// and used in its real case.
+TEST_F(PopupTest, TheIniScreenShowsTheMailDirectoryInItsRealCase) {
+    std::string upper = termail;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(upper, termail);
+    WriteFileBytes(program + "QUILO.INI", CrLfLines({"[Settings]", "TermailPath=" + upper, "AddToTearline=tear"}));
+    RunResult result = Run("\n\n" + Key::kEsc, {"/D"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_NE(result.out.find("TerMailPath   :" + termail + "\n"), std::string::npos) << result.out;
+    EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("\r\nTermailPath=" + termail + "\r\n"), std::string::npos);
+}
+
 TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
     RunResult result = Run(Key::kEsc, {"D"});
     EXPECT_EQ(result.out, kBanner);
