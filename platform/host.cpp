@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/installed_directory.h"
+
 namespace {
 
 int g_argc = 0;
@@ -162,10 +164,23 @@ ProgramPath FindProgramPath() {
 
 bool g_have_program_path = false;
 ProgramPath g_program_path;
+// The installed program directory the program was started from, or empty.
+std::string g_installed_directory;
+
+// A program started from the installed program directory works in the user's own.
+ProgramPath WorkingProgramPath() {
+    ProgramPath path = FindProgramPath();
+    g_installed_directory.clear();
+    if (IsInstalledProgramDirectory(path.directory)) {
+        g_installed_directory = path.directory;
+        path.directory = UserProgramDirectory();
+    }
+    return path;
+}
 
 const ProgramPath& TheProgramPath() {
     if (!g_have_program_path) {
-        g_program_path = FindProgramPath();
+        g_program_path = WorkingProgramPath();
         g_have_program_path = true;
     }
     return g_program_path;
@@ -210,8 +225,13 @@ HostCountry GetCountryInfo() {
 void SetProgramArguments(int argc, char** argv) {
     g_argc = argc;
     g_argv = argv;
-    g_program_path = FindProgramPath();
+    g_program_path = WorkingProgramPath();
     g_have_program_path = true;
+}
+
+std::string InstalledProgramDirectoryLeft() {
+    TheProgramPath();
+    return g_installed_directory;
 }
 
 Text ProgramDirectory() { return Text(TheProgramPath().directory); }

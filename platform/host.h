@@ -40,6 +40,9 @@ Text ProgramDirectory();
 // The same, however long: for a line that names a directory too long for a text.
 std::string ProgramDirectoryWhole();
 Text ProgramFile();          // ProgramDirectory + the program's file name
+// Started from the installed program directory, the program works in the user's own
+// (platform/installed_directory.h): the installed one, else empty.
+std::string InstalledProgramDirectoryLeft();
 int ArgumentCount();         // ParamCount: arguments after the program name
 Text Argument(int index);    // ParamStr(index), 1-based; cut at 255
 std::string ArgumentWhole(int index);  // the same, however long

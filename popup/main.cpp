@@ -10,6 +10,7 @@
 #include "platform/file_lock.h"
 #include "settings/lock_give_up.h"
 #include "platform/host.h"
+#include "platform/installed_directory.h"
 #include "platform/command_line.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -61,6 +62,7 @@ constexpr CommandLineForm kCommandLine = {
 
 // Each item uses what the ones before it set.
 void StartUp() {
+    RequireUserProgramDirectory();
     InitKeyboard();
     InitCursorShape();
     InitVideoSegment();

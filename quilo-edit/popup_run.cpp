@@ -6,6 +6,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/installed_directory.h"
 #include "platform/process.h"
 #include "platform/program_search.h"
 #include "platform/replace_file.h"
@@ -134,13 +135,7 @@ int RunPopupInHost(const PopupRequest& request, const std::string& host, PopupAn
 }  // namespace
 
 std::string ProgramDirectoryOfUser() {
-    std::string home = GetEnvironment("QUILO_HOME");
-    // XDG_DATA_HOME counts when it is an absolute path, as quilo-init takes it.
-    const std::string data_home = GetEnvironment("XDG_DATA_HOME");
-    if (home.empty() && !data_home.empty() && data_home[0] == '/') home = data_home + "/quilo";
-    if (home.empty()) home = GetEnvironment("HOME") + "/.local/share/quilo";
-    if (home.back() != '/') home += '/';
-    return home;
+    return UserProgramDirectory();
 }
 
 PopupSettings ReadPopupSettings(const std::string& program) {

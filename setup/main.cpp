@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/installed_directory.h"
 #include "platform/command_line.h"
 #include "platform/runtime.h"
 #include "settings/ini_store.h"
@@ -55,6 +56,7 @@ constexpr SpecialDayDefault kSpecialDayDefaults[] = {
 };
 
 void StartUp() {
+    RequireUserProgramDirectory();
     StartCalendar();
     InstallIniExitHook();
     LoadSettings();

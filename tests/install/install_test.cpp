@@ -207,6 +207,35 @@ TEST_F(QuiloInitTest, TheDefaultDirectoryIsInXdgDataHome) {
     EXPECT_FALSE(PathExists(home + "/data"));
 }
 
+// The installed program directory is the system's: a run started from there keeps the
+// settings in the user's own directory, or says that it is not made yet and ends; not one file
+// is ever written beside the installed programs.
+TEST_F(QuiloInitTest, ARunFromTheInstalledProgramDirectoryWorksInTheUsersOwn) {
+    const std::string installed = prefix + "/lib/quilo/";
+    const std::string own = home + "/.local/share/quilo/";
+    ProgramRun run;
+    run.cwd = home;
+    run.env = {{"HOME", home}};
+    run.unset_env = {"QUILO_HOME", "XDG_DATA_HOME"};
+    for (const char* program : {"setup", "quilo"}) {
+        SCOPED_TRACE(program);
+        RunResult refused = RunProgram(installed + program, run);
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, std::string(program) + ": " + installed +
+                                   " is the installed program directory: the settings are kept in your own, " + own +
+                                   ", which is not there: quilo-init makes it\n");
+    }
+    ASSERT_EQ(Init({}, "multimail\nN\n").exit_code, 0);
+    WriteFileBytes(own + "QUILO.INI", CrLfLines({"[Settings]", "TermailPath=" + mail + "/"}));
+    run.args = {"74185296374"};
+    RunResult update = RunProgram(installed + "setup", run);
+    EXPECT_EQ(update.exit_code, 0) << update.out << update.err;
+    // The update took TM.CFG in: its fingerprint is stored.
+    EXPECT_NE(ReadFileBytes(own + "QUILO.INI").find("\r\nTerMailCRC="), std::string::npos) << ReadFileBytes(own + "QUILO.INI");
+    EXPECT_EQ(FilesBelow(installed), (std::vector<std::string>{"drasko", "quilo", "setup", "velmor"}));
+}
+
 // A file the user put there under a program's name is theirs: it stays, and the run says so.
 TEST_F(QuiloInitTest, KeepsAFileOfTheUsersUnderAProgramsName) {
     const std::string dir = home + "/quilo";
