@@ -2,6 +2,7 @@
 
 #include "picker/tagline_store.h"
 #include "platform/console.h"
+#include "platform/dos_error_words.h"
 #include "platform/link_rule.h"
 #include "platform/runtime.h"
 #include "platform/text_file.h"
@@ -10,7 +11,6 @@
 #include "screen/boxes.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
-#include "platform/dos_error_words.h"
 #include "util/file_refusal.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -114,9 +114,11 @@ void ChooseTaglineFileAndIdentity() {
     // area's entry stays as it is: learn mode would otherwise replace it by the default.
     if (const Text why = RefusalOf(Settings.TagFile.View()); !why.empty()) {
         Settings.AreaFileRefused = true;
-        MessageBox(NameExtOf(Settings.TagFile) + ": " + why, 5, 10, 75, 12, static_cast<std::uint8_t>(Settings.RevHigh));
+        MessageBox(NameExtOf(Settings.TagFile) + ": " + why, 5, 10, 75, 12,
+                   static_cast<std::uint8_t>(Settings.RevHigh));
     }
-    if (Settings.AreaFileRefused || !FileExists(Settings.TagFile)) Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
+    if (Settings.AreaFileRefused || !FileExists(Settings.TagFile))
+        Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
 }
 
 // A file the run needs that is there but must not be used ends the run with a line that says

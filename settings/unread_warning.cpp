@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "settings/ini_store.h"
 #include "platform/dos_error_words.h"
+#include "settings/ini_store.h"
 #include "util/file_refusal.h"
 
 namespace {
