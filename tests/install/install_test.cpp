@@ -55,6 +55,9 @@ TEST(Install, PutsEveryFileInItsPlace) {
         for (const char* page : {"drasko.1.gz", "quilo-edit.1.gz", "quilo-init.1.gz", "quilo.1.gz", "velmor.1.gz"})
             expected.push_back(std::string("share/man/man1/") + page);
     }
+    for (const char* program : {"drasko", "quilo", "quilo-edit", "quilo-init", "setup", "velmor"})
+        expected.push_back(std::string("share/bash-completion/completions/") + program);
+    expected.push_back("share/zsh/vendor-completions/_quilo");
     expected.push_back("share/doc/quilo/changelog.gz");
     expected.push_back("share/doc/quilo/copyright");
     expected.push_back("share/quilo/QUILO.TAG");
@@ -97,6 +100,41 @@ TEST(Install, PutsEveryFileInItsPlace) {
     RunResult velmor = RunProgram(prefix / "bin/velmor", version);
     EXPECT_EQ(velmor.exit_code, 0);
     EXPECT_EQ(velmor.out, "velmor (quilo) 1.12\n");
+}
+
+// bash completes each program's options, the keyword file of drasko, and after "--" the
+// names that begin with "-".
+TEST(Install, BashCompletesTheOptionsAndTheFiles) {
+    TempDir prefix;
+    Install(prefix.path);
+    TempDir work;
+    for (const char* name : {"keys.cfg", "OTHER.CFG", "a.tag", "-dash.tag"}) WriteFileBytes(work / name, "");
+    struct Case {
+        std::string words;  // the command line so far; the last word is the one completed
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"velmor --v", "--version\n"},
+        {"quilo -", "--help\n--version\n-d\n-h\n"},
+        {"setup 7", "74185296374\n"},
+        {"drasko ''", "OTHER.CFG\nkeys.cfg\n"},
+        {"drasko keys.cfg a", "a.tag\n"},
+        {"velmor -- -", "-dash.tag\n"},
+        {"quilo-edit --h", "--help\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        const std::string program = c.words.substr(0, c.words.find(' '));
+        ProgramRun run;
+        run.cwd = work.path;
+        run.args = {"--norc", "-c",
+                    "source '" + prefix.path + "/share/bash-completion/completions/" + program + "'; COMP_WORDS=(" +
+                        c.words + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quilo_programs; "
+                        "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort"};
+        RunResult result = RunProgram("/bin/bash", run);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, c.expected);
+    }
 }
 
 class QuiloInitTest : public ::testing::Test {
