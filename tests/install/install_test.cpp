@@ -137,6 +137,20 @@ TEST(Install, BashCompletesTheOptionsAndTheFiles) {
     }
 }
 
+// Every page tells the options, the environment, the files and the exit status, each under
+// the heading man readers look for.
+TEST(Install, ManPagesHaveTheSectionsOfACommandsPage) {
+    for (const char* page : {"quilo", "velmor", "drasko", "quilo-init", "quilo-edit"}) {
+        SCOPED_TRACE(page);
+        const std::string source = ReadFileBytes(std::string(QUILO_SOURCE_DIR "/man/") + page + ".1.scd");
+        for (const char* heading : {"# SYNOPSIS", "# OPTIONS", "# ENVIRONMENT", "# FILES", "# EXIT STATUS"})
+            EXPECT_NE(source.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
+        EXPECT_NE(source.find("*-h*, *--help*"), std::string::npos);
+        EXPECT_NE(source.find(std::string("*") + page + " (quilo) 1.12*"),
+                  std::string::npos);
+    }
+}
+
 class QuiloInitTest : public ::testing::Test {
 protected:
     TempDir root;
