@@ -13,6 +13,7 @@
 #include "platform/timeslice.h"
 #include "platform/untyped_file.h"
 #include "sorter/chunk_order.h"
+#include "sorter/chunk_report.h"
 #include "sorter/number_text.h"
 #include "sorter/parallel.h"
 #include "sorter/run_lines.h"
@@ -30,14 +31,6 @@ struct ChunkPlace {
     int count = 0;
     std::uint64_t text_start = 0;
     std::uint64_t text_end = 0;
-};
-
-// What the sort of one chunk leaves for its turn on the console, in the order of the chunks.
-struct ChunkResult {
-    std::vector<int> pass_inversions;
-    int written = 0;
-    int create_error = 0;
-    int write_error = 0;  // the write or the closing of the run file
 };
 
 // The chunks by the chunk rule: at most 10000 lines each; the line after a full chunk is held
@@ -58,12 +51,6 @@ std::vector<ChunkPlace> CutIntoChunks(const TaglineFile& input) {
         chunks[chunk].text_end = chunk + 1 < chunks.size() ? input.lines[chunks[chunk + 1].first].start : input.end;
     }
     return chunks;
-}
-
-// Each thread sorts its chunks in a record of its own.
-Chunk& ThreadChunk() {
-    thread_local std::unique_ptr<Chunk> chunk = std::make_unique_for_overwrite<Chunk>();
-    return *chunk;
 }
 
 // Sorts one chunk, cleaning its lines where they stand in the file read, and writes its run
@@ -96,86 +83,7 @@ void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFi
         run.starts[index] = run_start + chunk.run_starts[index];
     }
     run.lengths = chunk.run_lengths;
-    DosFile file;
-    result.create_error = CreateWorkFile(WorkDirHeld, RunNumberText(run_number).View(), file);
-    if (result.create_error != 0) return;
-    result.write_error = DosWrite(file, chunk.run_bytes, static_cast<std::uint32_t>(chunk.run_size));
-    const int closing = DosClose(file);
-    if (result.write_error == 0) result.write_error = closing;
-}
-
-[[noreturn]] void StopWith(const char* action, std::string_view name, int error) {
-    ErrorLine(std::string(action) + std::string(name), DosErrorWords(error).View());
-    StopKeepingRuns();
-}
-
-// A pipe or a file gets only the line as it stands at its end; a terminal sees it grow, each
-// state written over the one before.
-enum class Meter { kShown, kFinalLinesOnly };
-
-void ShowSortStatus(Meter meter, const std::string& prefix, int passes, int inversions) {
-    if (meter == Meter::kShown) ConsoleWrite("\r");
-    ConsoleWrite(prefix);
-    ConsoleWrite(RightAligned(passes, 5).View());
-    ConsoleWrite(" ");
-    ConsoleWrite(RightAligned(inversions, 5).View());
-}
-
-// The status line before each pass, and once more after the last with no inversions left.
-// The pass count is shown as the eight-bit count it is.
-void ShowSortPasses(Meter meter, int count, const std::vector<int>& pass_inversions) {
-    std::string prefix = "\xFE ";
-    prefix += DisplayName.View();
-    prefix += ":";
-    prefix += RunNumberText(RunCount).View();
-    prefix += "  ";
-    prefix += RightAligned(count, 5).View();
-    prefix += " lines   Sorting ";
-    std::uint8_t passes = 0;
-    for (int inversions : pass_inversions) {
-        if (meter == Meter::kShown) ShowSortStatus(meter, prefix, passes, inversions);
-        ++passes;
-    }
-    ShowSortStatus(meter, prefix, passes, 0);
-}
-
-// One chunk's turn on the console, in the order of the chunks; a run file that could not be
-// made or written stops the program there.
-void ShowChunk(const ChunkPlace& place, const ChunkResult& result) {
-    ++RunCount;
-    const Meter meter = StdoutIsTerminal() ? Meter::kShown : Meter::kFinalLinesOnly;
-    if (meter == Meter::kShown) {
-        ConsoleWrite(DisplayName.View());
-        ConsoleWrite(":");
-        ConsoleWrite(RunNumberText(RunCount).View());
-        ConsoleWrite("  ");
-    }
-    // The work directory is named on the line that says the runs stay in it.
-    if (result.create_error != 0)
-        StopWith("cannot create work file ", RunNumberText(RunCount).View(), result.create_error);
-    TotalInput += place.count;
-    if (meter == Meter::kShown) {
-        ConsoleWrite(RightAligned(place.count, 5).View());
-        ConsoleWrite(" lines");
-    }
-    ShowSortPasses(meter, place.count, result.pass_inversions);
-    if (result.write_error != 0)
-        StopWith("cannot write work file ", RunNumberText(RunCount).View(), result.write_error);
-    ConsoleWrite("   ");
-    ConsoleWrite(RightAligned(result.written, 5).View());
-    ConsoleWriteLine(" lines");
-    TotalSorted += result.written;
-}
-
-// A tagline holds 255 characters: the lines that held more are told, once for the file.
-void ShowCutLines(std::int64_t count, const Text& name) {
-    if (count == 0) return;
-    ConsoleWrite("\xFE ");
-    ConsoleWrite(name.View());
-    ConsoleWrite(": ");
-    ConsoleWrite(DecimalText(count).View());
-    ConsoleWriteLine(count == 1 ? " line longer than 255 characters, cut to its first 255"
-                                : " lines longer than 255 characters, cut to their first 255");
+    WriteRunFile(chunk, run_number, result);
 }
 
 }  // namespace
@@ -183,7 +91,7 @@ void ShowCutLines(std::int64_t count, const Text& name) {
 void SortInputFile(const Text& name) {
     TaglineFile input;
     const int error = ReadTaglineFile(name.View(), input);
-    if (error == kDosReadFault) StopWith("cannot read ", name.View(), error);
+    if (error == kDosReadFault) StopSortingWith("cannot read ", name.View(), error);
     if (error != 0) {
         ConsoleWrite(" error opening file ");
         ConsoleWriteLine(name.View());
@@ -206,7 +114,7 @@ void SortInputFile(const Text& name) {
                      RunsInMemory[first_run + chunk]);
     });
     ReleaseTaglineFile(input);
-    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) ShowChunk(chunks[chunk], results[chunk]);
+    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) ShowChunk(chunks[chunk].count, results[chunk]);
     ShowCutLines(input.long_lines, name);
     ReleaseTimeSlice();
 }

@@ -1,6 +1,7 @@
 // VELMOR: sorts tagline files into one file without blank and duplicate lines, merging an
 // existing output file in.
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,15 @@
 #include "platform/command_line.h"
 #include "platform/runtime.h"
 #include "sorter/chunk_sort.h"
+#include "sorter/chunk_spill.h"
+#include "sorter/memory_plan.h"
 #include "sorter/merge.h"
-#include "sorter/unusable_files.h"
+#include "sorter/merge_files.h"
 #include "sorter/number_text.h"
 #include "sorter/output_file.h"
 #include "sorter/parallel.h"
 #include "sorter/run_state.h"
+#include "sorter/unusable_files.h"
 
 namespace {
 
@@ -55,7 +59,7 @@ std::string_view PatternDirectory(std::string_view pattern) {
 
 // Each parameter is a search pattern. A search gives bare names: each match is named with the
 // pattern's directory, so that the file sorted is the one found there.
-void SortInputs(int input_count) {
+void SortInputs(int input_count, const MemoryPlan& plan) {
     for (int parameter = 1; parameter <= input_count; ++parameter) {
         const Text pattern = Argument(parameter);
         const std::string_view directory = PatternDirectory(pattern.View());
@@ -78,9 +82,25 @@ void SortInputs(int input_count) {
             if (IsOutputFile(input)) continue;
             DisplayName = input;
             if (DisplayName.size() < 12) DisplayName.Resize(12);
-            SortInputFile(input);
+            if (plan.in_pieces) {
+                SortInputFileInPieces(input, plan.piece_bytes, plan.chunks_at_once);
+            } else {
+                SortInputFile(input);
+            }
         }
     }
+}
+
+// The bytes of every input that the patterns match, and of an existing output file.
+std::uint64_t FileBytes(int input_count) {
+    std::uint64_t bytes = 0;
+    SearchRec match;
+    if (FindFirst(OutputName.View(), kInputMask, match) == 0) bytes += match.size;
+    for (int parameter = 1; parameter <= input_count; ++parameter) {
+        for (int result = FindFirst(Argument(parameter).View(), kInputMask, match); result == 0; result = FindNext(match))
+            bytes += match.size;
+    }
+    return bytes;
 }
 
 void ShowTotals() {
@@ -94,7 +114,7 @@ void ShowTotals() {
 }
 
 // A single run takes the output name; more runs (or none) are merged into it.
-void WriteOutputFile(OutputFileState output_file) {
+void WriteOutputFile(OutputFileState output_file, const MemoryPlan& plan) {
     if (RunCount == 1 && output_file == OutputFileState::kTakenIn) {
         // The output file is the only run: it already holds the result.
         DosErase(RunPath(1).View());
@@ -112,7 +132,12 @@ void WriteOutputFile(OutputFileState output_file) {
         StopKeepingRuns();
     } else {
         // The old output's lines live on only in the new one: it must be on the disk first.
-        MergeRuns(output_file == OutputFileState::kTakenIn);
+        const bool durable = output_file == OutputFileState::kTakenIn;
+        if (plan.in_pieces) {
+            MergeRunFiles(durable, MergePieceBytes(plan, RunCount));
+        } else {
+            MergeRuns(durable);
+        }
     }
 }
 
@@ -139,15 +164,24 @@ int main(int argc, char** argv) {
     TotalSorted = 0;
     OutputName = Argument(ArgumentCount());
     RefuseUnusableFiles(ArgumentCount() - 1);
-    LockOutputFile();
-    CheckOutputFile();
-    if (const int error = MakeWorkDir(); error != 0)
-        EndWithError("cannot create a work directory beside " + OutputName.Str(), DosErrorWords(error).View(), 1);
-    RunCount = 0;
-    const OutputFileState output_file = TakeInOutputFile();
-    SortInputs(ArgumentCount() - 1);
-    ShowTotals();
-    WriteOutputFile(output_file);
+    const MemoryPlan plan = PlanMemory(FileBytes(ArgumentCount() - 1));
+    // Memory that the budget left out and the system then refused: the run ends with nothing
+    // changed and nothing left behind.
+    try {
+        LockOutputFile();
+        CheckOutputFile(plan);
+        if (const int error = MakeWorkDir(); error != 0)
+            EndWithError("cannot create a work directory beside " + OutputName.Str(), DosErrorWords(error).View(), 1);
+        RunCount = 0;
+        const OutputFileState output_file = TakeInOutputFile(plan);
+        SortInputs(ArgumentCount() - 1, plan);
+        ShowTotals();
+        WriteOutputFile(output_file, plan);
+    } catch (const std::bad_alloc&) {
+        const Text budget = DecimalText(static_cast<std::int64_t>(plan.budget >> 20));
+        StopRemovingRuns("out of memory",
+                         "the system refused memory within the budget of " + budget.Str() + " MiB (QUILO_MEMORY sets it)");
+    }
     // Stays when files remain in it.
     RemoveWorkDir();
     ProgramExit(0);

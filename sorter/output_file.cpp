@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/text_file.h"
 #include "platform/work_directory.h"
+#include "sorter/line_reader.h"
 #include "sorter/number_text.h"
 #include "sorter/parallel.h"
 #include "sorter/run_lines.h"
@@ -53,10 +54,30 @@ void LockOutputFile() {
     // No lock file can be made where the output file cannot be written either.
 }
 
-void CheckOutputFile() {
+// The same facts of a file read in pieces: nothing of it is held.
+void CheckOutputFileInPieces(const MemoryPlan& plan) {
+    FileLineFacts facts;
+    if (const int error = ReadLineFacts(OutputName.View(), plan.piece_bytes, facts); error != 0)
+        EndWithError("cannot read " + OutputName.Str(), DosErrorWords(error).View(), 1);
+    if (facts.goes_on_after_mark)
+        EndWithError(OutputName.View(), "goes on after an end-of-file mark (1Ah); it is left as it is", 1);
+    if (facts.first_long_line != 0) {
+        EndWithError(OutputName.View(), "line " + DecimalText(facts.first_long_line).Str() +
+                                            " is longer than 255 characters; it is left as it is",
+                     1);
+    }
+    OutputLineEnd = facts.form;
+    OutputLineEndKnown = true;
+}
+
+void CheckOutputFile(const MemoryPlan& plan) {
     std::uint8_t attributes = 0;
     if (DosGetAttributes(OutputName.View(), attributes) != 0 ||
         (attributes & kAttrDirectory) != 0) {
+        return;
+    }
+    if (plan.in_pieces) {
+        CheckOutputFileInPieces(plan);
         return;
     }
     // A file that cannot be read can be neither merged nor replaced by a result without its
@@ -97,7 +118,7 @@ void KeepAsFirstRun(TaglineFile& file) {
     RunsInMemory.push_back(std::move(run));
 }
 
-OutputFileState TakeInOutputFile() {
+OutputFileState TakeInOutputFile(const MemoryPlan& plan) {
     std::uint8_t attributes = 0;
     if (DosGetAttributes(OutputName.View(), attributes) != 0 ||
         (attributes & kAttrDirectory) != 0) {
@@ -113,7 +134,8 @@ OutputFileState TakeInOutputFile() {
         RunCount = 0;
         return OutputFileState::kLeftOutside;
     }
-    KeepAsFirstRun(OutputFile);
+    // Read in pieces, run 001 is read from its file by the merge.
+    if (!plan.in_pieces) KeepAsFirstRun(OutputFile);
     ConsoleWrite(OutputName.View());
     ConsoleWrite(":");
     ConsoleWrite(RunNumberText(1).View());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/text.h"
+#include "sorter/memory_plan.h"
 
 enum class OutputFileState {
     kNone,         // no output file existed
@@ -15,10 +16,12 @@ void LockOutputFile();
 // Stops the program with exit code 1 and a line, before anything is made or moved, when the
 // existing output file goes on after an end-of-file mark (the merge reads it only up to there,
 // and the new output would lose the rest) or holds a line longer than 255 characters (which
-// the merge would cut). Otherwise its line ends become the output's.
-void CheckOutputFile();
+// the merge would cut). Otherwise its line ends become the output's. Held whole unless the
+// plan reads in pieces.
+void CheckOutputFile(const MemoryPlan& plan);
 // Gives an existing output file the path of run 001 as a second name (a copy where no link
-// can be made; RunCount 1) and says so; the file itself stays in place.
-OutputFileState TakeInOutputFile();
+// can be made; RunCount 1) and says so; the file itself stays in place. Its lines are kept as
+// run 001 in memory unless the plan reads in pieces.
+OutputFileState TakeInOutputFile(const MemoryPlan& plan);
 // Whether an input match is the output file itself, through whatever name or link.
 bool IsOutputFile(const Text& name);

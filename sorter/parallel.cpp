@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/work_directory.h"
@@ -22,6 +25,10 @@ struct Pool {
     unsigned generation = 0;
     int busy = 0;
     bool stopping = false;
+    int limit = 0;  // the most threads, the calling one included; 0: as many as there are
+    // The first failure of a part of the loop (memory that could not be had), handed to the
+    // caller once every part has run.
+    std::exception_ptr failure;
 };
 
 // Never destroyed: the program may end while the helpers wait for work.
@@ -32,7 +39,12 @@ Pool& ThePool() {
 
 void TakeIndices(Pool& pool) {
     for (std::size_t i = pool.next.fetch_add(1); i < pool.count; i = pool.next.fetch_add(1)) {
-        (*pool.work)(i);
+        try {
+            (*pool.work)(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            if (!pool.failure) pool.failure = std::current_exception();
+        }
     }
 }
 
@@ -56,8 +68,11 @@ void Helper(Pool& pool) {
 
 int SorterThreadCount() {
     static const int count = WorkerThreadCount();
-    return count;
+    const int limit = ThePool().limit;
+    return limit > 0 && limit < count ? limit : count;
 }
+
+void LimitSorterThreads(int count) { ThePool().limit = count < 1 ? 1 : count; }
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {
     Pool& pool = ThePool();
@@ -69,8 +84,12 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     {
         std::lock_guard<std::mutex> guard(pool.lock);
         if (pool.helpers.empty()) {
-            for (int helper = 1; helper < SorterThreadCount(); ++helper) {
-                pool.helpers.emplace_back(Helper, std::ref(pool));
+            // Where no more threads can be had (an address-space limit), fewer do the work.
+            try {
+                for (int helper = 1; helper < SorterThreadCount(); ++helper) {
+                    pool.helpers.emplace_back(Helper, std::ref(pool));
+                }
+            } catch (const std::system_error&) {
             }
         }
         pool.work = &work;
@@ -84,6 +103,7 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     // Every index is taken; the helpers still at work finish theirs.
     pool.finished.wait(guard, [&] { return pool.busy == 0; });
     pool.work = nullptr;
+    if (pool.failure) std::rethrow_exception(std::exchange(pool.failure, nullptr));
 }
 
 void StopSorterThreads() {

@@ -1,6 +1,7 @@
 #include "sorter/run_state.h"
 
 #include "platform/console.h"
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "sorter/number_text.h"
@@ -46,4 +47,9 @@ void RemoveWorkDir() {
 [[noreturn]] void StopKeepingRuns() {
     RemoveWorkDir();
     ProgramExit(1);
+}
+
+[[noreturn]] void StopRemovingRuns(std::string_view what, std::string_view why) {
+    RemoveWorkDirectory(WorkDirHeld);
+    EndWithError(what, why, 1);
 }

@@ -42,3 +42,7 @@ void RemoveWorkDir();
 // An error stop: the runs stay where they are, the line says where, and the exit code is 1.
 // An empty work directory is removed.
 [[noreturn]] void StopKeepingRuns();
+// An error stop that keeps nothing: the work directory goes with every run in it (the inputs
+// and the output file stay as they are), the line is "velmor: what: why" on standard error,
+// and the exit code is 1.
+[[noreturn]] void StopRemovingRuns(std::string_view what, std::string_view why);

@@ -52,6 +52,7 @@ struct VelmorCase {
     std::string name;
     std::vector<std::string> args;
     Tree files;
+    std::string memory;  // QUILO_MEMORY: a budget small enough for the run in pieces
 };
 
 Scenario VelmorScenario(const VelmorCase& c) {
@@ -62,6 +63,7 @@ Scenario VelmorScenario(const VelmorCase& c) {
     scenario.args = c.args;
     scenario.files = c.files;
     scenario.files["work/"] = "";
+    if (!c.memory.empty()) scenario.env.push_back({"QUILO_MEMORY", c.memory});
     return scenario;
 }
 
@@ -107,17 +109,27 @@ std::vector<VelmorCase> VelmorCases() {
     const std::string b = CrLfLines({"delta", "Alpha", "echo\tfox", "bravo"});
     const std::string former = CrLfLines({"Alpha", "Kilo", "Lima"});
     return {
-        {"into a new output file", {"A.TAG", "B.TAG", "OUT.TAG"}, {{"work/A.TAG", a}, {"work/B.TAG", b}}},
+        {"into a new output file", {"A.TAG", "B.TAG", "OUT.TAG"}, {{"work/A.TAG", a}, {"work/B.TAG", b}}, ""},
         {"into an existing output file",
          {"*.TAG", "OUT.TAG"},
-         {{"work/A.TAG", a}, {"work/B.TAG", b}, {kOutput, former}}},
+         {{"work/A.TAG", a}, {"work/B.TAG", b}, {kOutput, former}},
+         ""},
         {"in several runs into an existing output file",
          {"BIG.TAG", "A.TAG", "OUT.TAG"},
-         {{"work/BIG.TAG", LargeInput()}, {"work/A.TAG", a}, {kOutput, former}}},
-        {"in a single run that takes the output name", {"A.TAG", "OUT.TAG"}, {{"work/A.TAG", a}}},
+         {{"work/BIG.TAG", LargeInput()}, {"work/A.TAG", a}, {kOutput, former}},
+         ""},
+        {"in a single run that takes the output name", {"A.TAG", "OUT.TAG"}, {{"work/A.TAG", a}}, ""},
         {"into an existing output file of LF line ends",
          {"A.TAG", "B.TAG", "OUT.TAG"},
-         {{"work/A.TAG", a}, {"work/B.TAG", "delta\nAlpha\nbravo\n"}, {kOutput, "Alpha\nKilo\nLima\n"}}},
+         {{"work/A.TAG", a}, {"work/B.TAG", "delta\nAlpha\nbravo\n"}, {kOutput, "Alpha\nKilo\nLima\n"}},
+         ""},
+        // Read in pieces, its chunks sorted a few at a time, the run files merged from the
+        // work directory.
+        {"in pieces, in several runs into an existing output file",
+         {"BIG.TAG", "A.TAG", "OUT.TAG"},
+         {{"work/BIG.TAG", LargeInput()}, {"work/A.TAG", a}, {kOutput, former}},
+         "64K"},
+        {"in pieces into a new output file", {"A.TAG", "B.TAG", "OUT.TAG"}, {{"work/A.TAG", a}, {"work/B.TAG", b}}, "64K"},
     };
 }
 

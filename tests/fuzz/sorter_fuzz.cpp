@@ -12,7 +12,10 @@
 
 #include "platform/files.h"
 #include "sorter/chunk_sort.h"
+#include "sorter/chunk_spill.h"
+#include "sorter/memory_plan.h"
 #include "sorter/merge.h"
+#include "sorter/merge_files.h"
 #include "sorter/output_file.h"
 #include "sorter/run_lines.h"
 #include "sorter/run_state.h"
@@ -39,8 +42,10 @@ std::string ManyLines(const std::string& bytes, int extra) {
     return many;
 }
 
-// What the program does between its start and its end, in its order.
-void RunVelmor(const std::vector<ModelInput>& inputs) {
+// What the program does between its start and its end, in its order: with its files held
+// whole, or (plan.in_pieces) read in pieces, sorted a few chunks at a time and merged from
+// the run files.
+void RunVelmor(const std::vector<ModelInput>& inputs, const MemoryPlan& plan) {
     TotalInput = 0;
     TotalSorted = 0;
     RunsInMemory.clear();
@@ -52,19 +57,25 @@ void RunVelmor(const std::vector<ModelInput>& inputs) {
     std::uint8_t attributes = 0;
     bool taken_in = false;
     if (DosGetAttributes(OutputName.View(), attributes) == 0) {
-        CheckOutputFile();
-        taken_in = TakeInOutputFile() == OutputFileState::kTakenIn;
+        CheckOutputFile(plan);
+        taken_in = TakeInOutputFile(plan) == OutputFileState::kTakenIn;
         FUZZ_CHECK(taken_in, "the output is taken in");
     }
     for (const ModelInput& input : inputs) {
         DisplayName = Text(input.name);
         DisplayName.Resize(12);
-        SortInputFile(Text(input.name));
+        if (plan.in_pieces) {
+            SortInputFileInPieces(Text(input.name), plan.piece_bytes, plan.chunks_at_once);
+        } else {
+            SortInputFile(Text(input.name));
+        }
     }
     if (RunCount == 1 && taken_in) {
         FUZZ_CHECK(DosErase(RunPath(1).View()) == 0, "the output is the one run");
     } else if (RunCount == 1) {
         FUZZ_CHECK(DosRename(RunPath(1).View(), OutputName.View()) == 0, "the one run is the output");
+    } else if (plan.in_pieces) {
+        MergeRunFiles(taken_in, MergePieceBytes(plan, RunCount));
     } else {
         MergeRuns(taken_in);
     }
@@ -84,6 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     int input_count = data.ConsumeIntegralInRange(1, 4);
     bool with_output = data.ConsumeBool();
     bool many = data.ConsumeIntegralInRange(0, 31) == 31;
+    // The smallest pieces, so that lines, CR LF pairs and 1Ah marks fall on their edges.
+    MemoryPlan plan;
+    plan.in_pieces = data.ConsumeBool();
+    plan.budget = 64 * 1024;
+    plan.piece_bytes = 4096;
+    plan.chunks_at_once = data.ConsumeIntegralInRange(1, 3);
     std::vector<ModelInput> inputs;
     for (int i = 0; i < input_count; ++i)
         inputs.push_back({"IN" + std::to_string(i) + ".TAG", data.ConsumeRandomLengthString(4096)});
@@ -100,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const ModelInput& input : inputs) WriteFuzzFile(directory + input.name, input.bytes);
     if (existing) WriteFuzzFile(directory + kOutputName, *existing);
 
-    RunVelmor(inputs);
+    RunVelmor(inputs, plan);
     ModelResult expected = ModelVelmor(inputs, existing, kOutputName);
 
     std::string output;

@@ -1,0 +1,102 @@
+#include "sorter/chunk_report.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos_error_words.h"
+#include "platform/error_line.h"
+#include "platform/untyped_file.h"
+#include "platform/work_directory.h"
+#include "sorter/number_text.h"
+#include "sorter/run_state.h"
+
+namespace {
+
+// A pipe or a file gets only the line as it stands at its end; a terminal sees it grow, each
+// state written over the one before.
+enum class Meter { kShown, kFinalLinesOnly };
+
+void ShowSortStatus(Meter meter, const std::string& prefix, int passes, int inversions) {
+    if (meter == Meter::kShown) ConsoleWrite("\r");
+    ConsoleWrite(prefix);
+    ConsoleWrite(RightAligned(passes, 5).View());
+    ConsoleWrite(" ");
+    ConsoleWrite(RightAligned(inversions, 5).View());
+}
+
+// The status line before each pass, and once more after the last with no inversions left.
+// The pass count is shown as the eight-bit count it is.
+void ShowSortPasses(Meter meter, int count, const std::vector<int>& pass_inversions) {
+    std::string prefix = "\xFE ";
+    prefix += DisplayName.View();
+    prefix += ":";
+    prefix += RunNumberText(RunCount).View();
+    prefix += "  ";
+    prefix += RightAligned(count, 5).View();
+    prefix += " lines   Sorting ";
+    std::uint8_t passes = 0;
+    for (int inversions : pass_inversions) {
+        if (meter == Meter::kShown) ShowSortStatus(meter, prefix, passes, inversions);
+        ++passes;
+    }
+    ShowSortStatus(meter, prefix, passes, 0);
+}
+
+}  // namespace
+
+Chunk& ThreadChunk() {
+    thread_local std::unique_ptr<Chunk> chunk = std::make_unique_for_overwrite<Chunk>();
+    return *chunk;
+}
+
+void WriteRunFile(const Chunk& chunk, int run_number, ChunkResult& result) {
+    DosFile file;
+    result.create_error = CreateWorkFile(WorkDirHeld, RunNumberText(run_number).View(), file);
+    if (result.create_error != 0) return;
+    result.write_error = DosWrite(file, chunk.run_bytes, static_cast<std::uint32_t>(chunk.run_size));
+    const int closing = DosClose(file);
+    if (result.write_error == 0) result.write_error = closing;
+}
+
+void StopSortingWith(const char* action, std::string_view name, int error) {
+    ErrorLine(std::string(action) + std::string(name), DosErrorWords(error).View());
+    StopKeepingRuns();
+}
+
+void ShowChunk(int count, const ChunkResult& result) {
+    ++RunCount;
+    const Meter meter = StdoutIsTerminal() ? Meter::kShown : Meter::kFinalLinesOnly;
+    if (meter == Meter::kShown) {
+        ConsoleWrite(DisplayName.View());
+        ConsoleWrite(":");
+        ConsoleWrite(RunNumberText(RunCount).View());
+        ConsoleWrite("  ");
+    }
+    // The work directory is named on the line that says the runs stay in it.
+    if (result.create_error != 0)
+        StopSortingWith("cannot create work file ", RunNumberText(RunCount).View(), result.create_error);
+    TotalInput += count;
+    if (meter == Meter::kShown) {
+        ConsoleWrite(RightAligned(count, 5).View());
+        ConsoleWrite(" lines");
+    }
+    ShowSortPasses(meter, count, result.pass_inversions);
+    if (result.write_error != 0)
+        StopSortingWith("cannot write work file ", RunNumberText(RunCount).View(), result.write_error);
+    ConsoleWrite("   ");
+    ConsoleWrite(RightAligned(result.written, 5).View());
+    ConsoleWriteLine(" lines");
+    TotalSorted += result.written;
+}
+
+void ShowCutLines(std::int64_t count, const Text& name) {
+    if (count == 0) return;
+    ConsoleWrite("\xFE ");
+    ConsoleWrite(name.View());
+    ConsoleWrite(": ");
+    ConsoleWrite(DecimalText(count).View());
+    ConsoleWriteLine(count == 1 ? " line longer than 255 characters, cut to its first 255"
+                                : " lines longer than 255 characters, cut to their first 255");
+}
+

@@ -1,0 +1,36 @@
+// What the chunk sorter does with each sorted chunk, whether the input is held whole or read
+// in pieces: the run file written, and the chunk's turn on the console in the order of the
+// chunks.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+#include "sorter/chunk_order.h"
+
+// What the sort of one chunk leaves for its turn on the console, in the order of the chunks.
+struct ChunkResult {
+    std::vector<int> pass_inversions;
+    int written = 0;
+    int create_error = 0;
+    int write_error = 0;  // the write or the closing of the run file
+};
+
+// Each thread sorts its chunks in a record of its own.
+Chunk& ThreadChunk();
+
+// Writes the sorted chunk's run bytes as run file run_number, a new file in the work
+// directory; the errors go to result.
+void WriteRunFile(const Chunk& chunk, int run_number, ChunkResult& result);
+
+// One chunk of count lines: its lines on the console, RunCount, TotalInput and TotalSorted
+// raised; a run file that could not be made or written stops the program there.
+void ShowChunk(int count, const ChunkResult& result);
+
+// A tagline holds 255 characters: the lines that held more are told, once for the file.
+void ShowCutLines(std::int64_t count, const Text& name);
+
+// The error line for name, and the stop that keeps the runs.
+[[noreturn]] void StopSortingWith(const char* action, std::string_view name, int error);
