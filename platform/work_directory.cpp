@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string>
 
@@ -38,6 +39,8 @@ struct RemovedPath {
 RemovedPath end_signal_directory;
 RemovedPath end_signal_paths[4];
 volatile std::sig_atomic_t end_signal_directory_handle = -1;
+// Set once an ending signal came: no file is made in the work directory from then on.
+volatile std::sig_atomic_t ending = 0;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[std::size(kEndSignals)];
@@ -84,9 +87,15 @@ void StorePath(RemovedPath& slot, const std::string& path) {
 
 void OnEndSignal(int signal_number) {
     const int saved_errno = errno;
+    ending = 1;
     if (end_signal_directory.used && end_signal_directory_handle >= 0) {
-        RemoveEntriesOf(end_signal_directory_handle);
-        rmdir(end_signal_directory.path);
+        // Another thread may be making a file at this moment: once it has, it is removed too.
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            RemoveEntriesOf(end_signal_directory_handle);
+            if (rmdir(end_signal_directory.path) == 0 || errno != ENOTEMPTY) break;
+            const timespec pause{0, 1000000};
+            nanosleep(&pause, nullptr);
+        }
     }
     for (RemovedPath& slot : end_signal_paths)
         if (slot.used) unlink(slot.path);
@@ -183,6 +192,7 @@ int MakeWorkDirectory(std::string_view target, std::string_view prefix, WorkDire
 }
 
 int CreateWorkFile(const WorkDirectory& work, std::string_view name, DosFile& file) {
+    if (ending) return kDosAccessDenied;
     const int handle = GateOpen(work.host_path + "/" + std::string(name),
                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (handle < 0) return DosErrorOf(errno, HostAction::kOpen, std::string());

@@ -113,6 +113,7 @@ TEST_F(VelmorCleanup, AnEndingSignalRemovesTheWorkDirectoryAndTheLock) {
     };
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         for (const std::string& moment : moments) {
+            Write("OUT.TAG", kFormer);
             const StoppableRun run = StartVelmor(dir.path, {"IN.TAG", "OUT.TAG"}, moment);
             ASSERT_TRUE(WaitUntilStopped(run)) << moment;
             kill(run.pid, signal_number);
