@@ -231,8 +231,7 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         ChangeMode(scene.work.path, 0755);
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
-        EXPECT_EQ(result.err, "velmor: cannot create a work directory: the current directory cannot be written to or "
-                              "has no name left\n");
+        EXPECT_EQ(result.err, "velmor: cannot create a work directory beside OUT.TAG: access denied\n");
         EXPECT_EQ(ListDirectory(scene.work.path), (std::vector<std::string>{"A.TAG", "OUT.TAG"}));
         EXPECT_EQ(scene.Read("OUT.TAG"), "former\r\n");
     }
