@@ -98,15 +98,17 @@ TEST_F(IniMergeTest, ACommitThatWouldNotChangeTheBytesWritesNothing) {
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
-// A file that another run left unreadable is never replaced by this run's cache.
+// A file that another run left so that it cannot be read whole (a line longer than the store
+// holds) is never replaced by this run's cache: the commit fails and names it.
 TEST_F(IniMergeTest, AFileThatCannotBeReadAtTheCommitIsKept) {
     WriteIni("[S]\r\nA=0\r\n");
     Write("S", "A", "1");
-    std::filesystem::remove(Ini());
-    MakeDirectory(Ini());
+    const std::string others = "[S]\r\nA=0\r\nLong=" + std::string(70 * 1024, 'x') + "\r\n";
+    WriteIni(others);
     EXPECT_EQ(Commit(), -1);
-    EXPECT_TRUE(std::filesystem::is_directory(Ini()));
+    EXPECT_EQ(ReadIni(), others);
     EXPECT_EQ(LastIniCommitFailure().path.Str(), Ini());
+    EXPECT_FALSE(PathExists(Bak()));
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
