@@ -1,6 +1,7 @@
 // VELMOR run end to end in a temporary directory: the command line, the work directory, the
 // former output file, the input patterns, the line rules of the sort and the merge, and what
 // standard output shows of all of it, byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
@@ -364,6 +366,32 @@ TEST_F(VelmorRun, AnInputWhoseSizeSaysNothingIsReadToItsEnd) {
     RunResult result = Run({"/proc/version", "OUT.TAG"});
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(Read("OUT.TAG"), version);
+}
+
+// A file that grows after its size was taken is read to its end: here it grows while the run
+// stands still right before its first read.
+TEST_F(VelmorRun, AnInputThatGrowsWhileItIsReadIsReadToItsEnd) {
+    Write("A.TAG", "first\r\n");
+    std::string grown;
+    for (int line = 100; line < 140; ++line) grown += "grown " + std::to_string(line) + "\r\n";
+    const std::string program = BuiltProgram("velmor");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (chdir(dir.path.c_str()) != 0 || null < 0 || dup2(null, 1) < 0) _exit(126);
+        setenv("QUILO_FAULT", "read:1:stop", 1);
+        execl(program.c_str(), program.c_str(), "A.TAG", "OUT.TAG", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    WriteFileBytes(dir / "A.TAG", "first\r\n" + grown);
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read("OUT.TAG"), "first\r\n" + grown);
 }
 
 // A run of velmor on a terminal of its own (a pseudo-terminal): all it wrote there.
