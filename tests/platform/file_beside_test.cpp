@@ -84,6 +84,29 @@ TEST(FileBesideTest, IsMadeUnderANameNoOneCanGuessAndGoesWithItsRecordUnlessComm
     EXPECT_EQ(ReadFileBytes(dir / "A.TAG"), "new\r\n");
 }
 
+// A record given another by assignment erases the file it held and takes the other's along;
+// given itself, it keeps its own.
+TEST(FileBesideTest, AnAssignedRecordErasesItsOwnFileAndTakesTheOtherAlong) {
+    TempDir dir;
+    WriteFileBytes(dir / "A.TAG", "old\r\n");
+    FileBeside held, other;
+    ASSERT_EQ(CreateFileBeside(dir / "A.TAG", held), kDosOk);
+    ASSERT_EQ(CreateFileBeside(dir / "A.TAG", other), kDosOk);
+    const std::string held_name = held.host_path;
+    const std::string other_name = other.host_path;
+    WriteThrough(other, "new\r\n");
+    held = std::move(other);
+    EXPECT_FALSE(PathExists(held_name));
+    EXPECT_EQ(held.host_path, other_name);
+    EXPECT_LT(other.file.handle, 0);
+    FileBeside& same = held;
+    held = std::move(same);
+    EXPECT_TRUE(PathExists(other_name));
+    ASSERT_EQ(CommitFileBeside(held), kDosOk);
+    EXPECT_EQ(ReadFileBytes(dir / "A.TAG"), "new\r\n");
+    EXPECT_TRUE(RunTemporaryFiles(dir.path).empty());
+}
+
 TEST(FileBesideTest, TextWrittenThroughItsOwnHandleLeavesTheFileOpenForTheCommit) {
     TempDir dir;
     FileBeside file;
