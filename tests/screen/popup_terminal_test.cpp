@@ -137,6 +137,21 @@ TEST_F(PopupTerminalTest, EscDelaySetsThePauseThatTellsAltFromEsc) {
     EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, ""));
 }
 
+// An ESCDELAY that is no count of milliseconds up to 10000 is not taken: ESC, then "x" half
+// a second later, is ESC alone, which closes the picker.
+TEST_F(PopupTerminalTest, AnEscDelayThatIsNoPauseUpTo10sLeavesTheShortOne) {
+    for (const char* delay : {"3000x", "-3000", "30000", "x"}) {
+        TmuxPane pane(80, 24, "xterm-256color", Command(std::string("ESCDELAY=") + delay));
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << delay << "\n" << pane.Text();
+        pane.Keys({"Escape"});
+        Pause(500);
+        pane.Keys({"x"});
+        EXPECT_TRUE(WaitForEnd()) << delay << ": ESC was not taken alone";
+        EXPECT_EQ(Message(), kOriginal) << delay;
+        std::remove((root / "status").c_str());
+    }
+}
+
 TEST_F(PopupTerminalTest, TheTerminalsOwnKeySequencesAreKeys) {
     // This terminal type sends Page Down as ESC [ G, which no common form names.
     WriteTaglines("QUILO.TAG", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10",
