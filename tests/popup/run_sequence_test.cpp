@@ -206,6 +206,25 @@ TEST_F(PopupTest, TheIniScreenShowsTheMailDirectoryInItsRealCase) {
     EXPECT_NE(ReadFileBytes(program + "QUILO.INI").find("\r\nTermailPath=" + termail + "\r\n"), std::string::npos);
 }
 
+// Each field of MSGINFO.SYS holds as many characters as the mail reader writes there, and the
+// message screen shows them all: a value one longer loses only its last character.
+TEST_F(PopupTest, TheMessageScreenShowsEachFieldToItsFullWidth) {
+    MessageInfoFields fields;
+    fields.sender = std::string(35, 's') + "X";
+    fields.receiver = std::string(35, 'r') + "X";
+    fields.time = "101500X";
+    fields.area = std::string(60, 'a') + "X";
+    fields.group = std::string(60, 'g') + "X";
+    WriteMessageInfo(fields);
+    RunResult result = Run("\n\n" + Key::kEsc, {"/D"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    for (const std::string& line :
+         {"MessagArea : " + std::string(60, 'a') + "\n", "Sender     : " + std::string(35, 's') + "\n",
+          "Reciever   : " + std::string(35, 'r') + "\n", std::string("TimeWritten: 101500\n"),
+          "Group      : " + std::string(60, 'g') + "\n"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
+}
+
 TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
     RunResult result = Run(Key::kEsc, {"D"});
     EXPECT_EQ(result.out, kBanner);
