@@ -358,6 +358,23 @@ TEST_F(VelmorRun, TheWorkDirectoryIsTheFirstFreeName) {
     }
 }
 
+// A match whose path would pass 255 characters is skipped with a line that names it whole,
+// and the run goes on with the other inputs.
+TEST_F(VelmorRun, AMatchWhosePathWouldBeTooLongIsSkippedAndNamed) {
+    const std::string directory(200, 'd');
+    const std::string path = directory + "/" + std::string(60, 'n') + ".TAG";
+    MakeDirectory(dir / directory);
+    Write(path, "long\r\n");
+    Write("A.TAG", "b\r\na\r\n");
+    RunResult result = Run({directory + "/*.TAG", "A.TAG", "OUT.TAG"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_NE(result.out.find("\u25A0 Skipping: " + path + " (its path would be longer than 255 characters)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(Read("OUT.TAG"), "a\r\nb\r\n");
+    EXPECT_EQ(Read(path), "long\r\n");
+}
+
 // A file whose size says nothing (the process file system gives 0) is read to its end.
 TEST_F(VelmorRun, AnInputWhoseSizeSaysNothingIsReadToItsEnd) {
     const std::string version = ReadFileBytes("/proc/version");
