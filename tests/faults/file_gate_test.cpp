@@ -128,6 +128,22 @@ TEST_F(FileGateTest, ADurableReplacementSyncsTheNewFileBeforeItTakesTheOldOnesPl
     }
 }
 
+// Where the file system has no links (a link across file systems fails the same way), the
+// backup is a copy of the whole file, one of many reads as well as one of none.
+TEST_F(FileGateTest, WithoutLinksTheBackupIsACopyOfTheWholeFile) {
+    std::string large;
+    for (int line = 0; line < 20000; ++line) large += "line " + std::to_string(line) + "\r\n";
+    for (const std::string& bytes : {std::string("data"), large, std::string()}) {
+        WriteFileBytes(dir / "x", bytes);
+        std::remove((dir / "y").c_str());
+        RunResult result = Probe({"backup", "x", "y"}, "link:1:17");
+        EXPECT_EQ(result.exit_code, 0) << bytes.size();
+        EXPECT_EQ(result.out, "backup=0\n") << bytes.size();
+        EXPECT_EQ(Bytes("y"), bytes) << bytes.size();
+        EXPECT_EQ(Bytes("x"), bytes) << bytes.size();
+    }
+}
+
 TEST_F(FileGateTest, AFullDiskTakesHalfTheWriteAndAFailedCloseKeepsTheData) {
     RunResult result = Probe({"create", "a", "0123456789"}, "write:1:101");
     EXPECT_EQ(result.out, "create=0 write=101 close=0\n");
