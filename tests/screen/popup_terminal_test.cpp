@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -86,6 +87,42 @@ TEST_F(PopupTerminalTest, InATerminalTooSmallForTheScreenKeysWaitUntilItIsShown)
     ASSERT_TRUE(WaitForEnd()) << pane.Text();
     EXPECT_EQ(Status(), "0\n");
     EXPECT_EQ(Message(), kOriginal + Appended({"Third tagline"}, ""));
+}
+
+// The nanoseconds a process has been running or ready to run: what it asked of the processors.
+long long BusyNanoseconds(pid_t pid) {
+    std::ifstream stats("/proc/" + std::to_string(pid) + "/schedstat");
+    long long running = -1;
+    long long ready = -1;
+    stats >> running >> ready;
+    return running < 0 || ready < 0 ? -1 : running + ready;
+}
+
+pid_t FirstChild(pid_t parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+// While the terminal is too small for the screen, the run waits for a change asleep: it is
+// neither running nor ready to run for most of the wait.
+TEST_F(PopupTerminalTest, WhileTheTerminalIsTooSmallTheRunWaitsAsleep) {
+    TmuxPane pane(60, 20, "xterm-256color", Command());
+    ASSERT_TRUE(pane.WaitForText("Please enlarge it")) << pane.Text();
+    const pid_t quilo = FirstChild(std::stoi(pane.Format("#{pane_pid}")));
+    ASSERT_GT(quilo, 0);
+    const long long before = BusyNanoseconds(quilo);
+    ASSERT_GE(before, 0) << "no scheduler figures for the run";
+    const auto start = std::chrono::steady_clock::now();
+    Pause(2000);
+    const long long busy = BusyNanoseconds(quilo) - before;
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(busy * 4, waited) << busy << " ns busy in " << waited << " ns";
+    pane.Keys({"C-c"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Message(), kOriginal);
 }
 
 TEST_F(PopupTerminalTest, ATerminalMadeTooSmallTakesNoKeysButCtrlCStillEndsTheRun) {
