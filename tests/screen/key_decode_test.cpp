@@ -86,6 +86,37 @@ TEST(KeyDecodeTest, EverySequenceGivesItsBiosKey) {
     }
 }
 
+// Each printable character comes with the scan code of its key on the US keyboard, with and
+// without Shift: the keys of each row, counted from the row's first key.
+TEST(KeyDecodeTest, EveryPrintableCharacterHasTheScanCodeOfItsKey) {
+    struct Row {
+        std::string plain;
+        std::string shifted;
+        std::uint8_t first_scan;
+    };
+    const Row rows[] = {
+        {"1234567890-=", "!@#$%^&*()_+", 0x02},
+        {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+        {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+        {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+        {" ", " ", 0x39},
+    };
+    int found = 0;
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        for (const Row& row : rows) {
+            std::size_t key = row.plain.find(static_cast<char>(c));
+            if (key == std::string::npos) key = row.shifted.find(static_cast<char>(c));
+            if (key == std::string::npos) continue;
+            const std::uint8_t scan = static_cast<std::uint8_t>(row.first_scan + key);
+            const std::string bytes(1, static_cast<char>(c));
+            EXPECT_EQ(Show(DecodeKeys(bytes)), Show({{static_cast<std::uint8_t>(c), scan}})) << bytes;
+            ++found;
+            break;
+        }
+    }
+    EXPECT_EQ(found, 0x7E - 0x20 + 1) << "a printable character on no key of the rows";
+}
+
 TEST(KeyDecodeTest, OnATerminalEscBeforeAKeyIsAltAndItsOwnSequencesAreKeys) {
     // A terminal whose Up is ESC A and whose Page Down is ESC [ G.
     const std::vector<TerminalKeySequence> own{{"A", 0x48}, {"[G", 0x51}};
