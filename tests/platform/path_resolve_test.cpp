@@ -54,6 +54,21 @@ TEST_F(PathResolveTest, EachComponentFindsItsEntryWithoutRegardToCase) {
     }
 }
 
+// Only a letter before a colon is a drive, which the host drops; any other character is the
+// start of a name, the characters next to A..Z and a..z among them.
+TEST_F(PathResolveTest, OnlyALetterAndAColonAreADrive) {
+    struct Case {
+        std::string dos_path;
+        std::string host_path;
+    };
+    const Case cases[] = {
+        {"C:\\TM\\TM.CFG", "/TM/TM.CFG"}, {"a:FILE", "FILE"}, {"Z:FILE", "FILE"}, {"z:FILE", "FILE"},
+        {"1:FILE", "1:FILE"},         {"@:FILE", "@:FILE"}, {"[:FILE", "[:FILE"}, {"`:FILE", "`:FILE"},
+        {"{:FILE", "{:FILE"},         {":FILE", ":FILE"},   {"C", "C"},           {"CC:FILE", "CC:FILE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HostPathForm(c.dos_path), c.host_path) << c.dos_path;
+}
+
 TEST_F(PathResolveTest, RelativePathsResolveInTheCurrentDirectory) {
     ScopedCurrentDirectory inside(dir.path);
     EXPECT_EQ(ResolvePath("termail\\areas\\FIDO.TAG"), "TerMail/Areas/Fido.Tag");
