@@ -18,8 +18,9 @@ struct ProbeInPane {
         chmod(probe.c_str(), 0755);
         return "cd " + directory.path + " && ./screen_probe " + mode + "; echo $? > status";
     }
+    // The shell has written the status line: the file alone may still be empty.
     bool Ended() const {
-        return WaitFor([&] { return PathExists(directory / "status"); });
+        return WaitFor([&] { return ReadFileBytes(directory / "status").find('\n') != std::string::npos; });
     }
 };
 
