@@ -61,6 +61,19 @@ TEST_F(PopupTest, TheIdentityComesFromTheGroupsSecondWordAndTheZonesFromTheAddre
         << Message();
 }
 
+// A zone of five digits is looked up whole, not by its first four.
+TEST_F(PopupTest, AZoneOfFiveDigitsIsLookedUpWhole) {
+    WriteTaglines("QUILO.TAG", {"{YOURZONE} to {ZONE}"});
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE"},
+             {{"[Zones]", "12345=Near", "1234=Cut", "32767=Far", "3276=Cut"}});
+    MessageInfoFields fields;
+    fields.sender_address = "12345:280/1";
+    fields.receiver_address = "32767:100/2";
+    WriteMessageInfo(fields);
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
+    EXPECT_NE(Message().find(".!. Near to Far\r\n"), std::string::npos) << Message();
+}
+
 TEST_F(PopupTest, LearnModeRemembersTheFileShownForTheArea) {
     WriteTaglines("FUN.TAG", {"fun"});
     WriteIni({"AddToTearline=tear", "LearnMode=TRUE"}, {{"[Group]", "FIDONET=FUN.TAG"}});
