@@ -262,6 +262,21 @@ TEST(SetupBadInput, DeviceOrFifoWhereAFileBelongs) {
     }
 }
 
+// A standard input that cannot be read (a directory) ends the questions at once, as the end
+// of key input does, and is never read again and again.
+TEST(SetupBadInput, AStandardInputThatCannotBeReadEndsTheQuestions) {
+    TempDir dir;
+    CopyPrograms(dir.path + "/", {"setup"});
+    ProgramRun run;
+    run.cwd = dir.path;
+    run.args = {"-c", "exec ./setup < /"};
+    run.timeout_seconds = 20;
+    RunResult result = RunProgram("/bin/sh", run);
+    ASSERT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_NE(result.err.find("\u25A0 Error: end of key input"), std::string::npos) << result.err;
+}
+
 TEST(SetupBadInput, DirectoryWhereAFileBelongs) {
     // TM.CFG: the update names it; the questions ask for the directory again.
     {
