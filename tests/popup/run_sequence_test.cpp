@@ -225,6 +225,31 @@ TEST_F(PopupTest, TheMessageScreenShowsEachFieldToItsFullWidth) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
 }
 
+// The settings screen holds each setting the run took from QUILO.INI on its line, in order.
+TEST_F(PopupTest, TheSettingsScreenShowsEachSettingOnItsLine) {
+    WriteIni({"AddToTearline=tear {SUBJECT}", "Marker=>>>", "TagWrap=70", "Tearline=FALSE", "Def=DEF.TAG"},
+             {{"[User_1]", "Name=Jan de Vries", "Address=2:280/1", "Email=jan@example.org"},
+              {"[Zones]", "2=Europe", "1=Usa"}});
+    MessageInfoFields fields;
+    fields.receiver_address = "1:100/2";
+    WriteMessageInfo(fields);
+    RunResult result = Run("\n\n" + Key::kEsc, {"/D"});
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+    const std::string screen = "\xE2\x96\xA0 Ini settings: \n"
+                               "TerMailPath   :" + termail + "\n"
+                               "ProgramPath   :" + program + "\n"
+                               "Rev           :23\nRevBar        :7\nRevHigh       :27\n"
+                               "Marker        :>>>\n"
+                               "Tagfile       :" + program + "QUILO.TAG\n"
+                               "MaxTags       :2000\nDef           :DEF.TAG\n"
+                               "AddToTearLine :tear {SUBJECT}\nTearLine      :FALSE\nTagWrap       :70\n"
+                               "Name          :Jan de Vries\nAddress       :2:280/1\n"
+                               "Email         :jan@example.org\nRandomFile    :\n"
+                               "ToZone        :Usa\nFromZone      :Europe\nTerMail Changed:FALSE\n"
+                               "Press enter to continue...";
+    EXPECT_NE(result.out.find(screen), std::string::npos) << result.out;
+}
+
 TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
     RunResult result = Run(Key::kEsc, {"D"});
     EXPECT_EQ(result.out, kBanner);
