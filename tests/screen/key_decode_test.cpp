@@ -142,4 +142,19 @@ TEST(KeyDecodeTest, OnATerminalEscBeforeAKeyIsAltAndItsOwnSequencesAreKeys) {
     }
 }
 
+// A terminal's own sequence beyond the common forms takes its bytes for as long as they still
+// begin one: ESC b c is one key here, not Alt-b and then c.
+TEST(KeyDecodeTest, ATerminalsOwnSequenceOfSeveralBytesIsOneKey) {
+    const std::vector<TerminalKeySequence> own{{"bc", 0x3B}, {"xyz", 0x3C}};
+    const KeyDecoding terminal{true, &own};
+    const Case cases[] = {
+        {"\x1b" "bc", {{0, 0x3B}}},
+        {"\x1bxyz", {{0, 0x3C}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyPress> keys = DecodeKeys(c.bytes, &terminal);
+        EXPECT_EQ(Show(keys), Show(c.keys)) << Printable(c.bytes);
+    }
+}
+
 }  // namespace
