@@ -14,12 +14,11 @@ const char* g_program_name = "quilo";
 
 void SetProgramName(const char* name) { g_program_name = name; }
 
-const char* ProgramName() { return g_program_name; }
-
 void ErrorLine(std::string_view what, std::string_view why) {
     if (!ConsoleAtLineStart()) ConsoleWriteLine("");
     ConsoleFlush();
-    // The names are the user's own bytes, not console text.
+    // Written as it stands, not as console text in code page 437: the names in it are the
+    // user's own bytes.
     std::string line = g_program_name;
     line += ": ";
     line += what;

@@ -6,7 +6,6 @@
 
 // The name the lines begin with; ReadCommandLine sets it from the program's form.
 void SetProgramName(const char* name);
-const char* ProgramName();
 
 // Ends an unfinished line of standard output first, so that the line stands on its own
 // where both go to one terminal.
