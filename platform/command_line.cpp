@@ -20,12 +20,7 @@ bool IsOption(std::string_view argument) { return argument.size() > 1 && argumen
 
 }  // namespace
 
-const char* VersionLine(const char* name) {
-    // One line for the run: the programs ask for it once, just before they end.
-    static std::string line;
-    line = std::string(name) + " (quilo) " + QUILO_VERSION;
-    return line.c_str();
-}
+std::string VersionLine(const char* name) { return std::string(name) + " (quilo) " + QUILO_VERSION; }
 
 void ReadCommandLine(int argc, char** argv, const CommandLineForm& form) {
     SetProgramName(form.name);

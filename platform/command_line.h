@@ -4,6 +4,7 @@
 // code 2.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 enum class OperandForm {
@@ -25,7 +26,7 @@ struct CommandLineForm {
 };
 
 // "NAME (quilo) VERSION", the --version line of every program.
-const char* VersionLine(const char* name);
+std::string VersionLine(const char* name);
 
 // Answers -h, --help and --version (exit code 0) and refuses an unknown option (exit code 2);
 // otherwise gives the arguments to the host (SetProgramArguments), without the "--" that
