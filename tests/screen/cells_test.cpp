@@ -14,6 +14,21 @@ TEST_F(CellsTest, WriteAtGoesOnAtTheStartOfTheNextRowAndDropsTheBlinkBit) {
     EXPECT_EQ(ScreenCell(3, 4).character, ' ');
 }
 
+// Setting the video mode blanks every cell of the screen, the last column and row among them,
+// in light grey on black, and puts the cursor at the top left.
+TEST_F(CellsTest, SettingTheVideoModeBlanksEveryCell) {
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) SetScreenCell(column, row, VideoCell{'#', 0x4E});
+    BiosSetCursorPosition(10, 12);
+    BiosSetVideoMode(3);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(RowText(1, row, 80), std::string(80, ' ')) << row;
+        EXPECT_EQ(RowAttributes(1, row, 80), std::string(80, '\x07')) << row;
+    }
+    EXPECT_EQ(Bios.cursor_column, 0);
+    EXPECT_EQ(Bios.cursor_row, 0);
+}
+
 TEST_F(CellsTest, WriteAtOfAnEmptyTextWritesNothingAndLeavesTheCursor) {
     BiosSetCursorPosition(5, 6);
     WriteAt("", 10, 10, 0x1F);
