@@ -46,6 +46,21 @@ TEST_F(VelmorFault, AnOutputFileThatCannotBeCreatedLeavesEveryRun) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TAG", "OUT.TAG", kWorkDir}));
 }
 
+// Through a link the work directory lies beside the file the link names: the runs that stay
+// when that file cannot be made anew are found there, and nothing is left beside the link.
+TEST_F(VelmorFault, ThroughALinkTheRunsStayBesideTheFileItNames) {
+    MakeDirectory(dir / "real");
+    Write("real/OUT.TAG", "former\r\n");
+    chmod((dir / "real/OUT.TAG").c_str(), 0444);
+    ASSERT_EQ(symlink("real/OUT.TAG", (dir / "LINK.TAG").c_str()), 0);
+    Write("A.TAG", "b\r\na\r\n");
+    RunResult result = Run({"A.TAG", "LINK.TAG"});
+    EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
+    EXPECT_EQ(ReadFileBytes(dir / ("real/" + kWorkDir + "/002")), "a\r\nb\r\n") << result.out;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TAG", "LINK.TAG", "real"}));
+    EXPECT_EQ(Read("real/OUT.TAG"), "former\r\n");
+}
+
 // A read that fails is reported as such; the runs written before stay, and the output file
 // is where it was.
 TEST_F(VelmorFault, AFailedReadOfAnInputStopsAndKeepsTheRuns) {
