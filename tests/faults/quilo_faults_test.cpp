@@ -250,4 +250,35 @@ TEST(QuiloCrashes, AKillAtAnyMomentLosesNothing) {
                   });
 }
 
+// A read that fails is an error, never the end of the file: over a message that ends with an
+// origin line (left alone by a clean run), a failed read of MSGINFO.SYS taken as its end
+// would report a file of the wrong format and end as a success, and one of the message scan
+// would miss the origin line and append a tagline. Every failed read either changes nothing
+// the clean run did not, without a word, or ends the run with a report and every file as it
+// was.
+TEST(QuiloFaults, AFailedReadOfTheMessageFilesIsReportedAndChangesNothing) {
+    QuiloCase c = QuiloCases()[0];
+    c.extra = {{kMessage, CrLfLines({"Hello {FIRSTNAME},", "", "Jan", " * Origin: The Point (2:280/1234)"})}};
+    const Scenario scenario = QuiloScenario(c);
+    const Tree before = FilesBefore(scenario);
+    const RunRecord clean = RunScenario(scenario, "", -1, true);
+    ASSERT_EQ(clean.outcome.exit_code, 0);
+    ASSERT_EQ(Get(clean.after, kMessage), Get(before, kMessage));
+    const long reads = clean.counts.at("read");
+    ASSERT_GT(reads, 2);
+    for (long n = 1; n <= reads; ++n) {
+        const std::string fault = "read:" + std::to_string(n) + ":100";
+        const RunRecord run = RunScenario(scenario, fault);
+        // (A failed read of the settings commit's comparison only costs a backup of the same
+        // text: QUILO.BAK is not looked at.)
+        const Tree& expected = run.outcome.exit_code == 0 ? clean.after : before;
+        if (run.outcome.exit_code == 0)
+            EXPECT_EQ(run.outcome.err, "") << fault;
+        else
+            EXPECT_TRUE(NamesFailure(run.outcome.err)) << fault << ": " << run.outcome.err;
+        for (const std::string& path : {kMessage, kIni, kHistory, std::string("tm/MSGINFO.SYS")})
+            EXPECT_EQ(Get(run.after, path), Get(expected, path)) << fault << ": " << path;
+    }
+}
+
 }  // namespace
