@@ -11,6 +11,7 @@
 //   sync PATH          open, sync, close                 -> "sync=R"
 //   syncdir PATH       the directory of PATH             -> "syncdir=R"
 //   reserve PATH N     open for writing, room for N bytes, close -> "reserve=R"
+//   at PATH N TEXT     open for writing, TEXT written at position N, close -> "at=R"
 //   durable PATH TEXT  TEXT written beside PATH, put in its place durably -> "durable=R"
 //   env                the switch as a child would see it -> "fault=[...] count=[...]"
 #include <cstdio>
@@ -91,6 +92,16 @@ int main(int argc, char** argv) {
             if (open == kDosOk) DosClose(file);
             Say(Result("reserve", reserve));
             i += 3;
+        } else if (action == "at") {
+            DosFile file;
+            std::string text = operand(3);
+            int open = DosOpen(operand(1), FileMode::kWrite, file);
+            int write = open == kDosOk ? DosWriteAt(file, std::strtoll(operand(2).c_str(), nullptr, 10), text.data(),
+                                                    text.size())
+                                       : -1;
+            if (open == kDosOk) DosClose(file);
+            Say(Result("at", write));
+            i += 4;
         } else if (action == "durable") {
             FileBeside file;
             std::string text = operand(2);

@@ -159,6 +159,29 @@ TEST_F(FileGateTest, AFullDiskTakesHalfTheWriteAndAFailedCloseKeepsTheData) {
     EXPECT_EQ(Bytes("c"), "next");
 }
 
+// A write at a position fails as the sequential one does: a full disk takes the first half
+// in its place, any other host error (reported as a failed write all the same) writes nothing.
+TEST_F(FileGateTest, AWriteAtAPositionFailsAsTheSequentialOneDoes) {
+    struct Case {
+        std::string fault;
+        std::string out;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"", "at=0\n", "ab0123456789mnop"},
+        {"write:1:101", "at=101\n", "ab01234hijklmnop"},
+        {"write:1:100", "at=101\n", "abcdefghijklmnop"},
+        {"write:1:5", "at=101\n", "abcdefghijklmnop"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "p", "abcdefghijklmnop");
+        RunResult result = Probe({"at", "p", "2", "0123456789"}, c.fault);
+        EXPECT_EQ(result.exit_code, 0) << c.fault;
+        EXPECT_EQ(result.out, c.out) << c.fault;
+        EXPECT_EQ(Bytes("p"), c.bytes) << c.fault;
+    }
+}
+
 TEST_F(FileGateTest, KillEndsTheProgramRightBeforeTheCall) {
     RunResult result = Probe({"create", "a", "1", "create", "b", "2", "rename", "a", "c"}, "write:2:kill");
     EXPECT_EQ(result.exit_code, 128 + 9);
