@@ -268,6 +268,30 @@ TEST(ReplaceTest, ReplacementHoldingTheSearchTextEnds) {
     }
 }
 
+// At the limit of 255 characters: a replacement that fills the text drops what followed the
+// occurrence, and one shorter than the occurrence leaves the text shorter. The marks of the
+// inserted characters follow the text exactly and never reach past its end or the limit
+// (the sanitizer build sees a step beyond either).
+TEST(ReplaceTest, AtTheLimitTheTextIsCutAndNothingBeyondItIsTouched) {
+    const std::string full(255, 'r');
+    struct Case {
+        std::string text, search, replacement, expected;
+        bool cut;
+    } cases[] = {
+        {"ab", "a", full, full, true},
+        {"abc", "b", full, "a" + full.substr(1), true},
+        {"x" + std::string(253, 'y') + "z", "x", "xx", "xx" + std::string(253, 'y'), true},
+        {std::string(255, 'q'), std::string(255, 'q'), "", "", false},
+        {"a" + std::string(250, 'q') + "b", std::string(250, 'q'), "Q", "aQb", false},
+    };
+    for (const Case& c : cases) {
+        bool cut = false;
+        EXPECT_EQ(ReplaceAll(Text(c.text), Text(c.search), Text(c.replacement), &cut).Str(), c.expected)
+            << "text [" << c.text << "] search [" << c.search << "]";
+        EXPECT_EQ(cut, c.cut) << "text [" << c.text << "] search [" << c.search << "]";
+    }
+}
+
 TEST(SplitTest, SplitAtTakesThePartBeforeTheDelimiter) {
     struct Case {
         std::string delimiter, input, part, rest;
