@@ -20,20 +20,27 @@ std::string Tmux(const std::string& socket, std::vector<std::string> args) {
     return RunProgram("/usr/bin/tmux", run).out;
 }
 
-bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 100; ++i) {
+// Polls condition every 100 ms until it holds or the seconds have passed on the clock.
+bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
         if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+}
+
+// The shell's line "status" with the run's exit status, written whole: the test never sees
+// the file the shell has created but not yet written to.
+std::string StatusLine(const std::string& directory) {
+    return "echo $? > " + directory + "/status.new && mv " + directory + "/status.new " + directory + "/status";
 }
 
 TEST_F(PopupTest, InARealTerminalThePickerShowsAndDownEnterAppendTheSecondTagline) {
     if (!PathExists("/usr/bin/tmux")) GTEST_SKIP() << "tmux is not installed";
     WriteIni({"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE"});
     std::string socket = "quilo-test-" + std::to_string(getpid());
-    std::string command = "cd " + root.path + " && " + program + "quilo; echo $? > " +
-                          root.path + "/status";
+    std::string command = "cd " + root.path + " && " + program + "quilo; " + StatusLine(root.path);
     Tmux(socket, {"new-session", "-d", "-x", "80", "-y", "25", "-s", "popup", command});
     auto screen = [&] { return Tmux(socket, {"capture-pane", "-p", "-t", "popup"}); };
 
@@ -69,18 +76,20 @@ TEST_F(PopupTest, InARealTerminalAWaitForAnotherRunIsOnTheScreen) {
     const int holder = open(lock_file.c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     std::string socket = "quilo-test-" + std::to_string(getpid());
-    std::string command = "cd " + root.path + " && QUILO_LOCK_WAIT=4 " + program + "quilo; echo $? > " + root.path +
-                          "/status; sleep 60";
+    // The run waits longer than the test may take to see it waiting, loaded machine or not.
+    const int told_within = 20;
+    std::string command = "cd " + root.path + " && QUILO_LOCK_WAIT=" + std::to_string(told_within + 10) + " " +
+                          program + "quilo; " + StatusLine(root.path) + "; sleep 120";
     Tmux(socket, {"new-session", "-d", "-x", "80", "-y", "25", "-s", "popup", command});
     auto screen = [&] { return Tmux(socket, {"capture-pane", "-p", "-t", "popup"}); };
     EXPECT_TRUE(WaitFor([&] { return screen().find("0001-0003") != std::string::npos; })) << screen();
     Tmux(socket, {"send-keys", "-t", "popup", "Enter"});
-    const bool told = WaitFor([&] {
-        return screen().find("\xE2\x96\xA0 Waiting for another run on " + message) != std::string::npos;
-    });
+    const bool told = WaitFor(
+        [&] { return screen().find("\xE2\x96\xA0 Waiting for another run on " + message) != std::string::npos; },
+        told_within);
     EXPECT_TRUE(told) << screen();
     EXPECT_FALSE(PathExists(root.path + "/status"));
-    const bool ended = WaitFor([&] { return PathExists(root.path + "/status"); });
+    const bool ended = WaitFor([&] { return PathExists(root.path + "/status"); }, told_within + 60);
     const std::string picture = screen();
     Tmux(socket, {"kill-server"});
     close(holder);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -59,9 +60,10 @@ TEST_F(PopupTerminalTest, ThePickerWorksInEveryCommonSizeAndTerminalType) {
         unlink((root / "status").c_str());
         TmuxPane pane(c.columns, c.rows, c.term, Command());
         ASSERT_TRUE(pane.WaitForText("0001-0003")) << what << "\n" << pane.Text();
+        // The counter may reach the terminal before the rest of the same picture.
+        const std::string keys_line = "Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter";
+        EXPECT_TRUE(pane.WaitForText(keys_line)) << what << "\n" << pane.Text();
         std::string picture = pane.Text();
-        EXPECT_NE(picture.find("Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter"), std::string::npos)
-            << what << "\n" << picture;
         EXPECT_EQ(picture.find("enlarge"), std::string::npos) << what << "\n" << picture;
         pane.Keys({"Down"});
         EXPECT_TRUE(pane.WaitForText("0002-0003")) << what << "\n" << pane.Text();
@@ -89,13 +91,13 @@ TEST_F(PopupTerminalTest, InATerminalTooSmallForTheScreenKeysWaitUntilItIsShown)
     EXPECT_EQ(Message(), kOriginal + Appended({"Third tagline"}, ""));
 }
 
-// The nanoseconds a process has been running or ready to run: what it asked of the processors.
-long long BusyNanoseconds(pid_t pid) {
-    std::ifstream stats("/proc/" + std::to_string(pid) + "/schedstat");
-    long long running = -1;
-    long long ready = -1;
-    stats >> running >> ready;
-    return running < 0 || ready < 0 ? -1 : running + ready;
+// The process's state as /proc shows it: 'R' running or ready to run, 'S' asleep in a wait.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
 }
 
 pid_t FirstChild(pid_t parent) {
@@ -105,21 +107,24 @@ pid_t FirstChild(pid_t parent) {
     return child;
 }
 
-// While the terminal is too small for the screen, the run waits for a change asleep: it is
-// neither running nor ready to run for most of the wait.
+// While the terminal is too small for the screen, the run waits for a change asleep: looked
+// at again and again, it is found asleep most of the time. A run that spins is found running
+// or ready to run at nearly every look, loaded machine or not; one that sleeps may now and
+// then be caught just woken.
 TEST_F(PopupTerminalTest, WhileTheTerminalIsTooSmallTheRunWaitsAsleep) {
     TmuxPane pane(60, 20, "xterm-256color", Command());
     ASSERT_TRUE(pane.WaitForText("Please enlarge it")) << pane.Text();
     const pid_t quilo = FirstChild(std::stoi(pane.Format("#{pane_pid}")));
     ASSERT_GT(quilo, 0);
-    const long long before = BusyNanoseconds(quilo);
-    ASSERT_GE(before, 0) << "no scheduler figures for the run";
-    const auto start = std::chrono::steady_clock::now();
-    Pause(2000);
-    const long long busy = BusyNanoseconds(quilo) - before;
-    const long long waited =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(busy * 4, waited) << busy << " ns busy in " << waited << " ns";
+    const int looks = 40;
+    std::string states;
+    for (int look = 0; look < looks; ++look) {
+        states += ProcessState(quilo);
+        Pause(37);
+    }
+    EXPECT_EQ(states.find('?'), std::string::npos) << "the run is gone: " << states;
+    const auto asleep = std::count(states.begin(), states.end(), 'S');
+    EXPECT_GT(asleep * 2, looks) << "states seen: " << states;
     pane.Keys({"C-c"});
     ASSERT_TRUE(WaitForEnd()) << pane.Text();
     EXPECT_EQ(Message(), kOriginal);

@@ -31,40 +31,50 @@ struct Expected {
     const char* what;
 };
 
+const Expected kWindowCells[] = {
+    {10, 5, "\xE2\x94\x8C", 11, 4, "top-left corner, yellow on blue"},
+    {11, 5, "\xE2\x94\x80", 11, 4, "top line"},
+    {50, 5, "\xE2\x94\x90", 11, 4, "top-right corner"},
+    {10, 12, "\xE2\x94\x94", 11, 4, "bottom-left corner"},
+    {50, 12, "\xE2\x94\x98", 11, 4, "bottom-right corner"},
+    {10, 8, "\xE2\x94\x82", 11, 4, "left side"},
+    {26, 5, "\xE2\x94\xA4", 11, 4, "caption's left bracket in the frame's colour"},
+    {27, 5, "H", 15, 4, "caption in white"},
+    {30, 5, "p", 15, 4, "caption's last letter"},
+    {31, 5, "\xE2\x94\x9C", 11, 4, "caption's right bracket"},
+    {11, 6, "F", 11, 4, "a line of the window"},
+    {11, 7, "S", 0, 7, "the bar: black on light grey"},
+    {49, 7, " ", 0, 7, "the bar's last cell"},
+    {50, 7, "\xE2\x94\x82", 11, 4, "the side right of the bar keeps its colour"},
+    {12, 13, ".", 8, 0, "the shadow's row starts two columns right of the window"},
+    {51, 13, ".", 8, 0, "the shadow's corner"},
+    {51, 6, ".", 8, 0, "the shadow's column starts on the window's second row"},
+    {11, 13, ".", 0, 6, "left of the shadow: the screen behind, black on cyan"},
+    {51, 5, ".", 0, 6, "right of the top row: no shadow"},
+};
+
+bool Holds(const Pane& pane, const Expected& cell) {
+    if (pane.size() < 25u || pane[cell.row - 1].size() < static_cast<std::size_t>(cell.column)) return false;
+    const PaneCell& shown = pane[cell.row - 1][cell.column - 1];
+    return shown.glyph == cell.glyph && Foreground(shown) == cell.foreground && shown.background == cell.background;
+}
+
 TEST(TerminalTest, AFramedWindowShowsItsBoxCharactersAndColoursAndAKeyEndsIt) {
     if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-    TempDir directory;
-    std::string probe = directory / "screen_probe";
-    WriteFileBytes(probe, ReadFileBytes(BuiltProgram("screen_probe")));
-    chmod(probe.c_str(), 0755);
-    TmuxPane tmux(80, 25, "", "cd " + directory.path + " && ./screen_probe window > out; echo $? > status");
+    ProbeInPane probe;
+    std::string command = probe.Command("window > out");
+    TmuxPane tmux(80, 25, "", command);
 
-    ASSERT_TRUE(tmux.WaitForText("Help")) << tmux.Text();
+    // The terminal may show the caption before the rest of the same picture has reached it.
+    WaitFor([&] {
+        const Pane pane = tmux.Cells();
+        for (const Expected& cell : kWindowCells)
+            if (!Holds(pane, cell)) return false;
+        return tmux.Format("#{cursor_flag}") == "0";
+    });
     Pane pane = tmux.Cells();
     ASSERT_GE(pane.size(), 25u) << tmux.Text();
-
-    const Expected cells[] = {
-        {10, 5, "\xE2\x94\x8C", 11, 4, "top-left corner, yellow on blue"},
-        {11, 5, "\xE2\x94\x80", 11, 4, "top line"},
-        {50, 5, "\xE2\x94\x90", 11, 4, "top-right corner"},
-        {10, 12, "\xE2\x94\x94", 11, 4, "bottom-left corner"},
-        {50, 12, "\xE2\x94\x98", 11, 4, "bottom-right corner"},
-        {10, 8, "\xE2\x94\x82", 11, 4, "left side"},
-        {26, 5, "\xE2\x94\xA4", 11, 4, "caption's left bracket in the frame's colour"},
-        {27, 5, "H", 15, 4, "caption in white"},
-        {30, 5, "p", 15, 4, "caption's last letter"},
-        {31, 5, "\xE2\x94\x9C", 11, 4, "caption's right bracket"},
-        {11, 6, "F", 11, 4, "a line of the window"},
-        {11, 7, "S", 0, 7, "the bar: black on light grey"},
-        {49, 7, " ", 0, 7, "the bar's last cell"},
-        {50, 7, "\xE2\x94\x82", 11, 4, "the side right of the bar keeps its colour"},
-        {12, 13, ".", 8, 0, "the shadow's row starts two columns right of the window"},
-        {51, 13, ".", 8, 0, "the shadow's corner"},
-        {51, 6, ".", 8, 0, "the shadow's column starts on the window's second row"},
-        {11, 13, ".", 0, 6, "left of the shadow: the screen behind, black on cyan"},
-        {51, 5, ".", 0, 6, "right of the top row: no shadow"},
-    };
-    for (const Expected& cell : cells) {
+    for (const Expected& cell : kWindowCells) {
         ASSERT_LE(static_cast<std::size_t>(cell.column), pane[cell.row - 1].size()) << cell.what;
         const PaneCell& shown = pane[cell.row - 1][cell.column - 1];
         EXPECT_EQ(shown.glyph, cell.glyph) << cell.what;
@@ -74,9 +84,9 @@ TEST(TerminalTest, AFramedWindowShowsItsBoxCharactersAndColoursAndAKeyEndsIt) {
     EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0") << "the hidden cursor shows";
 
     tmux.Keys({"x"});
-    ASSERT_TRUE(WaitFor([&] { return PathExists(directory / "status"); }));
-    EXPECT_EQ(ReadFileBytes(directory / "status"), "0\n");
-    EXPECT_EQ(ReadFileBytes(directory / "out"), "78/2D\nend hook ran\n");
+    ASSERT_TRUE(probe.Ended());
+    EXPECT_EQ(ReadFileBytes(probe.directory / "status"), "0\n");
+    EXPECT_EQ(ReadFileBytes(probe.directory / "out"), "78/2D\nend hook ran\n");
     EXPECT_EQ(tmux.Format("#{alternate_on}"), "0")
         << "the terminal is given back";
 }

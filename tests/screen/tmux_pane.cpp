@@ -79,11 +79,12 @@ int Foreground(const PaneCell& cell) {
 }
 
 bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
         if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
 }
 
 bool TmuxInstalled() { return PathExists(kTmux); }

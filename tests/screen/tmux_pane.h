@@ -21,7 +21,8 @@ Pane ParseCapture(const std::string& text);
 // The cell's foreground as 0..15, with bold standing for the bright half on 8 colours.
 int Foreground(const PaneCell& cell);
 
-// Polls condition every 100 ms for up to 10 s.
+// Polls condition every 100 ms until it holds or 30 s have passed on the clock: a loaded
+// machine may take long to start a program and draw it, and a capture may itself be slow.
 bool WaitFor(const std::function<bool()>& condition);
 
 bool TmuxInstalled();
