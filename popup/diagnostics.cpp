@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "popup/console_wait.h"
 #include "popup/run_state.h"
+#include "settings/setting_field.h"
 #include "settings/settings.h"
 #include "util/strings.h"
 
@@ -11,7 +12,34 @@ namespace {
 // Joined whole: a path of 255 characters behind its label shows to its end.
 void Line(const char* label, const Text& value) { ConsoleWriteLine(label + value.Str()); }
 
-Text Flag(bool value) { return value ? "TRUE" : "FALSE"; }
+struct ListedSetting {
+    const char* label;
+    SettingField field;
+};
+
+// The settings listing's lines in screen order; the derived and the message's values among
+// the stored ones.
+constexpr ListedSetting kListedSettings[] = {
+    {"TerMailPath   :", TextField(&SettingsRecord::TermailPath)},
+    {"ProgramPath   :", TextField(&SettingsRecord::ProgramPath)},
+    {"Rev           :", IntegerField(&SettingsRecord::Rev)},
+    {"RevBar        :", IntegerField(&SettingsRecord::RevBar)},
+    {"RevHigh       :", IntegerField(&SettingsRecord::RevHigh)},
+    {"Marker        :", MarkerField(&SettingsRecord::Marker)},
+    {"Tagfile       :", TextField(&SettingsRecord::TagFile)},
+    {"MaxTags       :", IntegerField(&SettingsRecord::MaxTagLines)},
+    {"Def           :", TextField(&SettingsRecord::Def)},
+    {"AddToTearLine :", TextField(&SettingsRecord::AddToTearline)},
+    {"TearLine      :", FlagField(&SettingsRecord::Tearline)},
+    {"TagWrap       :", IntegerField(&SettingsRecord::TagWrap)},
+    {"Name          :", TextField(&SettingsRecord::Name)},
+    {"Address       :", TextField(&SettingsRecord::Address)},
+    {"Email         :", TextField(&SettingsRecord::Email)},
+    {"RandomFile    :", TextField(&SettingsRecord::RandomFile)},
+    {"ToZone        :", TextField(&SettingsRecord::ToZone)},
+    {"FromZone      :", TextField(&SettingsRecord::FromZone)},
+    {"TerMail Changed:", FlagField(&SettingsRecord::TermailChanged)},
+};
 
 }  // namespace
 
@@ -33,25 +61,7 @@ void ShowMessageSettings() {
 void ShowIniSettings() {
     ConsoleClearScreen();
     ConsoleWriteLine("\xFE Ini settings: ");
-    Line("TerMailPath   :", Settings.TermailPath);
-    Line("ProgramPath   :", Text(Settings.ProgramPath));
-    Line("Rev           :", IntToStr(Settings.Rev));
-    Line("RevBar        :", IntToStr(Settings.RevBar));
-    Line("RevHigh       :", IntToStr(Settings.RevHigh));
-    Line("Marker        :", Text(Settings.Marker));
-    Line("Tagfile       :", Settings.TagFile);
-    Line("MaxTags       :", IntToStr(Settings.MaxTagLines));
-    Line("Def           :", Settings.Def);
-    Line("AddToTearLine :", Settings.AddToTearline);
-    Line("TearLine      :", Flag(Settings.Tearline));
-    Line("TagWrap       :", IntToStr(Settings.TagWrap));
-    Line("Name          :", Settings.Name);
-    Line("Address       :", Settings.Address);
-    Line("Email         :", Settings.Email);
-    Line("RandomFile    :", Settings.RandomFile);
-    Line("ToZone        :", Settings.ToZone);
-    Line("FromZone      :", Settings.FromZone);
-    Line("TerMail Changed:", Flag(Settings.TermailChanged));
+    for (const ListedSetting& listed : kListedSettings) Line(listed.label, FieldText(Settings, listed.field));
     ConsoleWrite("Press enter to continue...");
     WaitForEnter();
 }

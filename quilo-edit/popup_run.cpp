@@ -12,6 +12,7 @@
 #include "platform/replace_file.h"
 #include "platform/untyped_file.h"
 #include "settings/ini_store.h"
+#include "settings/settings.h"
 #include "util/strings.h"
 #include "util/version.h"
 
@@ -142,9 +143,9 @@ PopupSettings ReadPopupSettings(const std::string& program) {
     const Text settings_file(program + "QUILO");
     PopupSettings settings;
     Text value;
-    ReadIniString(settings_file, "Settings", "Marker", value, ".!.");
+    ReadIniString(settings_file, "Settings", "Marker", value, kDefaultMarker);
     settings.form.marker = Copy(value, 1, 3).Str();
-    ReadIniString(settings_file, "Settings", "DefTearLine", value, "___");
+    ReadIniString(settings_file, "Settings", "DefTearLine", value, kDefaultDefTearLine);
     settings.form.tearline_start = value.Str() + " " + kVersionText;
     ReadIniString(settings_file, "Settings", "MailTearline", value, "FALSE");
     settings.mail_tearline = UpperCase(Trim(value)) == "TRUE";

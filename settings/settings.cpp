@@ -4,10 +4,11 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "settings/ini_store.h"
+#include "settings/setting_field.h"
+#include "settings/stored_settings.h"
 #include "util/calendar.h"
 #include "util/paths.h"
 #include "util/strings.h"
-#include "util/version.h"
 
 SettingsRecord Settings;
 Text (*SettingsProgramDirectory)() = ProgramDirectory;
@@ -16,37 +17,48 @@ namespace {
 
 constexpr const char* kSection = "Settings";
 constexpr const char* kSpecialDays = "SpecialDays";
-// The tearline's own words on an ordinary day; the macros are filled in when it is written.
-constexpr const char* kDefaultAddToTearline = "Have a nice {DAY}, {FIRSTNAME}!";
-
-std::int32_t ReadInteger(const char* key, std::int32_t default_value) {
-    std::int32_t value = 0;
-    ReadIniInteger(Settings.SettingsFile, kSection, key, value, default_value);
-    return value;
-}
-
-Text ReadText(const char* key, const char* default_value) {
-    Text value;
-    ReadIniString(Settings.SettingsFile, kSection, key, value, default_value);
-    return value;
-}
 
 // TRUE in any case and with blanks around it; every other text is false.
-bool ReadFlag(const char* key) { return UpperCase(Trim(ReadText(key, "TRUE"))) == "TRUE"; }
+bool IsTrue(const Text& value) { return UpperCase(Trim(value)) == "TRUE"; }
 
-void WriteInteger(const char* key, std::int32_t value) {
-    WriteIniInteger(Settings.SettingsFile, kSection, key, value);
+void ReadSetting(const StoredSetting& setting) {
+    const SettingField& field = setting.field;
+    if (field.kind == FieldKind::kInteger) {
+        ReadIniInteger(Settings.SettingsFile, kSection, setting.key, Settings.*field.integer,
+                       setting.number_default);
+        return;
+    }
+    const char* default_text = field.kind == FieldKind::kFlag
+                                   ? (setting.number_default != 0 ? "TRUE" : "FALSE")
+                                   : setting.text_default;
+    Text value;
+    ReadIniString(Settings.SettingsFile, kSection, setting.key, value, default_text);
+    if (field.kind == FieldKind::kFlag) Settings.*field.flag = IsTrue(value);
+    if (field.kind == FieldKind::kText) Settings.*field.text = value;
+    if (field.kind == FieldKind::kMarker) Settings.*field.marker = value;  // holds 3 characters
 }
-void WriteText(const char* key, const Text& value) {
-    WriteIniString(Settings.SettingsFile, kSection, key, value);
+
+// Entries the run must not overwrite: a refused RandomFile stays as the user wrote it, and
+// the day's text stands in for the user's own AddToTearline only for this run.
+bool KeptAsStored(const StoredSetting& setting) {
+    if (setting.field.text == &SettingsRecord::RandomFile) return !Settings.RandomFileTooLong.empty();
+    if (setting.field.text == &SettingsRecord::AddToTearline) return Settings.SpecialDay;
+    return false;
 }
-void WriteFlag(const char* key, bool value) { WriteText(key, value ? "TRUE" : "FALSE"); }
+
+void WriteSetting(const StoredSetting& setting) {
+    if (setting.field.kind == FieldKind::kInteger) {
+        WriteIniInteger(Settings.SettingsFile, kSection, setting.key, Settings.*setting.field.integer);
+        return;
+    }
+    WriteIniString(Settings.SettingsFile, kSection, setting.key, FieldText(Settings, setting.field));
+}
 
 // Only the file's name and extension count, and it must lie in the program directory. A
 // path that does not fit a text is never tried cut: it is refused whole, as is a setting
 // longer than a text (cut, its name would be another's).
 Text ResolveRandomFile(const Text& configured) {
-    Text name = Trim(configured).empty() ? Text("SMILE.TXT") : NameExtOf(configured);
+    Text name = Trim(configured).empty() ? Text(kDefaultRandomFile) : NameExtOf(configured);
     Text resolved;
     bool setting_cut = IniValueLength(Settings.SettingsFile, kSection, "RandomFile") > Text::kMax;
     if (setting_cut || !JoinPathWhole(Settings.ProgramPath, name, resolved)) {
@@ -91,29 +103,10 @@ void LoadSettings() {
     Settings.ProgramPath = directory;
     Settings.SettingsFile = Settings.ProgramPath + "QUILO";
 
-    Settings.TerMailCRC = ReadInteger("TerMailCRC", 0);
-    Settings.Rev = ReadInteger("Rev", 23);
-    Settings.RevBar = ReadInteger("RevBar", 7);
-    Settings.RevHigh = ReadInteger("RevHigh", 27);
-    Settings.Marker = ReadText("Marker", ".!.");  // the field holds 3 characters
-    Settings.TermailPath = ReadText("TermailPath", "");
+    for (const StoredSetting& setting : kStoredSettings) ReadSetting(setting);
     AddBackslash(Settings.TermailPath);
     Settings.TermailPath = RealCaseDirectory(Settings.TermailPath);
-    Settings.MaxTagLines = ReadInteger("MaxTagLines", 2000);
-    Settings.YourTown = ReadText("YourTown", "No town defined");
-    Settings.RandomFile = ReadText("RandomFile", "SMILE.TXT");
-    Settings.YourCountry = ReadText("YourCountry", "No country defined");
-    Settings.HomePage = ReadText("HomePage", "");
-    Settings.Def = ReadText("Def", kVersionText);
     Settings.RandomFile = ResolveRandomFile(Settings.RandomFile);
-
-    Settings.Tearline = ReadFlag("Tearline");
-    Settings.DefTearLine = ReadText("DefTearLine", "___");
-    Settings.AllowLongTaglines = ReadFlag("AllowLongTaglines");
-    Settings.MsgScan = ReadFlag("MsgScan");
-    Settings.LearnMode = ReadFlag("LearnMode");
-    Settings.AddToTearline = ReadText("AddToTearline", kDefaultAddToTearline);
-    Settings.TagWrap = ReadInteger("TagWrap", 75);
 
     Settings.SpecialDayText = SpecialDayTextFor(Today);
     Settings.SpecialDay = !Trim(Settings.SpecialDayText).empty();
@@ -134,29 +127,11 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
-    WriteInteger("Rev", Settings.Rev);
-    WriteInteger("RevBar", Settings.RevBar);
-    WriteInteger("RevHigh", Settings.RevHigh);
-    WriteText("Marker", Settings.Marker);
     AddBackslash(Settings.TermailPath);
     Settings.TermailPath = RealCaseDirectory(Settings.TermailPath);
-    WriteText("TermailPath", Settings.TermailPath);
-    WriteInteger("TerMailCRC", Settings.TerMailCRC);
-    WriteInteger("MaxTagLines", Settings.MaxTagLines);
-    WriteText("YourTown", Settings.YourTown);
-    WriteText("YourCountry", Settings.YourCountry);
-    WriteText("HomePage", Settings.HomePage);
-    WriteText("Def", Settings.Def);
-    // A refused setting is left in the file as the user wrote it.
-    if (Settings.RandomFileTooLong.empty()) WriteText("RandomFile", Settings.RandomFile);
-    WriteFlag("Tearline", Settings.Tearline);
-    WriteFlag("LearnMode", Settings.LearnMode);
-    WriteFlag("AllowLongTaglines", Settings.AllowLongTaglines);
-    WriteFlag("MsgScan", Settings.MsgScan);
-    // The day's text stands in for the user's own only for this run.
-    if (!Settings.SpecialDay) WriteText("AddToTearline", Settings.AddToTearline);
-    WriteInteger("TagWrap", Settings.TagWrap);
-    WriteText("DefTearLine", Settings.DefTearLine);
+    for (const StoredSetting& setting : kStoredSettings) {
+        if (!KeptAsStored(setting)) WriteSetting(setting);
+    }
 }
 
 std::string TermailPathTooLongText() {

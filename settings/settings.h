@@ -13,6 +13,22 @@ constexpr int kLongestProgramPath = 255 - 15;
 // Built of TermailPath, the longest name is TermailPath + "MSGINFO.SYS".
 constexpr int kLongestTermailPath = 255 - 11;
 
+// The defaults of the stored integers and flags: a fresh record holds them, and the load
+// falls back on them when the file has no entry. The texts' defaults are in the table of
+// stored settings (stored_settings.h), but for the three that other code needs too.
+constexpr std::int32_t kDefaultRev = 23;
+constexpr std::int32_t kDefaultRevBar = 7;
+constexpr std::int32_t kDefaultRevHigh = 27;
+constexpr std::int32_t kDefaultTerMailCRC = 0;
+constexpr std::int32_t kDefaultMaxTagLines = 2000;
+constexpr std::int32_t kDefaultTagWrap = 75;
+constexpr bool kDefaultFlag = true;  // every stored flag
+// Also the file an empty RandomFile stands for.
+constexpr const char* kDefaultRandomFile = "SMILE.TXT";
+// Read for its own form by the editor hook as well.
+constexpr const char* kDefaultMarker = ".!.";
+constexpr const char* kDefaultDefTearLine = "___";
+
 struct SettingsRecord {
     // Derived at load, never stored.
     Text ProgramPath;  // the programs' directory, with its trailing separator
@@ -30,25 +46,25 @@ struct SettingsRecord {
     Text SpecialDayText;
 
     // Stored in section "Settings". Integers are read back as signed 16-bit values.
-    std::int32_t Rev = 23;
-    std::int32_t RevBar = 7;
-    std::int32_t RevHigh = 27;
+    std::int32_t Rev = kDefaultRev;
+    std::int32_t RevBar = kDefaultRevBar;
+    std::int32_t RevHigh = kDefaultRevHigh;
     FixedText<3> Marker;
     Text TermailPath;
-    std::int32_t TerMailCRC = 0;
-    std::int32_t MaxTagLines = 2000;
+    std::int32_t TerMailCRC = kDefaultTerMailCRC;
+    std::int32_t MaxTagLines = kDefaultMaxTagLines;
     Text YourTown;
     Text YourCountry;
     Text HomePage;
     Text Def;
     Text RandomFile;
-    bool Tearline = true;
+    bool Tearline = kDefaultFlag;
     Text DefTearLine;
-    bool AllowLongTaglines = true;
-    bool MsgScan = true;
-    bool LearnMode = true;
+    bool AllowLongTaglines = kDefaultFlag;
+    bool MsgScan = kDefaultFlag;
+    bool LearnMode = kDefaultFlag;
     Text AddToTearline;
-    std::int32_t TagWrap = 75;
+    std::int32_t TagWrap = kDefaultTagWrap;
 
     // Filled by the pop-up from the message's area and group; never stored.
     Text TagFile;
