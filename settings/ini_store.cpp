@@ -172,7 +172,8 @@ bool TakeFileAsItStands(int& error) {
         error = now.load_error;
         return false;
     }
-    if (now.text_as_read == Store.text_as_read) return true;
+    // The same lines in other line ends are another file: the commit takes its line ends.
+    if (now.text_as_read == Store.text_as_read && now.ends == Store.ends) return true;
     ReplayIniChanges(now.cache, Store.changes);
     // Swapped member by member: the indexes' iterators stay valid with their lists.
     Store.cache.blocks.swap(now.cache.blocks);

@@ -48,6 +48,8 @@ TEST_F(IniMergeTest, ThisRunsWritesGoOverWhatAnotherRunCommitted) {
          "[S]\r\nA=0\r\n\r\n[T]\r\nC=0\r\nE=1\r\n", "[S]\r\nA=0\r\n"},
         {"the other run's line ends stay", "[S]\r\nA=0\r\n", {{"S", "B", "1"}}, "[S]\nA=0\nC=3\n",
          "[S]\nA=0\nC=3\nB=1\n"},
+        {"a file of no lines that the other run wrote in other line ends takes those",
+         "\n", {{"S", "A", "1"}}, "\r\n", "[S]\r\nA=1\r\n"},
         {"the other run made the file anew", "[S]\r\nA=0\r\n", {{"S", "A", "1"}}, "", "[S]\r\nA=1\r\n"},
     };
     for (const Case& c : cases) {
