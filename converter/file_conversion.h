@@ -2,7 +2,7 @@
 // extension NEW, in the current directory.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Converts every plain file that matches the pattern, in the order of the directory search,
 // each into its name with the extension NEW. The matches are all collected before the first

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/untyped_file.h"
+#include "platform/files/untyped_file.h"
 
 struct InputSegments {
     // Large enough that the lines of one segment keep every core busy, small enough that an

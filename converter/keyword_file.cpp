@@ -1,11 +1,11 @@
 #include "converter/keyword_file.h"
 
-#include "platform/console.h"
-#include "platform/dos_error_words.h"
-#include "platform/error_line.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
-#include "platform/text_file.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+#include "platform/process/error_line.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 #include "util/paths.h"
 #include "util/strings.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "converter/keyword_file.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Entries are 1..200; this marks "no keyword ends here".
 constexpr std::uint8_t kNoEntry = 255;

@@ -3,7 +3,7 @@
 // from entry 1.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Replacements may bring back their own keyword or each other's, so that the line never
 // runs out of keywords. Such a conversion is stopped as soon as the line comes back to a

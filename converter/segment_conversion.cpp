@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "converter/line_conversion.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

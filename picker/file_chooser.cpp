@@ -3,8 +3,8 @@
 #include <array>
 
 #include "picker/list_choice.h"
-#include "platform/files.h"
-#include "platform/find.h"
+#include "platform/files/files.h"
+#include "platform/files/find.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/keys.h"

@@ -1,8 +1,8 @@
 #include "picker/line_editor.h"
 
-#include "platform/crt_window.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/crt_window.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/attributes.h"
 #include "screen/cursor.h"
 #include "screen/frames.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Edits text in columns x..x + w - 1 of row y, at most max_length characters (1..255). True
 // when the user ended with Enter; false after Esc or when the field does not fit on the

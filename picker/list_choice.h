@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The 1-based index of the chosen name, or -1.
 using ListRowText = Text (*)(const Text& name, int width);

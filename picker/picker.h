@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The picker on the tagline file path, in the frame X1..X2, Y1..Y2 (the pop-up uses 1, 5,
 // 80, 18), in the window colour attr with the bar colour barAttr. area is the message's area:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // "/": the search prompt; the bar goes to the next tagline at or after it that holds the text,
 // wrapping at the end. No match: a beep, the bar stays.

@@ -5,7 +5,7 @@
 
 #include "picker/list_position.h"
 #include "picker/tagline_changes.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 struct PickerState {
     // The list area and its colours, fixed for one call.

@@ -1,6 +1,6 @@
 #include "picker/replace_text_file.h"
 
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 bool ReplaceTextFile(const Text& path, const std::function<void(TextFile&)>& write_lines) {
     FileBeside temporary;

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/text.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
+#include "platform/text/text.h"
 
 // True when path now holds what write_lines wrote into the new file.
 bool ReplaceTextFile(const Text& path, const std::function<void(TextFile&)>& write_lines);

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "picker/tagline_file.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Parts of this file:
 //   - the lining up of the known lines with the lines now (lines that stayed);

@@ -2,9 +2,9 @@
 
 #include "picker/tagline_save.h"
 #include "picker/tagline_store.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
-#include "platform/text_file.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+#include "platform/process/runtime.h"
 #include "screen/boxes.h"
 #include "settings/settings.h"
 #include "util/paths.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "picker/tagline_changes.h"
-#include "platform/text.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
+#include "platform/text/text.h"
 
 constexpr const char* kDeletedMark = "*Deleted*";
 

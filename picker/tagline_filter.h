@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 struct TaglineFilterState {
     bool on = false;

@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "picker/replace_text_file.h"
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
 #include "settings/lock_give_up.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
 #include "settings/settings.h"
 #include "util/strings.h"
 

@@ -6,10 +6,10 @@
 #include "picker/replace_text_file.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
 #include "settings/lock_give_up.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
 
 namespace {
 

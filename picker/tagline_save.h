@@ -3,7 +3,7 @@
 #pragma once
 
 #include "picker/tagline_changes.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Why a file is not written: the file as loaded, or as read again at the save, holds more
 // than the store took (too many lines, lines cut, bytes behind an end mark), or could not

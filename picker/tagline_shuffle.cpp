@@ -8,7 +8,7 @@
 #include "picker/tagline_filter.h"
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
-#include "platform/host.h"
+#include "platform/process/host.h"
 #include "util/strings.h"
 
 namespace {

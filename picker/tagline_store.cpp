@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/crt_window.h"
-#include "platform/ems.h"
-#include "platform/runtime.h"
+#include "platform/pc/crt_window.h"
+#include "platform/pc/ems.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 #include "screen/boxes.h"
 #include "screen/cursor.h"
 #include "settings/settings.h"

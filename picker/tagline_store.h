@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The most entries TaglineCount can count.
 constexpr std::int32_t kMaxTaglineCount = 32767;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The message file the pop-up was started for; empty when there is none.
 extern Text TakeFromMessageFile;

@@ -1,7 +1,7 @@
 #include "popup/console_wait.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 
 void WaitForEnter() {
     Text line;

@@ -1,6 +1,6 @@
 #include "popup/diagnostics.h"
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "popup/console_wait.h"
 #include "popup/run_state.h"
 #include "settings/setting_field.h"

@@ -2,7 +2,7 @@
 // tagline file and the user identity for this message.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Runs the checks and choices in their order; may end the program (exit codes 0, 1, 2).
 void LoadHostContext();

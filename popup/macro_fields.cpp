@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/replace_file.h"
-#include "platform/text_file.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/text_file.h"
+#include "platform/process/host.h"
 #include "popup/macros.h"
 #include "settings/settings.h"
 

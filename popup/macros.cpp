@@ -1,6 +1,6 @@
 #include "popup/macros.h"
 
-#include "platform/host.h"
+#include "platform/process/host.h"
 #include "popup/run_state.h"
 #include "settings/settings.h"
 #include "util/calendar.h"

@@ -2,7 +2,7 @@
 // and the random lines.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 constexpr int kMacroCount = 27;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/replace_file.h"
-#include "platform/text.h"
-#include "platform/text_file.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/text_file.h"
+#include "platform/text/text.h"
 
 // The look-alike PC characters of the "/H" marker, character by character.
 Text HighCharacters(const Text& text);

@@ -1,7 +1,7 @@
 #include "popup/message_scan.h"
 
-#include "platform/runtime.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
+#include "platform/process/runtime.h"
 #include "popup/run_state.h"
 #include "util/paths.h"
 #include "util/strings.h"

@@ -1,7 +1,7 @@
 // The message scan (quoted share, closing origin line) and the random-lines file.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // True when the message's last line is an origin line ("* OR" once blanks are trimmed).
 // Sets QuotedLineCount, TextLineCount and QuotePercent.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "util/version.h"
 
 // The host's description of the message just edited, from MSGINFO.SYS.

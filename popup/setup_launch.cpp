@@ -1,8 +1,8 @@
 #include "popup/setup_launch.h"
 
-#include "platform/console.h"
-#include "platform/process.h"
-#include "platform/runtime.h"
+#include "platform/process/process.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 #include "popup/console_wait.h"
 #include "popup/host_context.h"
 #include "popup/run_state.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The argument that makes the set-up program update without questions.
 inline constexpr std::string_view kUpdateCode = "74185296374";

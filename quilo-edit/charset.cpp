@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/charset_conversion.h"
-#include "platform/codepage.h"
-#include "platform/host.h"
+#include "platform/process/host.h"
+#include "platform/text/charset_conversion.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/file_lock.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/installed_directory.h"
-#include "platform/process.h"
-#include "platform/program_search.h"
-#include "platform/replace_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
+#include "platform/files/installed_directory.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/untyped_file.h"
+#include "platform/process/host.h"
+#include "platform/process/process.h"
+#include "platform/process/program_search.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "util/strings.h"

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/text_file.h"
-#include "platform/file_kind.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+#include "platform/process/host.h"
 #include "quilo-edit/charset.h"
 #include "quilo-edit/reply_facts.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/process/host.h"
 
 struct ReplyFacts {
     std::string receiver = "All";

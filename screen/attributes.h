@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 std::uint8_t MakeAttr(int foreground, int background);  // (bg * 16 + fg) taken to 8 bits
 std::uint8_t FgOf(std::uint8_t attr);

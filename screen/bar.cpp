@@ -1,7 +1,7 @@
 #include "screen/bar.h"
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/cells.h"
 #include "screen/keys.h"
 

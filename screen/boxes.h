@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // A framed box titled "Error" with "Press any key" on its bottom line; a "|" in text splits
 // it into two centred rows. Waits for a key.

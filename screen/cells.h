@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/text/text.h"
 
 // Its foreground colours the highlighted parts of texts; changed only during a caption.
 extern std::uint8_t HighlightAttr;

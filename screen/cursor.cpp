@@ -1,6 +1,6 @@
 #include "screen/cursor.h"
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 std::uint16_t VideoSegment = kColourSegment;
 std::uint16_t CursorShape = 0;

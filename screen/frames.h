@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Per style: top-left, top-right, bottom-left, bottom-right, horizontal, vertical, left
 // caption bracket, right caption bracket.

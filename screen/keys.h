@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 // The ASCII codes of the keys that windows answer to, as LastChar gives them.
 constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;

@@ -1,6 +1,6 @@
 #include "screen/regions.h"
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "screen/cursor.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/files.h"
-#include "platform/find.h"
+#include "platform/files/files.h"
+#include "platform/files/find.h"
 #include "settings/settings.h"
 
 // Size times stamp, both as 32-bit unsigned numbers: only their low 16 bits reach the

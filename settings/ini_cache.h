@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 using IniLines = std::list<std::string>;
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "settings/ini_cache.h"
 
 // One write as WriteIniString takes it: the value exactly "NILL" deletes the entry, key and

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "platform/backup_name.h"
-#include "platform/file_lock.h"
-#include "settings/lock_give_up.h"
-#include "platform/files.h"
-#include "platform/replace_file.h"
-#include "platform/runtime.h"
-#include "platform/text_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/backup_name.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/text_file.h"
+#include "platform/files/untyped_file.h"
+#include "platform/process/runtime.h"
 #include "settings/ini_cache.h"
 #include "settings/ini_changes.h"
+#include "settings/lock_give_up.h"
 
 namespace {
 

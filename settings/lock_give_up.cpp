@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/files.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 #include "settings/ini_store.h"
-#include "platform/dos_error_words.h"
 
 bool MustGiveUp(int lock_result) { return lock_result == kDosLockTimeout || lock_result == kDosLockRefused; }
 

@@ -3,7 +3,7 @@
 // nothing more: the settings it changed are dropped, not committed at its end.
 #pragma once
 
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
 
 // Whether a result of LockFileBeside means that the run must give up.
 bool MustGiveUp(int lock_result);

@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
-#include "platform/file_kind.h"
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/files.h"
+#include "platform/process/host.h"
 #include "settings/ini_store.h"
 #include "settings/setting_field.h"
 #include "settings/stored_settings.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Every name built of the programs' directory is a text of 255 characters; the longest is the
 // mail reader's after-edit line, "AfterEdit " + directory + "quilo".

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos_error_words.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/terminal/console.h"
 #include "settings/ini_store.h"
 #include "util/file_refusal.h"
 

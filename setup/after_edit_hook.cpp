@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/backup_name.h"
-#include "platform/files.h"
-#include "platform/replace_file.h"
-#include "platform/text_file.h"
+#include "platform/files/backup_name.h"
+#include "platform/files/files.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/text_file.h"
 #include "settings/settings.h"
 #include "setup/setup_error.h"
 #include "util/strings.h"

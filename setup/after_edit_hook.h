@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Keeps path + "TM.CFG" as path + "QUILO.CFG" (an older QUILO.CFG is deleted first) and
 // writes a new TM.CFG with every after-edit line replaced by "AfterEdit " + ProgramPath +

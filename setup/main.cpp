@@ -3,11 +3,11 @@
 // the pop-up with the update code, it only reads TM.CFG again.
 #include <string>
 
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/installed_directory.h"
-#include "platform/command_line.h"
-#include "platform/runtime.h"
+#include "platform/files/installed_directory.h"
+#include "platform/process/command_line.h"
+#include "platform/process/host.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "settings/unread_warning.h"

@@ -1,7 +1,7 @@
 #include "setup/offered_mail_directory.h"
 
-#include "platform/console.h"
-#include "platform/host.h"
+#include "platform/process/host.h"
+#include "platform/terminal/console.h"
 #include "settings/settings.h"
 #include "util/paths.h"
 

@@ -1,8 +1,8 @@
 #include "setup/setup_error.h"
 
-#include "platform/console.h"
-#include "platform/runtime.h"
-#include "platform/dos_error_words.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 
 std::string FailureText(const char* action, std::string_view path, int dos_error) {
     return std::string("Can not ") + action + " " + std::string(path) + ": " + DosErrorWords(dos_error).Str();

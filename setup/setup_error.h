@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The exit code after "■ Error: ", as the system's other error stops use it.
 constexpr int kSetupErrorExit = 255;

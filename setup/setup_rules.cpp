@@ -1,7 +1,7 @@
 #include "setup/setup_rules.h"
 
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
 #include "util/paths.h"
 #include "util/strings.h"
 

@@ -1,7 +1,7 @@
 // The rules of SETUP.CFG: which tagline file an area or a group of areas gets.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 constexpr int kMaxSetupRules = 100;
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+#include "platform/terminal/console.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "setup/setup_error.h"

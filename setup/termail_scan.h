@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Reads path + "TM.CFG" (path is TermailPath: empty or ending in a separator) and writes
 // what it finds into Settings and the settings file. The whole file is read before anything

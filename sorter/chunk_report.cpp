@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos_error_words.h"
-#include "platform/error_line.h"
-#include "platform/untyped_file.h"
-#include "platform/work_directory.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/untyped_file.h"
+#include "platform/files/work_directory.h"
+#include "platform/process/error_line.h"
+#include "platform/terminal/console.h"
 #include "sorter/number_text.h"
 #include "sorter/run_state.h"
 

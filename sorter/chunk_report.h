@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "sorter/chunk_order.h"
 
 // What the sort of one chunk leaves for its turn on the console, in the order of the chunks.

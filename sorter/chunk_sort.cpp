@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_error_words.h"
-#include "platform/error_line.h"
-#include "platform/files.h"
-#include "platform/timeslice.h"
-#include "platform/untyped_file.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/files.h"
+#include "platform/files/untyped_file.h"
+#include "platform/process/error_line.h"
+#include "platform/process/timeslice.h"
+#include "platform/terminal/console.h"
 #include "sorter/chunk_order.h"
 #include "sorter/chunk_report.h"
 #include "sorter/number_text.h"

@@ -3,7 +3,7 @@
 // sorter's threads; what they show comes out chunk after chunk.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Sorts the input file name (a bare name in the current directory) into new run files,
 // raising RunCount, TotalInput and TotalSorted, and keeps each run's lines in RunsInMemory.

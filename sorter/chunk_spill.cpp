@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/timeslice.h"
+#include "platform/process/timeslice.h"
+#include "platform/terminal/console.h"
 #include "sorter/chunk_order.h"
 #include "sorter/chunk_report.h"
 #include "sorter/line_reader.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // As SortInputFile, reading the input in pieces of piece_bytes and sorting at most
 // chunks_at_once chunks at a time; keeps no run in memory.

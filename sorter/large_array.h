@@ -1,4 +1,4 @@
-// An array of plain values in large memory (see platform/large_memory.h), for the sorter's
+// An array of plain values in large memory (see platform/process/large_memory.h), for the sorter's
 // whole files and their line tables. Its values are always written before they are read, so
 // they are never cleared.
 #pragma once
@@ -9,7 +9,7 @@
 #include <new>
 #include <type_traits>
 
-#include "platform/large_memory.h"
+#include "platform/process/large_memory.h"
 
 struct LargeMemoryRelease {
     std::uint64_t size = 0;

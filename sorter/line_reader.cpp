@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/text_file.h"
+#include "platform/files/untyped_file.h"
 #include "sorter/large_array.h"
 
 enum class LineEnd : std::uint8_t { kNone, kCrLf, kCr, kLf };

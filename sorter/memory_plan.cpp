@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/error_line.h"
-#include "platform/memory_budget.h"
+#include "platform/process/error_line.h"
+#include "platform/process/memory_budget.h"
 #include "sorter/parallel.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_error_words.h"
-#include "platform/error_line.h"
-#include "platform/files.h"
-#include "platform/positioned_io.h"
-#include "platform/replace_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_io.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/untyped_file.h"
+#include "platform/process/error_line.h"
+#include "platform/terminal/console.h"
 #include "sorter/compare.h"
 #include "sorter/merge_ranks.h"
 #include "sorter/merge_replay.h"

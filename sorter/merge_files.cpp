@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_error_words.h"
-#include "platform/error_line.h"
-#include "platform/files.h"
-#include "platform/replace_file.h"
-#include "platform/untyped_file.h"
-#include "platform/work_directory.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/files.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/untyped_file.h"
+#include "platform/files/work_directory.h"
+#include "platform/process/error_line.h"
+#include "platform/terminal/console.h"
 #include "sorter/compare.h"
 #include "sorter/line_reader.h"
 #include "sorter/number_text.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Decimal in its shortest form, a minus sign for negative values.
 FixedText<20> DecimalText(std::int64_t value);

@@ -2,7 +2,7 @@
 // run 001. It keeps its name until the whole new output takes it in one step.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "sorter/memory_plan.h"
 
 enum class OutputFileState {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/work_directory.h"
-#include "platform/worker_threads.h"
+#include "platform/files/work_directory.h"
+#include "platform/process/worker_threads.h"
 
 namespace {
 

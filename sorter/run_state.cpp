@@ -1,9 +1,9 @@
 #include "sorter/run_state.h"
 
-#include "platform/console.h"
-#include "platform/error_line.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
+#include "platform/files/files.h"
+#include "platform/process/error_line.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 #include "sorter/number_text.h"
 
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
-#include "platform/text_file.h"
-#include "platform/work_directory.h"
+#include "platform/files/text_file.h"
+#include "platform/files/work_directory.h"
+#include "platform/text/text.h"
 
 // The work directory beside the output file, as the console names it: the output's directory
 // as typed and the directory's own name.

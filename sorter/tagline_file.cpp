@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/positioned_io.h"
-#include "platform/untyped_file.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_io.h"
+#include "platform/files/untyped_file.h"
 #include "sorter/byte_words.h"
 #include "sorter/parallel.h"
 

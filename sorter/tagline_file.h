@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "sorter/large_array.h"
 
 struct LineSpan {

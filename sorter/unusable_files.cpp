@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error_line.h"
-#include "platform/file_kind.h"
-#include "platform/host.h"
-#include "platform/link_rule.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/link_rule.h"
+#include "platform/process/error_line.h"
+#include "platform/process/host.h"
 #include "sorter/run_state.h"
 
 namespace {

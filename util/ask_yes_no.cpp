@@ -1,7 +1,7 @@
 #include "util/ask_yes_no.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 #include "util/strings.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "util/country.h"
 
-#include "platform/host.h"
+#include "platform/process/host.h"
 
 CountryRecord CountryInfo;
 int NameLanguage = 1;

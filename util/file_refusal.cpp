@@ -1,9 +1,9 @@
 #include "util/file_refusal.h"
 
-#include "platform/file_kind.h"
-#include "platform/files.h"
-#include "platform/link_rule.h"
-#include "platform/dos_error_words.h"
+#include "platform/files/dos_error_words.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/files.h"
+#include "platform/files/link_rule.h"
 
 Text RefusalOf(std::string_view path) {
     if (!PathLinkMayBeFollowed(path)) return DosErrorWords(kDosLinkRefused);

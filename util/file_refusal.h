@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Why path must not be used, in words for the line or box that refuses it ("a FIFO, not a
 // file"); empty for a regular file, a link that may be followed to one, and a missing file.

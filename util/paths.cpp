@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/untyped_file.h"
+#include "platform/files/files.h"
+#include "platform/files/untyped_file.h"
+#include "platform/process/host.h"
 #include "util/transforms.h"
 
 namespace {

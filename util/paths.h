@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 struct PathParts {
     Text directory;  // with its trailing separator

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 Text UpperCase(const Text& s);
 Text LowerCase(const Text& s);

@@ -1,6 +1,6 @@
 #include "util/transforms.h"
 
-#include "platform/host.h"
+#include "platform/process/host.h"
 #include "util/country.h"
 #include "util/strings.h"
 

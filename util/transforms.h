@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 Text RemoveSpaces(const Text& s);  // without any blank (20h)
 

@@ -16,7 +16,7 @@
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
 #include "picker/tagline_store.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/bar.h"
 #include "screen/keys.h"
 #include "settings/settings.h"

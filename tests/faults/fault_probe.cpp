@@ -19,12 +19,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backup_name.h"
-#include "platform/files.h"
-#include "platform/positioned_io.h"
-#include "platform/replace_file.h"
-#include "platform/text_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/backup_name.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_io.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/text_file.h"
+#include "platform/files/untyped_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/keyboard.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The process's own empty directory (under TMPDIR, else /tmp), with a trailing "/". It is
 // made the current directory, and it goes with everything in it when the process ends.

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "picker/line_editor.h"
-#include "platform/crt_window.h"
-#include "platform/key_decode.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/crt_window.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/key_decode.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/cursor.h"
 #include "tests/fuzz/fuzz_support.h"
 

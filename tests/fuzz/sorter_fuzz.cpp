@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "sorter/chunk_sort.h"
 #include "sorter/chunk_spill.h"
 #include "sorter/memory_plan.h"

@@ -10,8 +10,8 @@
 
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/keyboard.h"
 #include "settings/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #ifndef QUILO_GOLDEN_DIR
 #error "QUILO_GOLDEN_DIR names the folder of the golden files"

@@ -7,7 +7,7 @@
 
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "settings/settings.h"
 #include "tests/support/program_run.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "picker/tagline_store.h"
-#include "platform/ems.h"
+#include "platform/pc/ems.h"
 
 namespace {
 

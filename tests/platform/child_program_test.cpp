@@ -1,5 +1,5 @@
 // Child programs: their exit status as DOS reports it, and the DOS error of a start that fails.
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/program_run.h"
 

@@ -1,5 +1,5 @@
 // Code page 437 and UTF-8, at both ends of the table.
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/link_rule.h"
-#include "platform/replace_file.h"
-#include "platform/runtime.h"
-#include "platform/untyped_file.h"
+#include "platform/files/link_rule.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/untyped_file.h"
+#include "platform/process/runtime.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/file_lock.h"
-#include "platform/files.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/files.h"
-#include "platform/find.h"
-#include "platform/untyped_file.h"
+#include "platform/files/files.h"
+#include "platform/files/find.h"
+#include "platform/files/untyped_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

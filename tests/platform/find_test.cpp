@@ -1,8 +1,8 @@
 // Find first / find next: DOS wildcards, the attribute mask and the order of the names.
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/find.h"
+#include "platform/files/files.h"
+#include "platform/files/find.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

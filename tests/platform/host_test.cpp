@@ -1,5 +1,5 @@
 // Country information from the locale in the environment, and the local clock.
-#include "platform/host.h"
+#include "platform/process/host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Large memory: every byte of a block of each size is there to write and read back, blocks
 // of a huge page and more start at a huge page, and the blocks of one size do not overlap.
-#include "platform/large_memory.h"
+#include "platform/process/large_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/memory_budget.h"
+#include "platform/process/memory_budget.h"
 
 namespace {
 

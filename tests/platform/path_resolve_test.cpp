@@ -1,9 +1,9 @@
 // DOS paths on the host: separators, drives, and case-insensitive components.
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
-#include "platform/files.h"
-#include "platform/host_path.h"
+#include "platform/files/dos_error.h"
+#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/find.h"
+#include "platform/files/find.h"
 #include "tests/support/program_run.h"
 
 // Makes dir the current directory for the lifetime of the value.

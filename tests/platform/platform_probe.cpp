@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/runtime.h"
+#include "platform/process/host.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

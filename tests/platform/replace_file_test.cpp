@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/text_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/files.h"
+#include "platform/files/text_file.h"
+#include "platform/files/untyped_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The system's text type: the cut rules of its fields and the 1-based Pascal helpers.
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <gtest/gtest.h>
 

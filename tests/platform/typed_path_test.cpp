@@ -1,6 +1,6 @@
 // A directory the user typed, made absolute: from the home directory after "~", from the
 // current directory when it is relative, as it stands when it begins with "/", "\" or a drive.
-#include "platform/typed_path.h"
+#include "platform/files/typed_path.h"
 
 #include <gtest/gtest.h>
 

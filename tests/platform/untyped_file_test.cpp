@@ -5,10 +5,10 @@
 
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/positioned_io.h"
-#include "platform/text_file.h"
-#include "platform/untyped_file.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_io.h"
+#include "platform/files/text_file.h"
+#include "platform/files/untyped_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/file_identity.h"
-#include "platform/worker_threads.h"
+#include "platform/files/file_identity.h"
+#include "platform/process/worker_threads.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {

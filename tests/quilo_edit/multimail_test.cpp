@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "tests/screen/tmux_pane.h"
 #include "tests/support/program_run.h"
 

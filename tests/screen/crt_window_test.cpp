@@ -1,5 +1,5 @@
 // The run-time library's text window as the line editor uses it.
-#include "platform/crt_window.h"
+#include "platform/pc/crt_window.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {

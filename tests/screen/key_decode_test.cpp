@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decode.h"
+#include "platform/terminal/key_decode.h"
 
 namespace {
 

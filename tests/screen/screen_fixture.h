@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 
 // Cells x..x + count - 1 of row y, their characters as code page 437 bytes.

@@ -13,12 +13,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/crt_window.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
-#include "platform/video.h"
+#include "platform/pc/crt_window.h"
+#include "platform/pc/video.h"
+#include "platform/process/host.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/screen.h"
 
 namespace {

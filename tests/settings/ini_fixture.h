@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "settings/ini_store.h"
 #include "tests/support/program_run.h"
 

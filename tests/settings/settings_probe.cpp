@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "platform/process/host.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/keyboard.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "util/calendar.h"

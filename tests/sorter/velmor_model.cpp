@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

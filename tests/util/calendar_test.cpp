@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/process/host.h"
 #include "util/country.h"
 
 namespace {

@@ -1,0 +1,436 @@
+// The renderer: ncursesw on the controlling terminal, so that standard output stays free for
+// console text. It keeps a copy of what it drew and draws only the cells that changed.
+#include "platform/terminal/terminal.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/pc/video.h"
+#include "platform/process/runtime.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal_restore.h"
+#include "platform/text/codepage.h"
+
+// Last: term.h defines names such as "lines" and "columns" as macros.
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+namespace {
+
+struct DrawnCell {
+    VideoCell cell;
+    bool selected = false;
+};
+
+enum class CursorLook { kUnknown, kHidden, kUnderline, kBlock };
+
+// What the terminal shows as far as the renderer knows; forgotten whenever something else may
+// have written to the terminal, so that the next drawing draws every cell.
+struct DrawnScreen {
+    DrawnCell cells[kScreenRows][kScreenColumns];
+    bool valid = false;
+    CursorLook look = CursorLook::kUnknown;
+};
+
+struct RendererState {
+    FILE* tty_file = nullptr;
+    int tty_fd = -1;
+    SCREEN* screen = nullptr;
+    bool shown = false;
+    bool colour = false;
+    bool bright_colours = false;  // 16 colours: bright foregrounds as colours, not as bold
+    // How the selection bar stands out where colours cannot tell it from the window around it.
+    attr_t selection_look = A_NORMAL;
+    DrawnScreen drawn;
+    // Whether the last drawing showed everything the screen holds.
+    bool screen_fits = false;
+    std::vector<TerminalKeySequence> key_sequences;
+};
+RendererState renderer;
+
+// Set by the signal handlers; the renderer acts on them in the program's own loop.
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
+
+// PC colour numbers (blue 1, red 4) against the terminal's (ANSI red 1, blue 4).
+constexpr short kPcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// DECSCUSR styles: steady block and steady underline.
+constexpr int kBlockStyle = 2;
+constexpr int kUnderlineStyle = 4;
+
+int WriteTtyByte(int byte) { return std::fputc(byte, renderer.tty_file); }
+
+const char* Capability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+    return value;
+}
+
+// The terminal's cursor styles where it has them (underline for a thin cursor, block for a
+// tall one); otherwise normal and very visible.
+void ApplyCursorLook(CursorLook look) {
+    if (look == renderer.drawn.look) return;
+    renderer.drawn.look = look;
+    if (look == CursorLook::kHidden) {
+        curs_set(0);
+        return;
+    }
+    const char* style = Capability("Ss");
+    if (style != nullptr) {
+        curs_set(1);
+        tputs(tiparm(style, look == CursorLook::kBlock ? kBlockStyle : kUnderlineStyle), 1,
+              WriteTtyByte);
+    } else {
+        curs_set(look == CursorLook::kBlock ? 2 : 1);
+    }
+}
+
+void ResetCursorStyle() {
+    const char* style = Capability("Ss");
+    if (style == nullptr) return;
+    const char* reset = Capability("Se");
+    tputs(reset != nullptr ? reset : tiparm(style, 0), 1, WriteTtyByte);
+    std::fflush(renderer.tty_file);
+}
+
+// The BIOS cursor shape as the terminal shows it: bit 5 of the start line (or 0000h in the
+// monochrome mode) hides it; a shape of half the cell's scan lines or more is a block.
+CursorLook LookOfShape(std::uint16_t shape, std::uint8_t mode) {
+    int start = shape >> 8;
+    int end = shape & 0xFF;
+    if ((start & 0x20) != 0 || (mode == 7 && shape == 0)) return CursorLook::kHidden;
+    int cell_lines = mode == 7 ? 14 : 8;
+    return (end - start + 1) * 2 >= cell_lines ? CursorLook::kBlock : CursorLook::kUnderline;
+}
+
+void DrawCell(int row, int column, VideoCell cell, bool selected) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.character]), 0};
+    int foreground = cell.attribute & 0x0F;
+    int background = (cell.attribute >> 4) & 0x07;
+    attr_t attributes = (cell.attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
+    int pair = 0;
+    if (renderer.colour) {
+        int terminal_foreground = kPcToTerminal[foreground & 7];
+        if ((foreground & 8) != 0) {
+            if (renderer.bright_colours) terminal_foreground += 8;
+            else attributes |= A_BOLD;
+        }
+        pair = alloc_pair(terminal_foreground, kPcToTerminal[background]);
+        if (pair < 0) pair = 0;
+    } else {
+        if (background != 0) attributes |= A_REVERSE;
+        if ((foreground & 8) != 0) attributes |= A_BOLD;
+        if (selected) attributes |= renderer.selection_look;
+    }
+    cchar_t character;
+    setcchar(&character, glyph, attributes, 0, &pair);
+    mvadd_wch(row, column, &character);
+}
+
+// A blank on black shows nothing; any other cell holds something.
+bool HoldsSomething(VideoCell cell) {
+    bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
+    return !blank || (cell.attribute & 0x70) != 0;
+}
+
+// The columns and rows from the top left corner that hold what the screen shows, the cursor
+// included where it is shown.
+void ExtentInUse(int& width, int& height, CursorLook cursor) {
+    width = 0;
+    height = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            if (!HoldsSomething(ScreenCell(column, row))) continue;
+            if (column > width) width = column;
+            height = row;
+        }
+    }
+    if (cursor == CursorLook::kHidden) return;
+    int cursor_column = Bios.cursor_column % kScreenColumns + 1;
+    int cursor_row = Bios.cursor_row % kScreenRows + 1;
+    if (cursor_column > width) width = cursor_column;
+    if (cursor_row > height) height = cursor_row;
+}
+
+void ShowTooSmall(int width, int height) {
+    erase();
+    std::string needs = "The screen needs at least " + std::to_string(width) + " x " +
+                        std::to_string(height) + " cells;";
+    std::string has = "this terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                      ". Please enlarge it.";
+    mvaddnstr(0, 0, needs.c_str(), COLS);
+    if (LINES > 1) mvaddnstr(1, 0, has.c_str(), COLS);
+    renderer.drawn.valid = false;
+    ApplyCursorLook(CursorLook::kHidden);
+    refresh();
+    std::fflush(renderer.tty_file);
+}
+
+void FollowResize() {
+    resized = 0;
+    winsize size{};
+    if (ioctl(renderer.tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    clear();
+    renderer.drawn.valid = false;
+}
+
+void OnResize(int) { resized = 1; }
+
+// Given back when a signal ends or stops the program; after a stop the program's own loop
+// takes the screen again (TerminalShow), since the handler cannot draw safely.
+void UndoScreen() {
+    if (renderer.screen == nullptr || !renderer.shown || isendwin()) return;
+    ResetCursorStyle();
+    endwin();
+}
+
+void RedoScreen() { continued = 1; }
+
+void InstallResizeSignal() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnResize;
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
+void CloseAtExit() { TerminalLeave(); }
+
+// Wide characters need a UTF-8 locale; the environment's when it is one, else C.UTF-8.
+void ChooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::string TerminalType() {
+    const char* type = std::getenv("TERM");
+    return type != nullptr ? type : "";
+}
+
+// A terminal that cannot put the cursor on a cell cannot show a window: the program ends
+// before it takes a key that would act on a screen nobody sees.
+void RefuseUnaddressableTerminal() {
+    if (Capability("cup") != nullptr) return;
+    endwin();
+    delscreen(renderer.screen);
+    renderer.screen = nullptr;
+    ReleaseTerminalChange(TerminalChange::kScreen);
+    ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
+                     "\" cannot move the cursor, so the screen cannot be shown; set TERM");
+    ProgramExit(255);
+}
+
+// Without colours the bar looks like the window whenever both have a background: it is
+// underlined, or bold, or in standout, as the terminal can.
+attr_t SelectionLook() {
+    if (Capability("smul") != nullptr) return A_UNDERLINE;
+    if (Capability("bold") != nullptr) return A_BOLD;
+    return A_STANDOUT;
+}
+
+struct KeyCapability {
+    const char* name;
+    std::uint8_t scan;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", ScanCode::kUp},      {"kcud1", ScanCode::kDown},     {"kcub1", ScanCode::kLeft},
+    {"kcuf1", ScanCode::kRight},   {"khome", ScanCode::kHome},     {"kend", ScanCode::kEnd},
+    {"kpp", ScanCode::kPgUp},      {"knp", ScanCode::kPgDn},       {"kich1", ScanCode::kIns},
+    {"kdch1", ScanCode::kDel},     {"kcbt", ScanCode::kTab},       {"kf1", ScanCode::kF1},
+    {"kf2", ScanCode::kF2},        {"kf3", ScanCode::kF3},         {"kf4", ScanCode::kF4},
+    {"kf5", ScanCode::kF5},        {"kf6", ScanCode::kF6},         {"kf7", ScanCode::kF7},
+    {"kf8", ScanCode::kF8},        {"kf9", ScanCode::kF9},         {"kf10", ScanCode::kF10},
+    {"kf11", ScanCode::kF11},      {"kf12", ScanCode::kF12},       {"kHOM5", ScanCode::kCtrlHome},
+    {"kEND5", ScanCode::kCtrlEnd}, {"kLFT5", ScanCode::kCtrlLeft}, {"kRIT5", ScanCode::kCtrlRight},
+    {"kUP5", ScanCode::kCtrlUp},   {"kDN5", ScanCode::kCtrlDown},  {"kPRV5", ScanCode::kCtrlPgUp},
+    {"kNXT5", ScanCode::kCtrlPgDn},
+};
+
+// Keys that do not begin with ESC (a Del that sends 7Fh) keep their meaning as characters.
+void TakeKeySequences() {
+    renderer.key_sequences.clear();
+    for (const KeyCapability& capability : kKeyCapabilities) {
+        const char* sequence = Capability(capability.name);
+        if (sequence == nullptr || sequence[0] != '\x1b' || sequence[1] == '\0') continue;
+        renderer.key_sequences.push_back(TerminalKeySequence{sequence + 1, capability.scan});
+    }
+}
+
+void OpenScreen() {
+    ChooseUtf8Locale();
+    InstallResizeSignal();
+    // Before the screen is made: ncurses then leaves the stop signal to the program.
+    HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
+    renderer.screen = newterm(nullptr, renderer.tty_file, renderer.tty_file);
+    if (renderer.screen == nullptr) {
+        ReleaseTerminalChange(TerminalChange::kScreen);
+        ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
+                         "\" is not known; set TERM");
+        ProgramExit(255);
+    }
+    set_term(renderer.screen);
+    RefuseUnaddressableTerminal();
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    // Ctrl-S and Ctrl-Q are keys here, not flow control.
+    termios modes{};
+    if (tcgetattr(renderer.tty_fd, &modes) == 0) {
+        modes.c_iflag &= static_cast<tcflag_t>(~IXON);
+        tcsetattr(renderer.tty_fd, TCSANOW, &modes);
+        def_prog_mode();
+    }
+    // NO_COLOR set and not empty: the user wants no colour; the screen is drawn as on a
+    // terminal without them, the bar in reverse video or underlined.
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (has_colors() && (no_colour == nullptr || *no_colour == '\0')) {
+        start_color();
+        renderer.colour = true;
+        renderer.bright_colours = COLORS >= 16;
+    }
+    renderer.selection_look = SelectionLook();
+    TakeKeySequences();
+    AddExitHook(CloseAtExit);
+    // Console text goes to the same terminal: the screen steps aside for it.
+    SetConsoleHandOver(TerminalLeave);
+    renderer.shown = true;
+    renderer.drawn = {};
+}
+
+void DrawScreen(CursorLook look) {
+    int shown_rows = LINES < kScreenRows ? LINES : kScreenRows;
+    int shown_columns = COLS < kScreenColumns ? COLS : kScreenColumns;
+    for (int row = 0; row < shown_rows; ++row) {
+        for (int column = 0; column < shown_columns; ++column) {
+            VideoCell cell = ScreenCell(column + 1, row + 1);
+            bool selected = InSelection(column + 1, row + 1);
+            DrawnCell& old = renderer.drawn.cells[row][column];
+            if (renderer.drawn.valid && old.cell.character == cell.character &&
+                old.cell.attribute == cell.attribute && old.selected == selected)
+                continue;
+            DrawCell(row, column, cell, selected);
+            old = DrawnCell{cell, selected};
+        }
+    }
+    renderer.drawn.valid = true;
+    if (look != CursorLook::kHidden)
+        move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
+    refresh();
+    ApplyCursorLook(look);
+    std::fflush(renderer.tty_file);
+}
+
+}  // namespace
+
+bool TerminalOpenInput() {
+    if (renderer.tty_file != nullptr) return true;
+    renderer.tty_file = std::fopen("/dev/tty", "r+");
+    if (renderer.tty_file == nullptr) return false;
+    renderer.tty_fd = fileno(renderer.tty_file);
+    fcntl(renderer.tty_fd, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+void TerminalShow() {
+    if (renderer.tty_file == nullptr) return;
+    if (renderer.screen == nullptr) {
+        OpenScreen();
+    } else if (!renderer.shown) {
+        // Console text may have been written meanwhile: draw everything again.
+        renderer.shown = true;
+        HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
+        clearok(curscr, TRUE);
+        renderer.drawn = {};
+    }
+    if (continued) {
+        // Back from a stop: the shell may have set its own modes meanwhile.
+        continued = 0;
+        reset_prog_mode();
+        clearok(curscr, TRUE);
+        renderer.drawn = {};
+    }
+    if (resized) FollowResize();
+    CursorLook look = LookOfShape(Bios.cursor_shape, Bios.video_mode);
+    int width = 0;
+    int height = 0;
+    ExtentInUse(width, height, look);
+    renderer.screen_fits = width <= COLS && height <= LINES;
+    if (!renderer.screen_fits) {
+        ShowTooSmall(width, height);
+        return;
+    }
+    DrawScreen(look);
+}
+
+bool TerminalScreenSeen() {
+    if (renderer.screen == nullptr || !renderer.shown) return true;
+    if (resized || continued) TerminalShow();
+    return renderer.screen_fits;
+}
+
+void TerminalAwaitChange(int timeout_ms) {
+    if (!resized && !continued) poll(nullptr, 0, timeout_ms);
+    if (renderer.shown) TerminalShow();
+}
+
+void TerminalRedraw() {
+    if (renderer.screen == nullptr || !renderer.shown) return;
+    clearok(curscr, TRUE);
+    renderer.drawn.valid = false;
+}
+
+void TerminalLeave() {
+    if (renderer.screen == nullptr || !renderer.shown) return;
+    ResetCursorStyle();
+    endwin();
+    renderer.shown = false;
+    ReleaseTerminalChange(TerminalChange::kScreen);
+}
+
+int TerminalReadByte(int timeout_ms) {
+    if (renderer.tty_fd < 0) return kTerminalEnd;
+    pollfd wanted{renderer.tty_fd, POLLIN, 0};
+    int ready = poll(&wanted, 1, timeout_ms);
+    if (ready == 0) return kTerminalTimeout;
+    if (ready < 0) {
+        if ((resized || continued) && renderer.shown) TerminalShow();
+        return kTerminalTimeout;
+    }
+    unsigned char byte = 0;
+    ssize_t count = read(renderer.tty_fd, &byte, 1);
+    if (count == 1) return byte;
+    if (count < 0 && errno == EINTR) return kTerminalTimeout;
+    return kTerminalEnd;
+}
+
+const std::vector<TerminalKeySequence>& TerminalKeySequences() { return renderer.key_sequences; }
+
+void TerminalBell() {
+    if (renderer.screen != nullptr && renderer.shown) {
+        beep();
+        return;
+    }
+    if (renderer.tty_fd >= 0) {
+        const char bell_character = '\a';
+        ssize_t written = write(renderer.tty_fd, &bell_character, 1);
+        (void)written;
+    }
+}

@@ -1,0 +1,94 @@
+// The signal handlers behind the terminal changes. An ending signal puts every change back
+// and then does what it did before (usually: ends the program with that signal); Ctrl-Z
+// puts them back and stops; SIGCONT makes them again.
+#include "platform/terminal/terminal_restore.h"
+
+#include <csignal>
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+struct HeldChange {
+    volatile std::sig_atomic_t held = 0;
+    TerminalStep undo = nullptr;
+    TerminalStep redo = nullptr;
+};
+HeldChange changes[static_cast<std::size_t>(TerminalChange::kCount)];
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previous_end_actions[std::size(kEndSignals)];
+bool installed = false;
+
+// The newest change first, as they were made.
+void UndoAll() {
+    for (std::size_t i = std::size(changes); i-- > 0;)
+        if (changes[i].held) changes[i].undo();
+}
+
+void RedoAll() {
+    for (HeldChange& change : changes)
+        if (change.held) change.redo();
+}
+
+void OnEndSignal(int signal_number) {
+    UndoAll();
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        if (kEndSignals[i] == signal_number)
+            sigaction(signal_number, &previous_end_actions[i], nullptr);
+    std::raise(signal_number);
+}
+
+void OnStop(int) {
+    UndoAll();
+    // Stop as the default action does; the handler goes on here once the program continues.
+    struct sigaction stop {};
+    sigemptyset(&stop.sa_mask);
+    stop.sa_handler = SIG_DFL;
+    struct sigaction own {};
+    sigaction(SIGTSTP, &stop, &own);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    std::raise(SIGTSTP);
+    sigaction(SIGTSTP, &own, nullptr);
+}
+
+void OnContinue(int) { RedoAll(); }
+
+void Install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+    struct sigaction old {};
+    sigaction(signal_number, nullptr, &old);
+    if (previous != nullptr) *previous = old;
+    // A signal ignored when the program started (nohup, a background job) stays ignored.
+    if (old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+}
+
+void InstallHandlers() {
+    if (installed) return;
+    installed = true;
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        Install(kEndSignals[i], OnEndSignal, &previous_end_actions[i]);
+    Install(SIGTSTP, OnStop, nullptr);
+    Install(SIGCONT, OnContinue, nullptr);
+}
+
+}  // namespace
+
+void HoldTerminalChange(TerminalChange change, TerminalStep undo, TerminalStep redo) {
+    InstallHandlers();
+    HeldChange& held = changes[static_cast<std::size_t>(change)];
+    held.undo = undo;
+    held.redo = redo;
+    held.held = 1;
+}
+
+void ReleaseTerminalChange(TerminalChange change) {
+    changes[static_cast<std::size_t>(change)].held = 0;
+}

@@ -1,5 +1,0 @@
-#include "platform/timeslice.h"
-
-#include <sched.h>
-
-void ReleaseTimeSlice() { sched_yield(); }
