@@ -128,6 +128,7 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
         int start = 1;  // the text position in the field's first column: 1, 1 + w, 1 + 2w, ...
         editor.insert = true;
         editor.redraw = true;
+        KeyPress key;
         for (;;) {
             if (editor.insert) InsertCursor();
             else OverwriteCursor();
@@ -135,28 +136,28 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
             editor.redraw = true;
             GotoXY((editor.pos - 1) % w + 1, 1);
 
-            WaitKey();
+            key = WaitKey();
             // Ins is the keyboard's own: it has toggled the state as it was read.
             editor.insert = KeyboardInsertState();
-            if (LastChar == kEnter || LastChar == kEsc) break;
-            if (LastChar == 0) {
-                ExtendedKey(editor, LastScan);
-            } else if (LastChar == kBackspace) {
+            if (key.ascii == kEnter || key.ascii == kEsc) break;
+            if (key.ascii == 0) {
+                ExtendedKey(editor, key.scan);
+            } else if (key.ascii == kBackspace) {
                 if (editor.pos > 1) {
                     --editor.pos;
                     Delete(text, editor.pos, 1);
                 } else {
                     editor.redraw = false;
                 }
-            } else if (LastChar >= 32) {
-                TypeCharacter(editor, static_cast<char>(LastChar));
+            } else if (key.ascii >= 32) {
+                TypeCharacter(editor, static_cast<char>(key.ascii));
             } else {
                 editor.redraw = false;
             }
             while (editor.pos < start) start -= w;
             while (editor.pos >= start + w) start += w;
         }
-        result = LastChar != kEsc;
+        result = key.ascii != kEsc;
         TextAttr = caller_attr;
         ClrScr();
     }

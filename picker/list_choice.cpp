@@ -40,17 +40,17 @@ int ChooseFromList(std::span<const Text> names, ListRowText row_text, int x1, in
 
         BarSave bar;
         BarOn(x1, position.BarRow, width, barAttr, bar);
-        WaitKey();
+        const KeyPress key = WaitKey();
         BarOff(bar);
         std::int32_t current = ListCurrentIndex(position, bounds);
 
         ListMove move;
-        if (LastChar == 0) {
-            if (ListMoveOfScan(LastScan, move)) MoveInList(position, move, bounds);
-        } else if (LastChar == kTab || LastChar == kEsc) {
+        if (key.ascii == 0) {
+            if (ListMoveOfScan(key.scan, move)) MoveInList(position, move, bounds);
+        } else if (key.ascii == kTab || key.ascii == kEsc) {
             result = -1;
             done = true;
-        } else if (LastChar == kEnter) {
+        } else if (key.ascii == kEnter) {
             result = static_cast<int>(current);
             done = !NameAt(names, current).empty();
         }

@@ -90,9 +90,9 @@ std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::u
         BeginPickerPass();
         BarSave bar;
         BarOn(x1, Picker.list.BarRow, Picker.width, barAttr, bar);
-        WaitKey();
+        const KeyPress key = WaitKey();
         BarOff(bar);
-        PickerKey();
+        PickerKey(key);
     }
     // Learn mode remembers the file shown last for the area, for Enter and Esc alike; never the
     // default that stood in for a file of the area's that could not be used.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/terminal/keyboard.h"
 #include "platform/text/text.h"
 
 // "/": the search prompt; the bar goes to the next tagline at or after it that holds the text,
@@ -22,4 +23,4 @@ void ShowMoreKeysHelp(int x1, int y1, std::uint8_t attr);
 
 // True for the keys that act on the tagline under the bar, which a filtered list without a
 // match does not have.
-bool KeyActsOnEntry();
+bool KeyActsOnEntry(const KeyPress& key);

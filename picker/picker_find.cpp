@@ -63,9 +63,9 @@ void FilterTaglines() {
     Picker.last_drawn_top = Picker.list.TopIndex;
 }
 
-bool KeyActsOnEntry() {
-    if (LastChar == 0) return LastScan == ScanCode::kDel;
-    std::uint8_t key = LastChar;
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 32);
-    return key == 13 || key == 'E' || key == 'R' || key == 'H';
+bool KeyActsOnEntry(const KeyPress& key) {
+    if (key.ascii == 0) return key.scan == ScanCode::kDel;
+    std::uint8_t character = key.ascii;
+    if (character >= 'a' && character <= 'z') character = static_cast<std::uint8_t>(character - 32);
+    return character == 13 || character == 'E' || character == 'R' || character == 'H';
 }

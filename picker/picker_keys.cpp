@@ -203,9 +203,9 @@ Text PromptInPickerBox(const char* title, const Text& initial) {
                       Picker.attr);
 }
 
-void PickerKey() {
+void PickerKey(const KeyPress& key) {
     // Only a filtered list without a match has no entry under the bar.
-    if (Picker.CurrentIndex == 0 && KeyActsOnEntry()) return;
-    if (LastChar == 0) ExtendedKey(LastScan);
-    else CharacterKey(LastChar);
+    if (Picker.CurrentIndex == 0 && KeyActsOnEntry(key)) return;
+    if (key.ascii == 0) ExtendedKey(key.scan);
+    else CharacterKey(key.ascii);
 }

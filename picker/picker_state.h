@@ -5,6 +5,7 @@
 
 #include "picker/list_position.h"
 #include "picker/tagline_changes.h"
+#include "platform/terminal/keyboard.h"
 #include "platform/text/text.h"
 
 struct PickerState {
@@ -53,5 +54,5 @@ bool AddTaglineAtEnd(const Text& tagline);
 // Esc.
 Text PromptInPickerBox(const char* title, const Text& initial);
 
-// Carries out the key in LastChar and LastScan.
-void PickerKey();
+// Carries out the key.
+void PickerKey(const KeyPress& key);

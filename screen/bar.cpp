@@ -28,12 +28,12 @@ int VerticalMenu(int x1, int y1, int x2, int y2, std::uint8_t barAttr) {
     for (;;) {
         BarSave saved;
         BarOn(x1, row, x2 - x1, barAttr, saved);
-        WaitKey();
+        const KeyPress key = WaitKey();
         BarOff(saved);
-        if (LastChar == kEnter) return row - y1 + 1;
-        if (LastChar == kEsc) return 0;
-        if (LastChar != 0) continue;
-        switch (LastScan) {
+        if (key.ascii == kEnter) return row - y1 + 1;
+        if (key.ascii == kEsc) return 0;
+        if (key.ascii != 0) continue;
+        switch (key.scan) {
             case ScanCode::kUp: row = row == y1 ? y2 : row - 1; break;
             case ScanCode::kDown: row = row == y2 ? y1 : row + 1; break;
             case ScanCode::kHome: row = y1; break;

@@ -5,11 +5,8 @@
 
 #include "platform/terminal/keyboard.h"
 
-// The ASCII codes of the keys that windows answer to, as LastChar gives them.
+// The ASCII codes of the keys that windows answer to, as KeyPress::ascii gives them.
 constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
 
-extern std::uint8_t LastChar;  // ASCII code of the last key, 0 for an extended key
-extern std::uint8_t LastScan;  // its scan code
-
-// Waits for a key (giving the idle call meanwhile) and sets LastChar and LastScan.
-void WaitKey();
+// Waits for a key (giving the idle call meanwhile) and takes it.
+KeyPress WaitKey();

@@ -85,9 +85,7 @@ void BM_ThousandPgDn(benchmark::State& state) {
     for (auto _ : state) {
         Picker.list = ListStart(PickerListBounds());
         for (int press = 0; press < 1000; ++press) {
-            LastChar = 0;
-            LastScan = ScanCode::kPgDn;
-            PickerKey();
+            PickerKey(KeyPress{0, ScanCode::kPgDn});
             BeginPickerPass();
             BarSave bar;
             BarOn(Picker.x1, Picker.list.BarRow, Picker.width, Picker.bar_attr, bar);
@@ -126,8 +124,7 @@ void BM_Space(benchmark::State& state) {
     InitKeyboard();
     OpenPicker(Files().search_file);
     for (auto _ : state) {
-        LastChar = ' ';
-        PickerKey();
+        PickerKey(KeyPress{' ', 0x39});
     }
     benchmark::DoNotOptimize(Picker.list.TopIndex);
 }

@@ -25,7 +25,7 @@ TEST_F(BoxesTest, TheBarSavesOneCellMoreThanItPaintsAndPutsAllBack) {
     EXPECT_EQ(RowAttributes(10, 6, 5), std::string("\x17\x17\x17\x17\x1E"));
 }
 
-TEST_F(BoxesTest, WaitKeySetsLastCharAndLastScan) {
+TEST_F(BoxesTest, WaitKeyGivesTheKeysAsciiAndScanCode) {
     struct Case {
         std::string bytes;
         std::uint8_t ascii, scan;
@@ -33,9 +33,9 @@ TEST_F(BoxesTest, WaitKeySetsLastCharAndLastScan) {
     const Case cases[] = {{"a", 'a', 0x1E}, {"\r", 13, 0x1C}, {"\x1bOP", 0, 0x3B}, {kUp, 0, 0x48}};
     for (const Case& c : cases) {
         TypeKeys(c.bytes);
-        WaitKey();
-        EXPECT_EQ(LastChar, c.ascii) << c.bytes;
-        EXPECT_EQ(LastScan, c.scan) << c.bytes;
+        const KeyPress key = WaitKey();
+        EXPECT_EQ(key.ascii, c.ascii) << c.bytes;
+        EXPECT_EQ(key.scan, c.scan) << c.bytes;
     }
 }
 

@@ -34,10 +34,10 @@ void EndHook() { ConsoleWriteLine("end hook ran"); }
 void ShowKeys() {
     WriteAt("Keys \xBA", 1, 1, 0x07);
     for (int row = 2;; ++row) {
-        WaitKey();
-        std::string key = Hex(LastChar) + "/" + Hex(LastScan);
-        WriteAt(Text(key), 1, row, 0x07);
-        ConsoleWriteLine(key);
+        const KeyPress key = WaitKey();
+        std::string shown = Hex(key.ascii) + "/" + Hex(key.scan);
+        WriteAt(Text(shown), 1, row, 0x07);
+        ConsoleWriteLine(shown);
     }
 }
 
@@ -54,9 +54,9 @@ void ShowWindow() {
     BarSave bar;
     BarOn(11, 7, 39, 0x70, bar);
     HideCursor();
-    WaitKey();
+    const KeyPress key = WaitKey();
     BarOff(bar);
-    ConsoleWriteLine(Hex(LastChar) + "/" + Hex(LastScan));
+    ConsoleWriteLine(Hex(key.ascii) + "/" + Hex(key.scan));
 }
 
 void ShowCursorBelow() {
