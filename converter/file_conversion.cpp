@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "converter/input_segments.h"
-#include "converter/keyword_file.h"
-#include "converter/segment_conversion.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/files.h"
 #include "platform/files/find.h"
@@ -15,7 +13,6 @@
 #include "platform/files/text_file.h"
 #include "platform/files/untyped_file.h"
 #include "platform/process/runtime.h"
-#include "platform/process/worker_threads.h"
 #include "platform/terminal/console.h"
 #include "util/file_refusal.h"
 #include "util/paths.h"
@@ -90,11 +87,6 @@ bool ChooseOutput(const Text& name, const std::vector<WrittenNew>& written, cons
     return true;
 }
 
-// Two batches take turns: while the threads convert one, this thread writes the other's
-// converted lines and reads the next segment into it. Never destroyed, like the threads
-// that work on them.
-SegmentBatch* const Batches = new SegmentBatch[2];
-
 // The files of one conversion, as a failure names them.
 struct ConversionNames {
     const Text& input;
@@ -115,25 +107,24 @@ int WriteConverted(DosFile& output, const SegmentBatch& batch) {
 // otherwise and ends is no CR LF: a file of mixed line ends is written with CR LF, so the
 // caller begins again with those. A failed read or write ends the program only once the
 // threads are done with the segment at hand.
-bool ConvertLines(InputSegments& input, DosFile& output, const ConversionNames& names, LineEnds& ends, bool ends_known,
-                  LineCounts& totals) {
-    static const int threads = WorkerThreadCount();
-    SegmentBatch* converted = &Batches[0];
-    SegmentBatch* waiting = &Batches[1];
+bool ConvertLines(ConverterRun& run, InputSegments& input, DosFile& output, const ConversionNames& names, LineEnds& ends,
+                  bool ends_known, LineCounts& totals) {
+    SegmentBatch* converted = &run.batches[0];
+    SegmentBatch* waiting = &run.batches[1];
     CheckFile(NextSegment(input, converted->lines), "cannot read ", names.input.View());
     if (converted->lines.empty()) return true;
     if (!ends_known) ends = FirstLineEnds(converted->lines);
     const std::string_view line_end = LineEndText(ends);
-    StartConversion(*converted, line_end, threads);
+    StartConversion(run.workers, run.search, *converted, line_end);
     int read = NextSegment(input, waiting->lines);
-    FinishConversion(*converted);
+    FinishConversion(run.workers, *converted);
     CheckFile(read, "cannot read ", names.input.View());
 
     while (true) {
         SegmentBatch& done = *converted;
         SegmentBatch& next = *waiting;
         const bool more = !next.lines.empty();
-        if (more) StartConversion(next, line_end, threads);
+        if (more) StartConversion(run.workers, run.search, next, line_end);
         const bool mixed = ends != LineEnds::kCrLf && (done.ends_met & ~BitOf(ends)) != 0;
         int written = kDosOk;
         if (!mixed) {
@@ -141,7 +132,7 @@ bool ConvertLines(InputSegments& input, DosFile& output, const ConversionNames& 
             written = WriteConverted(output, done);
             if (written == kDosOk && more) read = NextSegment(input, done.lines);
         }
-        if (more) FinishConversion(next);
+        if (more) FinishConversion(run.workers, next);
         CheckFile(written, "cannot write ", names.output.View());
         CheckFile(read, "cannot read ", names.input.View());
         if (mixed) return false;
@@ -150,7 +141,7 @@ bool ConvertLines(InputSegments& input, DosFile& output, const ConversionNames& 
     }
 }
 
-void ConvertFile(const Text& name, const Text& output) {
+void ConvertFile(ConverterRun& run, const Text& name, const Text& output) {
     ReportLine({"\xFE Processing: ", name, " to ", output});
 
     InputSegments input;
@@ -166,13 +157,13 @@ void ConvertFile(const Text& name, const Text& output) {
     LineEnds ends = LineEnds::kCrLf;
     // What the console tells of the file after its conversion.
     LineCounts totals;
-    if (!ConvertLines(input, converted, names, ends, false, totals)) {
+    if (!ConvertLines(run, input, converted, names, ends, false, totals)) {
         ends = LineEnds::kCrLf;
         totals = LineCounts();
         CheckFile(RewindSegments(input), "cannot read ", name.View());
         CheckFile(DosSeek(converted, 0), "cannot write ", output.View());
         CheckFile(DosTruncate(converted), "cannot write ", output.View());
-        ConvertLines(input, converted, names, ends, true, totals);
+        ConvertLines(run, input, converted, names, ends, true, totals);
     }
     CheckFile(CloseSegments(input), "cannot read ", name.View());
     // The whole NEW file takes its name in one step (the commit erases it when it cannot).
@@ -196,7 +187,7 @@ void ConvertFile(const Text& name, const Text& output) {
 
 }  // namespace
 
-void ConvertMatches(const Text& pattern, const Text& keyword_file) {
+void ConvertMatches(ConverterRun& run, const Text& pattern, const Text& keyword_file) {
     // A name without wildcards is the file the user means: what is no file to read is refused.
     if (pattern.View().find_first_of("*?") == std::string_view::npos)
         if (const Text why = RefusalOf(pattern.View()); !why.empty()) ConverterError(pattern.View(), why.View());
@@ -228,7 +219,7 @@ void ConvertMatches(const Text& pattern, const Text& keyword_file) {
     for (const Text& name : matches) {
         Text output;
         if (!ChooseOutput(name, written, kept, output)) continue;
-        ConvertFile(name, output);
+        ConvertFile(run, name, output);
         written.push_back({output, name});
     }
 }

@@ -2,6 +2,7 @@
 // extension NEW, in the current directory.
 #pragma once
 
+#include "converter/converter_run.h"
 #include "platform/text/text.h"
 
 // Converts every plain file that matches the pattern, in the order of the directory search,
@@ -16,4 +17,4 @@
 //
 // A NEW file is written beside its place and takes its name whole in one step: until then
 // the previous NEW file stays as it was, however the program ends.
-void ConvertMatches(const Text& pattern, const Text& keyword_file);
+void ConvertMatches(ConverterRun& run, const Text& pattern, const Text& keyword_file);

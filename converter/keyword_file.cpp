@@ -9,9 +9,6 @@
 #include "util/paths.h"
 #include "util/strings.h"
 
-KeywordText KeywordTable[kMostKeywords + 1];
-int KeywordCount = 0;
-
 bool IsCommentLine(const Text& line, bool trim) {
     Text tested = trim ? Trim(line, ' ') : line;
     if (tested.empty()) return false;
@@ -35,24 +32,25 @@ Text WhyNotReadable(const Text& name) {
 
 }  // namespace
 
-void LoadKeywordFile(const Text& name) {
+void LoadKeywordFile(const Text& name, KeywordFile& keywords) {
     if (!FileExists(name)) ConverterError("cannot open " + name.Str(), WhyNotReadable(name).View());
 
     TextFile file;
     CheckFile(TextOpenRead(name.View(), file), "cannot open ", name.View());
-    KeywordCount = 0;
+    int& count = keywords.KeywordCount;
+    count = 0;
     Text line;
     while (!TextEof(file)) {
         CheckFile(TextReadLine(file, line), "cannot read ", name.View());
         if (IsCommentLine(line, true)) continue;
         // Only spaces count as empty here: a line of TABs is a definition without words.
         if (Trim(line, ' ').empty()) continue;
-        ++KeywordCount;
-        if (KeywordCount <= kMostKeywords) KeywordTable[KeywordCount] = line;
+        ++count;
+        if (count <= kMostKeywords) keywords.KeywordTable[count] = line;
     }
     CheckFile(TextClose(file), "cannot read ", name.View());
 
-    if (KeywordCount > kMostKeywords) {
+    if (count > kMostKeywords) {
         ConverterError(name.View(), "too many keywords (more than " + IntToStr(kMostKeywords).Str() + ")");
     }
 }

@@ -5,8 +5,6 @@
 
 #include "util/strings.h"
 
-KeywordSearchTable SearchTable;
-
 namespace {
 
 // Adds a keyword to the trie of the automaton; returns the state it ends in.
@@ -56,8 +54,7 @@ void CompleteAutomaton(KeywordSearchTable& table) {
 // from - 1. With resume_from set, it stops at the first character from resume_from on
 // whose state is already the stored one: from there on the stored states hold. Returns the
 // lowest entry it stored.
-std::uint8_t Rescan(KeywordScan& scan, std::size_t from, std::size_t resume_from) {
-    const KeywordSearchTable& table = SearchTable;
+std::uint8_t Rescan(const KeywordSearchTable& table, KeywordScan& scan, std::size_t from, std::size_t resume_from) {
     const std::uint32_t* rows = table.rows.data();
     std::uint32_t state = from == 0 ? 0 : scan.state[from - 1];
     std::uint8_t lowest = kNoEntry;
@@ -73,15 +70,15 @@ std::uint8_t Rescan(KeywordScan& scan, std::size_t from, std::size_t resume_from
 
 }  // namespace
 
-void PrepareKeywordSearch() {
-    KeywordSearchTable& table = SearchTable;
+void PrepareKeywordSearch(const KeywordFile& keywords, KeywordSearchTable& table) {
+    table = KeywordSearchTable{};
     std::fill(std::begin(table.byte_column), std::end(table.byte_column), 1);
     // Keywords hold no a..z (they are upper-cased), no blank and no TAB, so at most 228
     // byte values get a class of their own and a column fits in a byte.
     std::uint32_t classes = 1;
-    for (int entry = 1; entry <= KeywordCount; ++entry) {
-        table.keyword[entry] = UpperCase(WordAt(KeywordTable[entry], 1));
-        table.replacement[entry] = UpperCase(WordAt(KeywordTable[entry], 2));
+    for (int entry = 1; entry <= keywords.KeywordCount; ++entry) {
+        table.keyword[entry] = UpperCase(WordAt(keywords.KeywordTable[entry], 1));
+        table.replacement[entry] = UpperCase(WordAt(keywords.KeywordTable[entry], 2));
         const KeywordText& keyword = table.keyword[entry];
         for (std::size_t i = 0; i < keyword.size(); ++i) {
             std::uint8_t& column = table.byte_column[keyword.Byte(i)];
@@ -92,7 +89,7 @@ void PrepareKeywordSearch() {
     table.row_length = 1 + classes;
     table.rows.assign(table.row_length, 0);
     table.rows[0] = kNoEntry;
-    for (int entry = 1; entry <= KeywordCount; ++entry) {
+    for (int entry = 1; entry <= keywords.KeywordCount; ++entry) {
         if (table.keyword[entry].empty()) continue;
         std::uint32_t end = AddToTrie(table, table.keyword[entry]);
         // Entries are added in order: the first entry with this keyword keeps the state.
@@ -101,14 +98,14 @@ void PrepareKeywordSearch() {
     CompleteAutomaton(table);
 }
 
-void ScanLine(const Text& line, KeywordScan& scan) {
+void ScanLine(const KeywordSearchTable& table, const Text& line, KeywordScan& scan) {
     scan.upper = UpperCase(line);
     std::memset(scan.entry, kNoEntry, sizeof scan.entry);
-    Rescan(scan, 0, scan.upper.size());
+    Rescan(table, scan, 0, scan.upper.size());
 }
 
-std::uint8_t ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length,
-                           const KeywordText& replacement) {
+std::uint8_t ReplaceInScan(const KeywordSearchTable& table, KeywordScan& scan, std::size_t position,
+                           std::size_t length, const KeywordText& replacement) {
     Text& upper = scan.upper;
     std::size_t old_length = upper.size();
     std::size_t tail_from = position + length;
@@ -128,7 +125,7 @@ std::uint8_t ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t 
     if (upper.size() < old_length) std::memset(scan.entry + upper.size(), kNoEntry, old_length - upper.size());
     // Behind the replacement the characters are the old ones: once a state equals the
     // stored one, the rest of the stored states holds.
-    return Rescan(scan, position, tail_to);
+    return Rescan(table, scan, position, tail_to);
 }
 
 int FindKeyword(const KeywordScan& scan) {

@@ -18,7 +18,7 @@
 constexpr std::uint8_t kNoEntry = 255;
 
 struct KeywordSearchTable {
-    // Entries 1..KeywordCount: word 1 and word 2 of each definition, upper-cased.
+    // Entries 1..KeywordCount of the keyword file: word 1 and word 2 of each definition, upper-cased.
     KeywordText keyword[kMostKeywords + 1];
     KeywordText replacement[kMostKeywords + 1];
 
@@ -31,10 +31,8 @@ struct KeywordSearchTable {
     std::uint8_t byte_column[256] = {};  // 1 + the byte's class
 };
 
-extern KeywordSearchTable SearchTable;
-
-// Builds SearchTable from KeywordTable[1..KeywordCount].
-void PrepareKeywordSearch();
+// Builds the search table from the keyword file's entries.
+void PrepareKeywordSearch(const KeywordFile& keywords, KeywordSearchTable& table);
 
 // One line as the automaton has read it.
 struct KeywordScan {
@@ -47,14 +45,14 @@ struct KeywordScan {
 };
 
 // Upper-cases the line and scans it.
-void ScanLine(const Text& line, KeywordScan& scan);
+void ScanLine(const KeywordSearchTable& table, const Text& line, KeywordScan& scan);
 
 // Deletes length characters at the 0-based position of the scanned line, inserts the
 // replacement there (upper case already; the line is cut to 255 characters), and brings the
 // scan up to date. Returns the lowest entry among those that end at a character whose state
 // changed (kNoEntry for none): the other characters keep the entries they had.
-std::uint8_t ReplaceInScan(KeywordScan& scan, std::size_t position, std::size_t length,
-                           const KeywordText& replacement);
+std::uint8_t ReplaceInScan(const KeywordSearchTable& table, KeywordScan& scan, std::size_t position,
+                           std::size_t length, const KeywordText& replacement);
 
 // The number of the first definition whose keyword occurs in the scanned line, or -1. An
 // empty keyword never matches.

@@ -25,13 +25,13 @@ void ReplaceAt(Text& text, std::size_t position, std::size_t length, const Keywo
 
 }  // namespace
 
-Text ConvertLine(const Text& line, LineOutcome& outcome) {
+Text ConvertLine(const KeywordSearchTable& table, const Text& line, LineOutcome& outcome) {
     outcome = LineOutcome::kConverted;
     Text result = line;
     // The scan holds the line upper-cased beside it through every replacement. The inserted
     // replacements are upper case already, so both change alike and are cut alike.
     KeywordScan scan;
-    ScanLine(line, scan);
+    ScanLine(table, line, scan);
     int entry = FindKeyword(scan);
 
     // Each replacement leads from one state (the line and the entry being replaced) to the
@@ -52,7 +52,7 @@ Text ConvertLine(const Text& line, LineOutcome& outcome) {
     // where its keyword ends, so the next occurrence is found there without comparing text.
     bool entry_is_lowest = true;
     while (entry != -1) {
-        const KeywordText& keyword = SearchTable.keyword[entry];
+        const KeywordText& keyword = table.keyword[entry];
         std::size_t position = std::string_view::npos;
         if (entry_is_lowest) {
             std::size_t first_end = search_from + keyword.size() - 1;
@@ -70,9 +70,9 @@ Text ConvertLine(const Text& line, LineOutcome& outcome) {
             entry_is_lowest = true;
             continue;
         }
-        const KeywordText& replacement = SearchTable.replacement[entry];
+        const KeywordText& replacement = table.replacement[entry];
         ReplaceAt(result, position, keyword.size(), replacement);
-        if (ReplaceInScan(scan, position, keyword.size(), replacement) < entry) entry_is_lowest = false;
+        if (ReplaceInScan(table, scan, position, keyword.size(), replacement) < entry) entry_is_lowest = false;
         search_from = position >= keyword.size() - 1 ? position - (keyword.size() - 1) : 0;
 
         ++replacements;

@@ -3,6 +3,7 @@
 // from entry 1.
 #pragma once
 
+#include "converter/keyword_search.h"
 #include "platform/text/text.h"
 
 // Replacements may bring back their own keyword or each other's, so that the line never
@@ -15,5 +16,5 @@ constexpr long kMostReplacements = 100000000;
 
 enum class LineOutcome { kConverted, kStopped };
 
-// Needs PrepareKeywordSearch. The result is cut to 255 characters like every text.
-Text ConvertLine(const Text& line, LineOutcome& outcome);
+// By the prepared search table. The result is cut to 255 characters like every text.
+Text ConvertLine(const KeywordSearchTable& table, const Text& line, LineOutcome& outcome);

@@ -2,12 +2,11 @@
 // their replacements, each into a file of the same name with the extension NEW.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "converter/converter_run.h"
 #include "converter/file_conversion.h"
-#include "converter/keyword_file.h"
-#include "converter/keyword_search.h"
 #include "platform/process/command_line.h"
-#include "platform/process/host.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "util/paths.h"
@@ -33,10 +32,10 @@ constexpr CommandLineForm kCommandLine = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ReadCommandLine(argc, argv, kCommandLine);
+    const std::vector<std::string> arguments = ReadCommandLine(argc, argv, kCommandLine);
     ConsoleWrite("\xFE ");
     ConsoleWriteLine(kVersion);
-    if (ArgumentCount() != 2) {
+    if (arguments.size() != 2) {
         ConsoleWriteLine("");
         ConsoleWriteLine("SYNTAX: DRASKO <CFGFile> <Filename to convert>");
         ConsoleWriteLine("");
@@ -45,21 +44,23 @@ int main(int argc, char** argv) {
     }
 
     // A name cut to 255 characters would be another file's: such a name is refused whole.
-    for (int index = 1; index <= 2; ++index) {
-        const std::string given = ArgumentWhole(index);
+    for (const std::string& given : arguments)
         if (given.size() > Text::kMax) RefuseLongName(given);
-    }
+    const Text keyword_name(arguments[0]);
+    const Text pattern(arguments[1]);
     Text keyword_file;
-    if (!ChangeExtWhole(Argument(1), "CFG", keyword_file)) {
-        PathParts parts = SplitPath(Argument(1));
+    if (!ChangeExtWhole(keyword_name, "CFG", keyword_file)) {
+        PathParts parts = SplitPath(keyword_name);
         RefuseLongName(parts.directory.Str() + parts.name.Str() + ".CFG");
     }
     // Names are found without regard to case: one that ends in ".cfg" already is told as given.
-    if (UpperCase(SplitPath(Argument(1)).extension) == ".CFG") keyword_file = Argument(1);
-    LoadKeywordFile(keyword_file);
-    PrepareKeywordSearch();
-    ConsoleWriteLine(("\xFE Total keyWords defined: " + IntToStr(KeywordCount)).View());
+    if (UpperCase(SplitPath(keyword_name).extension) == ".CFG") keyword_file = keyword_name;
+    ConverterRun run;
+    LoadKeywordFile(keyword_file, run.keywords);
+    PrepareKeywordSearch(run.keywords, run.search);
+    ConsoleWriteLine(("\xFE Total keyWords defined: " + IntToStr(run.keywords.KeywordCount)).View());
 
-    ConvertMatches(Argument(2), keyword_file);
+    ConvertMatches(run, pattern, keyword_file);
+    StopWorkers(run.workers);
     ProgramExit(0);
 }

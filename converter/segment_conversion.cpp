@@ -1,11 +1,5 @@
 #include "converter/segment_conversion.h"
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "converter/line_conversion.h"
 #include "platform/text/text.h"
 
@@ -26,7 +20,7 @@ std::size_t AfterNextLineEnd(std::string_view lines, std::size_t from) {
     return at + 1;
 }
 
-void ConvertPart(SegmentPart& part, std::string_view line_end) {
+void ConvertPart(const KeywordSearchTable& table, SegmentPart& part, std::string_view line_end) {
     std::string_view lines = part.lines;
     part.converted.clear();
     part.converted.reserve(lines.size() + lines.size() / 8);
@@ -53,7 +47,7 @@ void ConvertPart(SegmentPart& part, std::string_view line_end) {
         ++counts.lines;
         if (end - at > Text::kMax) ++counts.cut_lines;
         LineOutcome outcome;
-        Text result = ConvertLine(Text(lines.substr(at, end - at)), outcome);
+        Text result = ConvertLine(table, Text(lines.substr(at, end - at)), outcome);
         if (outcome == LineOutcome::kStopped) {
             if (counts.stopped_lines == 0) counts.first_stopped = counts.lines;
             ++counts.stopped_lines;
@@ -61,56 +55,6 @@ void ConvertPart(SegmentPart& part, std::string_view line_end) {
         part.converted.append(result.View());
         part.converted.append(line_end);
         at = next;
-    }
-}
-
-// The threads that convert the parts of the batch at hand. A batch is finished when all its
-// parts are converted and no thread is at work on it any more.
-struct ConversionPool {
-    std::mutex mutex;
-    std::condition_variable started;
-    std::condition_variable finished;
-    std::uint64_t generation = 0;  // counts the batches started
-    SegmentBatch* batch = nullptr;
-    std::string_view line_end;
-    std::atomic<std::size_t> next_part{0};
-    std::size_t parts_left = 0;
-    int busy = 0;  // threads converting parts of the batch
-    int helpers = 0;
-};
-
-// Never destroyed: its threads wait for work until the program ends.
-ConversionPool* Pool = nullptr;
-
-// Converts parts until none is left to take.
-void ConvertParts(ConversionPool& pool, SegmentBatch& batch, std::string_view line_end) {
-    std::size_t done = 0;
-    for (std::size_t i = pool.next_part++; i < batch.part_count; i = pool.next_part++) {
-        ConvertPart(batch.parts[i], line_end);
-        ++done;
-    }
-    std::lock_guard lock(pool.mutex);
-    pool.parts_left -= done;
-    if (pool.parts_left == 0) pool.finished.notify_all();
-}
-
-void Helper(ConversionPool& pool) {
-    std::uint64_t seen = 0;
-    while (true) {
-        std::unique_lock lock(pool.mutex);
-        pool.started.wait(lock, [&] { return pool.generation != seen; });
-        seen = pool.generation;
-        // A thread that wakes only after the batch is finished leaves it alone: the program
-        // may be writing it or filling it anew by then.
-        if (pool.parts_left == 0) continue;
-        SegmentBatch& batch = *pool.batch;
-        std::string_view line_end = pool.line_end;
-        ++pool.busy;
-        lock.unlock();
-        ConvertParts(pool, batch, line_end);
-        lock.lock();
-        --pool.busy;
-        if (pool.busy == 0) pool.finished.notify_all();
     }
 }
 
@@ -133,7 +77,8 @@ LineEnds FirstLineEnds(std::string_view lines) {
     return LineEnds::kCr;
 }
 
-void StartConversion(SegmentBatch& batch, std::string_view line_end, int threads) {
+void StartConversion(WorkerPool& workers, const KeywordSearchTable& table, SegmentBatch& batch,
+                     std::string_view line_end) {
     // Parts end at line ends: each holds whole lines.
     std::string_view lines = batch.lines;
     batch.part_count = 0;
@@ -143,30 +88,12 @@ void StartConversion(SegmentBatch& batch, std::string_view line_end, int threads
         batch.parts[batch.part_count++].lines = lines.substr(from, to - from);
         from = to;
     }
-
-    if (Pool == nullptr) Pool = new ConversionPool;
-    ConversionPool& pool = *Pool;
-    std::lock_guard lock(pool.mutex);
-    // A small segment is not worth waking the threads for.
-    for (; pool.helpers < threads - 1 && batch.part_count > 1; ++pool.helpers) std::thread(Helper, std::ref(pool)).detach();
-    pool.batch = &batch;
-    pool.line_end = line_end;
-    pool.next_part = 0;
-    pool.parts_left = batch.part_count;
-    if (batch.part_count > 1 && threads > 1) {
-        ++pool.generation;
-        pool.started.notify_all();
-    }
+    batch.work = [&table, &batch, line_end](std::size_t part) { ConvertPart(table, batch.parts[part], line_end); };
+    StartParallelFor(workers, batch.part_count, batch.work);
 }
 
-void FinishConversion(SegmentBatch& batch) {
-    ConversionPool& pool = *Pool;
-    ConvertParts(pool, batch, pool.line_end);
-    {
-        std::unique_lock lock(pool.mutex);
-        pool.finished.wait(lock, [&] { return pool.parts_left == 0 && pool.busy == 0; });
-    }
-
+void FinishConversion(WorkerPool& workers, SegmentBatch& batch) {
+    FinishParallelFor(workers);
     batch.counts = LineCounts();
     batch.ends_met = 0;
     for (std::size_t i = 0; i < batch.part_count; ++i) {

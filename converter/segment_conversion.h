@@ -2,8 +2,8 @@
 // converted on its own (the keyword search starts afresh on every line), so the result is
 // the same on any number of threads: the converted lines in the order of the input.
 //
-// The threads are started once, at the first segment, and wait between segments; the
-// program's own thread reads and writes meanwhile and then helps with what is left.
+// The pool's threads start at the first segment and wait between segments; the program's own
+// thread reads and writes meanwhile and then helps with what is left.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/keyword_search.h"
 #include "platform/files/text_file.h"
+#include "platform/process/worker_pool.h"
 
 // The line ends that a segment holds, a bit for each form.
 enum LineEndBits : std::uint8_t { kCrLfBit = 1, kLfBit = 2, kCrBit = 4 };
@@ -42,15 +44,17 @@ struct SegmentBatch {
     // The sums over the parts, once the conversion is finished.
     LineCounts counts;
     std::uint8_t ends_met = 0;
+    WorkerLoop work;  // the conversion of one part, while the threads are at it
 };
 
 // The form of the first line end in lines; CR LF when there is none.
 LineEnds FirstLineEnds(std::string_view lines);
 
-// Starts converting the batch's lines, each written with line_end behind it, on threads
-// threads (the program's own among them). Needs PrepareKeywordSearch. One batch at a time.
-void StartConversion(SegmentBatch& batch, std::string_view line_end, int threads);
+// Starts converting the batch's lines by the table, each written with line_end behind it, on
+// the pool's threads. One batch at a time; the table lives until the finish.
+void StartConversion(WorkerPool& workers, const KeywordSearchTable& table, SegmentBatch& batch,
+                     std::string_view line_end);
 
 // Converts what is left of the batch on this thread too, waits for the rest, and sums the
 // parts.
-void FinishConversion(SegmentBatch& batch);
+void FinishConversion(WorkerPool& workers, SegmentBatch& batch);

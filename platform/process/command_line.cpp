@@ -22,7 +22,7 @@ bool IsOption(std::string_view argument) { return argument.size() > 1 && argumen
 
 std::string VersionLine(const char* name) { return std::string(name) + " (quilo) " + QUILO_VERSION; }
 
-void ReadCommandLine(int argc, char** argv, const CommandLineForm& form) {
+std::vector<std::string> ReadCommandLine(int argc, char** argv, const CommandLineForm& form) {
     SetProgramName(form.name);
     // The host keeps these pointers for the whole run.
     static std::vector<char*> kept;
@@ -44,6 +44,8 @@ void ReadCommandLine(int argc, char** argv, const CommandLineForm& form) {
         ProgramExit(2);
     }
     const int count = static_cast<int>(kept.size());
+    std::vector<std::string> arguments(kept.begin() + 1, kept.end());
     kept.push_back(nullptr);
     SetProgramArguments(count, kept.data());
+    return arguments;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class OperandForm {
     // The arguments are words of the program's own; one that begins with "-" is an option.
@@ -30,5 +31,5 @@ std::string VersionLine(const char* name);
 
 // Answers -h, --help and --version (exit code 0) and refuses an unknown option (exit code 2);
 // otherwise gives the arguments to the host (SetProgramArguments), without the "--" that
-// ended the options, and returns.
-void ReadCommandLine(int argc, char** argv, const CommandLineForm& form);
+// ended the options, and returns them whole, for a program that keeps them in its own run.
+std::vector<std::string> ReadCommandLine(int argc, char** argv, const CommandLineForm& form);

@@ -14,6 +14,26 @@
 #include "converter/keyword_search.h"
 #include "util/strings.h"
 
+// The keyword file and its search table, as a run of the program holds them; the tests of
+// one program share them.
+struct KeywordsInUse {
+    KeywordFile file;
+    KeywordSearchTable search;
+};
+
+inline KeywordsInUse& TestKeywords() {
+    static KeywordsInUse keywords;
+    return keywords;
+}
+
+// The definitions as the keyword file's entries, the search prepared.
+inline void UseTable(const std::vector<std::string>& definitions) {
+    KeywordsInUse& keywords = TestKeywords();
+    keywords.file.KeywordCount = static_cast<int>(definitions.size());
+    for (int i = 1; i <= keywords.file.KeywordCount; ++i) keywords.file.KeywordTable[i] = definitions[i - 1];
+    PrepareKeywordSearch(keywords.file, keywords.search);
+}
+
 // Words 1 and 2 of each entry, upper-cased: the keywords and their replacements.
 struct PlainTable {
     std::vector<Text> keyword{Text()};
@@ -22,9 +42,10 @@ struct PlainTable {
 
 inline PlainTable PlainTableOf() {
     PlainTable table;
-    for (int i = 1; i <= KeywordCount; ++i) {
-        table.keyword.push_back(UpperCase(WordAt(KeywordTable[i], 1)));
-        table.replacement.push_back(UpperCase(WordAt(KeywordTable[i], 2)));
+    const KeywordFile& keywords = TestKeywords().file;
+    for (int i = 1; i <= keywords.KeywordCount; ++i) {
+        table.keyword.push_back(UpperCase(WordAt(keywords.KeywordTable[i], 1)));
+        table.replacement.push_back(UpperCase(WordAt(keywords.KeywordTable[i], 2)));
     }
     return table;
 }
@@ -124,12 +145,8 @@ struct RandomKeywords {
     // Fills the program's table with count definitions and prepares the fast search.
     std::vector<std::string> Table(int count) {
         std::vector<std::string> definitions;
-        KeywordCount = count;
-        for (int i = 1; i <= count; ++i) {
-            definitions.push_back(Definition());
-            KeywordTable[i] = definitions.back();
-        }
-        PrepareKeywordSearch();
+        for (int i = 1; i <= count; ++i) definitions.push_back(Definition());
+        UseTable(definitions);
         return definitions;
     }
 };

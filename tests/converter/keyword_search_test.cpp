@@ -10,15 +10,9 @@
 
 namespace {
 
-void UseTable(const std::vector<std::string>& definitions) {
-    KeywordCount = static_cast<int>(definitions.size());
-    for (int i = 1; i <= KeywordCount; ++i) KeywordTable[i] = definitions[i - 1];
-    PrepareKeywordSearch();
-}
-
 int Find(const std::string& line) {
     KeywordScan scan;
-    ScanLine(Text(line), scan);
+    ScanLine(TestKeywords().search, Text(line), scan);
     return FindKeyword(scan);
 }
 
@@ -71,7 +65,7 @@ TEST(KeywordSearch, AgreesWithOneSearchPerEntry) {
         for (int l = 0; l < 20; ++l) {
             Text line(random.Line(l % 4 == 0 ? 255 : 20));
             KeywordScan scan;
-            ScanLine(line, scan);
+            ScanLine(TestKeywords().search, line, scan);
             std::string where = ShownTable(definitions) + " line [" + Shown(line.Str()) + "]";
             ASSERT_EQ(FindKeyword(scan), PlainFindKeyword(plain, line)) << where;
 
@@ -82,12 +76,12 @@ TEST(KeywordSearch, AgreesWithOneSearchPerEntry) {
                 Text changed = scan.upper;
                 Delete(changed, static_cast<int>(position) + 1, static_cast<int>(length));
                 Insert(replacement, changed, static_cast<int>(position) + 1);
-                ReplaceInScan(scan, position, length, replacement);
+                ReplaceInScan(TestKeywords().search, scan, position, length, replacement);
                 std::string edited = where + " replaced " + std::to_string(length) + " at " +
                                      std::to_string(position) + " by [" + Shown(replacement.Str()) + "]";
                 ASSERT_EQ(scan.upper.Str(), changed.Str()) << edited;
                 KeywordScan fresh;
-                ScanLine(changed, fresh);
+                ScanLine(TestKeywords().search, changed, fresh);
                 for (std::size_t i = 0; i < changed.size(); ++i) {
                     ASSERT_EQ(scan.state[i], fresh.state[i]) << edited << " state at " << i;
                     ASSERT_EQ(scan.entry[i], fresh.entry[i]) << edited << " entry at " << i;

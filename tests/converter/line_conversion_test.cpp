@@ -12,14 +12,8 @@
 
 namespace {
 
-void UseTable(const std::vector<std::string>& definitions) {
-    KeywordCount = static_cast<int>(definitions.size());
-    for (int i = 1; i <= KeywordCount; ++i) KeywordTable[i] = definitions[i - 1];
-    PrepareKeywordSearch();
-}
-
 std::string Convert(const std::string& line, LineOutcome& outcome) {
-    return ConvertLine(Text(line), outcome).Str();
+    return ConvertLine(TestKeywords().search, Text(line), outcome).Str();
 }
 
 TEST(ConvertLine, ReplacesUntilNoKeywordIsLeft) {
@@ -102,7 +96,7 @@ TEST(ConvertLine, AgreesWithTheStepByStepRules) {
                 continue;
             }
             LineOutcome outcome;
-            Text result = ConvertLine(line, outcome);
+            Text result = ConvertLine(TestKeywords().search, line, outcome);
             std::string where = ShownTable(definitions) + " line [" + Shown(line.Str()) + "]";
             if (expected.kind == PlainConversion::kEndless) {
                 ++endless;

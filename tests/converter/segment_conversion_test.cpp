@@ -10,14 +10,10 @@
 
 #include "converter/keyword_file.h"
 #include "converter/keyword_search.h"
+#include "platform/process/worker_pool.h"
+#include "tests/converter/keyword_model.h"
 
 namespace {
-
-void UseTable(const std::vector<std::string>& definitions) {
-    KeywordCount = static_cast<int>(definitions.size());
-    for (int i = 1; i <= KeywordCount; ++i) KeywordTable[i] = definitions[i - 1];
-    PrepareKeywordSearch();
-}
 
 // Lines of words, keywords among them, with every line end form, lines longer than 255
 // characters and lines whose conversion never ends, spread at random.
@@ -43,10 +39,12 @@ struct Converted {
 };
 
 Converted ConvertOn(int threads, const std::string& lines) {
+    WorkerPool workers;
+    LimitWorkers(workers, threads);
     SegmentBatch batch;
     batch.lines = lines;
-    StartConversion(batch, "\r\n", threads);
-    FinishConversion(batch);
+    StartConversion(workers, TestKeywords().search, batch, "\r\n");
+    FinishConversion(workers, batch);
     Converted result{"",
                      batch.counts.lines,
                      batch.counts.cut_lines,

@@ -44,22 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ClearFuzzDirectory();
     std::string path = directory + "KEYS.CFG";
     WriteFuzzFile(path, keyword_file);
-    LoadKeywordFile(Text(path));
-    FUZZ_CHECK(KeywordCount == static_cast<int>(definitions.size()),
-               std::to_string(KeywordCount) + " definitions for " + std::to_string(definitions.size()));
-    for (int i = 1; i <= KeywordCount; ++i) {
-        FUZZ_CHECK(KeywordTable[i].Str() == definitions[static_cast<std::size_t>(i - 1)],
-                   "definition " + std::to_string(i) + " [" + Readable(KeywordTable[i].Str()) + "]");
+    KeywordsInUse& keywords = TestKeywords();
+    LoadKeywordFile(Text(path), keywords.file);
+    const int count = keywords.file.KeywordCount;
+    FUZZ_CHECK(count == static_cast<int>(definitions.size()),
+               std::to_string(count) + " definitions for " + std::to_string(definitions.size()));
+    for (int i = 1; i <= count; ++i) {
+        const KeywordText& definition = keywords.file.KeywordTable[i];
+        FUZZ_CHECK(definition.Str() == definitions[static_cast<std::size_t>(i - 1)],
+                   "definition " + std::to_string(i) + " [" + Readable(definition.Str()) + "]");
     }
 
-    PrepareKeywordSearch();
+    PrepareKeywordSearch(keywords.file, keywords.search);
     PlainTable plain = PlainTableOf();
     for (int lines = 0; lines < 8 && data.remaining_bytes() > 0; ++lines) {
         Text line(data.ConsumeRandomLengthString(300));
         PlainConversion expected = PlainConvertLine(plain, line, kPlainSteps);
         if (expected.kind == PlainConversion::kUndecided) continue;
         LineOutcome outcome;
-        Text result = ConvertLine(line, outcome);
+        Text result = ConvertLine(keywords.search, line, outcome);
         std::string where = "table " + ShownTable(definitions) + " line [" + Readable(line.Str()) +
                             "] gave [" + Readable(result.Str()) + "]";
         if (expected.kind == PlainConversion::kEndless) {
