@@ -2,9 +2,7 @@
 
 #include "platform/terminal/console.h"
 #include "popup/console_wait.h"
-#include "popup/run_state.h"
 #include "settings/setting_field.h"
-#include "settings/settings.h"
 #include "util/strings.h"
 
 namespace {
@@ -43,25 +41,25 @@ constexpr ListedSetting kListedSettings[] = {
 
 }  // namespace
 
-void ShowMessageSettings() {
+void ShowMessageSettings(const MessageInfoRecord& message) {
     ConsoleClearScreen();
     ConsoleWriteLine("");
     ConsoleWriteLine("\xFE Message settings: ");
-    Line("MessageFile: ", Text(MessageInfo.MessageFile));
-    Line("MessagArea : ", Text(MessageInfo.Area));
-    Line("Sender     : ", Text(MessageInfo.Sender));
-    Line("Reciever   : ", Text(MessageInfo.Receiver));
-    Line("TimeWritten: ", Text(MessageInfo.TimeWritten));
-    Line("Group      : ", FirstWord(Text(MessageInfo.Group)));
+    Line("MessageFile: ", Text(message.MessageFile));
+    Line("MessagArea : ", Text(message.Area));
+    Line("Sender     : ", Text(message.Sender));
+    Line("Reciever   : ", Text(message.Receiver));
+    Line("TimeWritten: ", Text(message.TimeWritten));
+    Line("Group      : ", FirstWord(Text(message.Group)));
     ConsoleWriteLine("");
     ConsoleWrite("Press enter to continue...");
     WaitForEnter();
 }
 
-void ShowIniSettings() {
+void ShowIniSettings(const SettingsRecord& settings) {
     ConsoleClearScreen();
     ConsoleWriteLine("\xFE Ini settings: ");
-    for (const ListedSetting& listed : kListedSettings) Line(listed.label, FieldText(Settings, listed.field));
+    for (const ListedSetting& listed : kListedSettings) Line(listed.label, FieldText(settings, listed.field));
     ConsoleWrite("Press enter to continue...");
     WaitForEnter();
 }

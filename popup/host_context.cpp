@@ -1,4 +1,4 @@
-#include "host_context.h"
+#include "popup/host_context.h"
 
 #include "picker/tagline_store.h"
 #include "platform/files/dos_error_words.h"
@@ -7,10 +7,8 @@
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "popup/message_scan.h"
-#include "popup/run_state.h"
 #include "screen/boxes.h"
 #include "settings/ini_store.h"
-#include "settings/settings.h"
 #include "util/file_refusal.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -21,9 +19,9 @@ constexpr int kMessageInfoLines = 14;
 constexpr int kValueColumn = 15;  // columns 1..14 carry a label
 constexpr int kMessageFileLine = 2;
 
-Text IniValue(const Text& section, const Text& key) {
+Text IniValue(const SettingsRecord& settings, const Text& section, const Text& key) {
     Text value;
-    ReadIniString(Settings.SettingsFile, section, key, value, Text());
+    ReadIniString(settings.SettingsFile, section, key, value, Text());
     return value;
 }
 
@@ -38,7 +36,7 @@ std::string_view LineValue(std::string_view line) {
 
 }  // namespace
 
-void ReadMessageInfo(const Text& path) {
+void ReadMessageInfo(const Text& path, MessageInfoRecord& message) {
     TextFile file;
     CheckIo(TextOpenRead(path.View(), file));
     Text values[kMessageInfoLines + 1];
@@ -69,56 +67,56 @@ void ReadMessageInfo(const Text& path) {
         }
     }
     CheckIo(TextClose(file));
-    MessageInfo.FormatMark = values[1];
-    MessageInfo.MessageFile = values[2];
-    MessageInfo.Sender = values[3];
-    MessageInfo.Receiver = values[4];
-    MessageInfo.Subject = values[5];
-    MessageInfo.DateWritten = values[6];
-    MessageInfo.TimeWritten = values[7];
-    MessageInfo.Area = values[8];
+    message.FormatMark = values[1];
+    message.MessageFile = values[2];
+    message.Sender = values[3];
+    message.Receiver = values[4];
+    message.Subject = values[5];
+    message.DateWritten = values[6];
+    message.TimeWritten = values[7];
+    message.Area = values[8];
     // Lines 9, 10 and 14 carry nothing the pop-up uses.
-    MessageInfo.SenderAddress = values[11];
-    MessageInfo.ReceiverAddress = values[12];
-    MessageInfo.Group = values[13];
+    message.SenderAddress = values[11];
+    message.ReceiverAddress = values[12];
+    message.Group = values[13];
     // The zone is the address up to its ":"; an address without one gives its first five.
-    MessageInfo.SenderZone = ExtractWord(Text(MessageInfo.SenderAddress), 1, ":");
-    MessageInfo.ReceiverZone = ExtractWord(Text(MessageInfo.ReceiverAddress), 1, ":");
+    message.SenderZone = ExtractWord(Text(message.SenderAddress), 1, ":");
+    message.ReceiverZone = ExtractWord(Text(message.ReceiverAddress), 1, ":");
 }
 
-void ChooseTaglineFileAndIdentity() {
-    Settings.TagFile = IniValue("Echo", Text(MessageInfo.Area));
-    if (Settings.TagFile.empty())
-        Settings.TagFile = IniValue("Group", WordAt(Text(MessageInfo.Group), 1));
-    Text identity = "User_" + WordAt(Text(MessageInfo.Group), 2);
-    Settings.Name = IniValue(identity, "Name");
-    Settings.Address = IniValue(identity, "Address");
-    Settings.Email = IniValue(identity, "Email");
-    Settings.ToZone = IniValue("Zones", Text(MessageInfo.ReceiverZone));
-    Settings.FromZone = IniValue("Zones", Text(MessageInfo.SenderZone));
-    NoTagline = UpperCase(Trim(Settings.TagFile, ' ')) == "NO";
-    if (NoTagline) ProgramExit(0);
+void ChooseTaglineFileAndIdentity(SettingsRecord& settings, const MessageInfoRecord& message) {
+    settings.TagFile = IniValue(settings, "Echo", Text(message.Area));
+    if (settings.TagFile.empty())
+        settings.TagFile = IniValue(settings, "Group", WordAt(Text(message.Group), 1));
+    Text identity = "User_" + WordAt(Text(message.Group), 2);
+    settings.Name = IniValue(settings, identity, "Name");
+    settings.Address = IniValue(settings, identity, "Address");
+    settings.Email = IniValue(settings, identity, "Email");
+    settings.ToZone = IniValue(settings, "Zones", Text(message.ReceiverZone));
+    settings.FromZone = IniValue(settings, "Zones", Text(message.SenderZone));
+    // The area wants no tagline.
+    if (UpperCase(Trim(settings.TagFile, ' ')) == "NO") ProgramExit(0);
     // Only the configured file's name counts: it is always taken from the program directory,
     // always with the extension .TAG; a missing one falls back on the default file, and so
     // does one whose path would not fit a text, after a box that says so.
-    Text configured = NameExtOf(Settings.TagFile);
+    Text configured = NameExtOf(settings.TagFile);
     Text in_program_directory;
-    if (!JoinPathWhole(Settings.ProgramPath, configured, in_program_directory) ||
-        !ChangeExtWhole(in_program_directory, "TAG", Settings.TagFile)) {
-        Settings.TagFile.Clear();
+    if (!JoinPathWhole(settings.ProgramPath, configured, in_program_directory) ||
+        !ChangeExtWhole(in_program_directory, "TAG", settings.TagFile)) {
+        settings.TagFile.Clear();
         MessageBox("Path too long for the tagline file|" + configured, 10, 10, 70, 13,
-                   static_cast<std::uint8_t>(Settings.RevHigh));
+                   static_cast<std::uint8_t>(settings.RevHigh));
     }
-    Settings.TagFile = UpperCase(Settings.TagFile);
+    settings.TagFile = UpperCase(settings.TagFile);
     // An area's file that is no file, or another user's link, is refused in a box, and the
     // area's entry stays as it is: learn mode would otherwise replace it by the default.
-    if (const Text why = RefusalOf(Settings.TagFile.View()); !why.empty()) {
-        Settings.AreaFileRefused = true;
-        MessageBox(NameExtOf(Settings.TagFile) + ": " + why, 5, 10, 75, 12,
-                   static_cast<std::uint8_t>(Settings.RevHigh));
+    if (const Text why = RefusalOf(settings.TagFile.View()); !why.empty()) {
+        settings.AreaFileRefused = true;
+        MessageBox(NameExtOf(settings.TagFile) + ": " + why, 5, 10, 75, 12,
+                   static_cast<std::uint8_t>(settings.RevHigh));
     }
-    if (Settings.AreaFileRefused || !FileExists(Settings.TagFile))
-        Settings.TagFile = Settings.ProgramPath + "QUILO.TAG";
+    if (settings.AreaFileRefused || !FileExists(settings.TagFile))
+        settings.TagFile = settings.ProgramPath + "QUILO.TAG";
 }
 
 // A file the run needs that is there but must not be used ends the run with a line that says
@@ -133,8 +131,8 @@ void RefuseForeignLink(const Text& path) {
         FatalError(" " + path.Str() + ": " + DosErrorWords(kDosLinkRefused).Str(), 1);
 }
 
-void LoadHostContext() {
-    Text default_tags = Settings.ProgramPath + "QUILO.TAG";
+void LoadHostContext(PopupRunRecord& run, SettingsRecord& settings) {
+    Text default_tags = settings.ProgramPath + "QUILO.TAG";
     // The default tagline file must always be there: every area falls back on it.
     RefuseUnusable(default_tags);
     if (!FileExists(default_tags))
@@ -143,15 +141,15 @@ void LoadHostContext() {
         FatalError("No EMS installed. This program needs EMS, so install a memorymanager.", 2);
     Text message_info;
     // Cut, the path would name another file.
-    if (!JoinPathWhole(Settings.TermailPath, "MSGINFO.SYS", message_info))
+    if (!JoinPathWhole(settings.TermailPath, "MSGINFO.SYS", message_info))
         FatalError(TermailPathTooLongText(), 1);
     RefuseForeignLink(message_info);
     if (!FileExists(message_info)) FatalError(" Can not find " + message_info, 1);
-    ReadMessageInfo(message_info);
-    RefuseForeignLink(Text(MessageInfo.MessageFile));
-    if (!FileExists(Text(MessageInfo.MessageFile)))
-        FatalError(" Can not find " + Text(MessageInfo.MessageFile), 1);
+    ReadMessageInfo(message_info, run.MessageInfo);
+    const Text& message = run.MessageInfo.MessageFile;
+    RefuseForeignLink(message);
+    if (!FileExists(message)) FatalError(" Can not find " + message, 1);
     // A message that already ends with an origin line is left alone.
-    if (ScanMessage(Text(MessageInfo.MessageFile))) ProgramExit(0);
-    ChooseTaglineFileAndIdentity();
+    if (ScanMessage(message, run.Scan)) ProgramExit(0);
+    ChooseTaglineFileAndIdentity(settings, run.MessageInfo);
 }

@@ -7,7 +7,6 @@
 #include "platform/files/text_file.h"
 #include "platform/process/host.h"
 #include "popup/macros.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -35,14 +34,14 @@ bool WriteFields(const std::string& path, const std::vector<Text>& fields) {
 
 }  // namespace
 
-void FillMacroFields() {
+void FillMacroFields(const PopupRunRecord& run, const SettingsRecord& settings) {
     const std::string path = GetEnvironment("QUILO_MACRO_FIELDS");
-    if (path.empty() || !Settings.MsgScan) return;
+    if (path.empty() || !settings.MsgScan) return;
     std::vector<Text> fields;
     if (!ReadFields(path, fields)) return;
     for (Text& field : fields) {
         bool cut = false;
-        const Text value = ExpandMacros(field, &cut);
+        const Text value = ExpandMacros(field, run, settings, &cut);
         if (!cut) field = value;
     }
     WriteFields(path, fields);

@@ -6,6 +6,9 @@
 // acts on a field, and a field whose value would not fit stays as it was.
 #pragma once
 
+#include "popup/run_record.h"
+#include "settings/settings.h"
+
 // Fills in the fields of the file QUILO_MACRO_FIELDS names, when it names one. A file that
 // cannot be read or written is left as it is: quilo-edit then fills in nothing.
-void FillMacroFields();
+void FillMacroFields(const PopupRunRecord& run, const SettingsRecord& settings);

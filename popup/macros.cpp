@@ -1,11 +1,10 @@
 #include "popup/macros.h"
 
 #include "platform/process/host.h"
-#include "popup/run_state.h"
-#include "settings/settings.h"
 #include "util/calendar.h"
 #include "util/strings.h"
 #include "util/transforms.h"
+#include "util/version.h"
 
 const char* const MacroNames[kMacroCount + 1] = {
     kVersionText,     "{FIRSTNAME}",   "{LASTNAME}",     "{FULLNAME}",      "{SUBJECT}",
@@ -32,14 +31,14 @@ struct CycleSet {
     bool member[kMacroCount + 1] = {};
 };
 
-CycleSet FindCycles() {
+CycleSet FindCycles(const PopupRunRecord& run, const SettingsRecord& settings) {
     bool leads_to[kMacroCount + 1][kMacroCount + 1] = {};
     for (int from = 1; from <= kMacroCount; ++from) {
         if (from == kRandomEntry) {
             // The random value changes from one expansion to the next: any line it can be
             // counts, that is every loaded line but the first.
-            for (int line = 1; line < RandomLineCount; ++line) {
-                Text upper = UpperCase(Text(RandomLines[line]));
+            for (int line = 1; line < run.RandomLines.Count; ++line) {
+                Text upper = UpperCase(Text(run.RandomLines.Lines[line]));
                 for (int to = 1; to <= kMacroCount; ++to)
                     if (Contains(upper, to)) leads_to[from][to] = true;
             }
@@ -47,7 +46,7 @@ CycleSet FindCycles() {
         }
         // The clock's values hold no braces; no need to read the clock here.
         if (from == 5) continue;
-        Text upper = UpperCase(MacroValue(from));
+        Text upper = UpperCase(MacroValue(from, run, settings));
         for (int to = 1; to <= kMacroCount; ++to)
             if (Contains(upper, to)) leads_to[from][to] = true;
     }
@@ -72,38 +71,40 @@ int FindMacroExcept(const Text& text, const bool skipped[kMacroCount + 1]) {
 
 }  // namespace
 
-Text MacroValue(int entry) {
+Text MacroValue(int entry, const PopupRunRecord& run, const SettingsRecord& settings) {
+    const MessageInfoRecord& message = run.MessageInfo;
+    const RandomLinesRecord& random = run.RandomLines;
     switch (entry) {
-        case 1: return FirstWord(Text(MessageInfo.Receiver));
-        case 2: return LastName(Text(MessageInfo.Receiver));
-        case 3: return Text(MessageInfo.Receiver);
-        case 4: return Text(MessageInfo.Subject);
+        case 1: return FirstWord(Text(message.Receiver));
+        case 2: return LastName(Text(message.Receiver));
+        case 3: return Text(message.Receiver);
+        case 4: return Text(message.Subject);
         case 5: return TimeText();
         case 6: return DateText(Today, false);
-        case 7: return Initials(Text(MessageInfo.Receiver));
-        case 8: return IntToStr(QuotePercent) + "%";
-        case 9: return Settings.Def;
-        case 10: return Settings.YourTown;
-        case 11: return Settings.YourCountry;
-        case 12: return Settings.Name;
-        case 13: return Settings.Address;
-        case 14: return Settings.Email;
-        case 15: return Initials(Settings.Name);
-        case 16: return Settings.HomePage;
+        case 7: return Initials(Text(message.Receiver));
+        case 8: return IntToStr(run.Scan.QuotePercent) + "%";
+        case 9: return settings.Def;
+        case 10: return settings.YourTown;
+        case 11: return settings.YourCountry;
+        case 12: return settings.Name;
+        case 13: return settings.Address;
+        case 14: return settings.Email;
+        case 15: return Initials(settings.Name);
+        case 16: return settings.HomePage;
         case kRandomEntry:
             // One of the lines from the second to the last; with no lines loaded, nothing.
-            if (RandomLineCount <= 0) return Text();
-            return Text(RandomLines[Random(RandomLineCount - 1) + 1]);
+            if (random.Count <= 0) return Text();
+            return Text(random.Lines[Random(random.Count - 1) + 1]);
         case 18: return IntToStr(YearOf(Today));
         case 19: return Trim(MonthName(Today), ' ');
         case 20: return Trim(DayName(Today), ' ');
-        case 21: return FirstWord(Settings.Name);
-        case 22: return LastName(Settings.Name);
+        case 21: return FirstWord(settings.Name);
+        case 22: return LastName(settings.Name);
         case 23: return IntToStr(DaysToMillennium(Today));
-        case 24: return Settings.ToZone;
-        case 25: return Settings.FromZone;
+        case 24: return settings.ToZone;
+        case 25: return settings.FromZone;
         case 26: return DateText(Today, true);
-        case 27: return Text(MessageInfo.ReceiverAddress);
+        case 27: return Text(message.ReceiverAddress);
     }
     return Text();
 }
@@ -113,17 +114,18 @@ int FindMacro(const Text& text) {
     return FindMacroExcept(text, none);
 }
 
-Text ExpandMacros(const Text& text, bool* cut) {
+Text ExpandMacros(const Text& text, const PopupRunRecord& run, const SettingsRecord& settings,
+                  bool* cut) {
     Text result = text;
     int entry = FindMacro(result);
     if (entry == -1) return result;
-    CycleSet cycles = FindCycles();
+    CycleSet cycles = FindCycles(run, settings);
     bool skipped[kMacroCount + 1] = {};
     // Names formed from the text around a replacement could in theory still feed each other;
     // a generous bound on the number of replacements keeps even those finite.
     constexpr int kMaxReplacements = 1000;
     for (int replacements = 0; entry != -1 && replacements < kMaxReplacements; ++replacements) {
-        Text value = MacroValue(entry);
+        Text value = MacroValue(entry, run, settings);
         result = ReplaceAll(result, Text(MacroNames[entry]), value, cut);
         if (cycles.member[entry]) skipped[entry] = true;
         entry = FindMacroExcept(result, skipped);

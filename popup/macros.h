@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/text/text.h"
+#include "popup/run_record.h"
+#include "settings/settings.h"
 
 constexpr int kMacroCount = 27;
 
@@ -12,10 +14,12 @@ extern const char* const MacroNames[kMacroCount + 1];
 // The entry number 1..27 of the first macro name found in text (any letter case), or -1.
 int FindMacro(const Text& text);
 
-// The value of entry 1..27, worked out now: the clock's and the random line's change from one
-// call to the next; any other entry gives the empty text.
-Text MacroValue(int entry);
+// The value of entry 1..27 from the run's message, scan and random lines and the settings,
+// worked out now: the clock's and the random line's change from one call to the next; any
+// other entry gives the empty text.
+Text MacroValue(int entry, const PopupRunRecord& run, const SettingsRecord& settings);
 
 // text with every macro replaced by its value. When the result grew beyond 255 characters
 // and was cut, *cut (when given) becomes true.
-Text ExpandMacros(const Text& text, bool* cut = nullptr);
+Text ExpandMacros(const Text& text, const PopupRunRecord& run, const SettingsRecord& settings,
+                  bool* cut = nullptr);

@@ -6,7 +6,6 @@
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
 #include "picker/take_tagline.h"
-#include "platform/files/file_lock.h"
 #include "platform/files/installed_directory.h"
 #include "platform/pc/video.h"
 #include "platform/process/command_line.h"
@@ -17,15 +16,14 @@
 #include "popup/diagnostics.h"
 #include "popup/host_context.h"
 #include "popup/macro_fields.h"
-#include "popup/macros.h"
+#include "popup/message_change.h"
 #include "popup/message_rewrite.h"
 #include "popup/message_scan.h"
-#include "popup/run_state.h"
+#include "popup/run_record.h"
 #include "popup/setup_launch.h"
 #include "screen/boxes.h"
 #include "screen/cursor.h"
 #include "settings/ini_store.h"
-#include "settings/lock_give_up.h"
 #include "settings/settings.h"
 #include "settings/unread_warning.h"
 #include "settings/unsaved_warning.h"
@@ -61,7 +59,7 @@ constexpr CommandLineForm kCommandLine = {
 };
 
 // Each item uses what the ones before it set.
-void StartUp() {
+void StartUp(SettingsRecord& settings) {
     RequireUserProgramDirectory();
     InitKeyboard();
     InitCursorShape();
@@ -69,7 +67,7 @@ void StartUp() {
     StartCalendar();
     InstallIniExitHook();
     LoadSettings();
-    if (Settings.ProgramPathTooLong)
+    if (settings.ProgramPathTooLong)
         FatalError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
                        " characters: " + ProgramDirectoryWhole(),
                    1);
@@ -77,90 +75,45 @@ void StartUp() {
     std::srand(ClockSeed());
 }
 
+// The first argument, upper-cased, with a D as its second character.
 bool DiagnosticsWanted() {
-    DiagnosticArgument = ArgumentCount() >= 1 ? UpperCase(Argument(1)) : Text();
-    return DiagnosticArgument.size() >= 2 && DiagnosticArgument[1] == 'D';
-}
-
-// The lock of the message, let go at every end of the run: a failed append ends it with the
-// run-time error report.
-FileLock MessageLock;
-
-void ReleaseMessageLock() { UnlockFile(MessageLock); }
-
-void LockMessage(const Text& message) {
-    static bool hooked = false;
-    if (!hooked) AddExitHook(ReleaseMessageLock);
-    hooked = true;
-    if (const int locked = LockFileBeside(message.View(), MessageLock); MustGiveUp(locked))
-        GiveUpOnLock(MessageLock, locked);
-}
-
-// The message changes under its lock, from the first read to the last write, so that a
-// second run on the same message waits, and then rewrites and appends to this run's whole
-// result. Where no lock can be had (a directory this user may not write to), the run goes on
-// without. Returns the DOS error of a rewrite that failed to write (a full disk), or 0.
-int ChangeMessage() {
-    Tagline = ExpandMacros(Tagline);
-    const Text message = Text(MessageInfo.MessageFile);
-    LockMessage(message);
-    std::uint16_t replace_status = 0;
-    MessageWork work;
-    if (Settings.MsgScan && RewriteMessage(work) && AppendTaglineToWork(work, Tagline) == 0) {
-        replace_status = ReplaceMessage(work);
-        if (replace_status == 0) {
-            Tagline.Clear();
-            ReleaseMessageLock();
-            return 0;
-        }
-    }
-    if (replace_status != 0) {
-        // The box waits for a key: no other run waits for it meanwhile.
-        ReleaseMessageLock();
-        // Wide enough for an 8.3 name whole; a longer one shows what fits.
-        MessageBox("Can not rename QUILO.MSG to " + NameExtOf(message), 10, 10, 70, 12,
-                   static_cast<std::uint8_t>(Settings.RevHigh));
-        LockMessage(message);
-    }
-    // No rewrite, or it could not take the message's place: the tagline goes to the message
-    // as it is.
-    AppendTagline();
-    ReleaseMessageLock();
-    return work.write_error;
+    const Text argument = ArgumentCount() >= 1 ? UpperCase(Argument(1)) : Text();
+    return argument.size() >= 2 && argument[1] == 'D';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ReadCommandLine(argc, argv, kCommandLine);
-    StartUp();
+    SettingsRecord& settings = Settings;
+    StartUp(settings);
 
     BiosSetVideoMode(kColourTextMode);
-    LoadHostContext();
-    if (!Settings.RandomFileTooLong.empty())
-        MessageBox("Path too long for the random-line file|" + NameExtOf(Settings.RandomFileTooLong),
-                   10, 10, 70, 13, static_cast<std::uint8_t>(Settings.RevHigh));
-    if (!Settings.RandomFile.empty()) LoadRandomLines(Settings.RandomFile);
+    PopupRunRecord run;
+    LoadHostContext(run, settings);
+    if (!settings.RandomFileTooLong.empty())
+        MessageBox("Path too long for the random-line file|" + NameExtOf(settings.RandomFileTooLong),
+                   10, 10, 70, 13, static_cast<std::uint8_t>(settings.RevHigh));
+    if (!settings.RandomFile.empty()) LoadRandomLines(settings.RandomFile, run.RandomLines);
     HideCursor();
     if (DiagnosticsWanted()) {
-        ShowMessageSettings();
-        ShowIniSettings();
+        ShowMessageSettings(run.MessageInfo);
+        ShowIniSettings(settings);
     }
-    if (Settings.TermailChanged) RunSetup();
-    TakeFromMessageFile = Text(MessageInfo.MessageFile);
-    Tagline = RunPicker(Settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
-                        static_cast<std::uint8_t>(Settings.RevBar), Text(MessageInfo.Area));
+    if (settings.TermailChanged) RunSetup(run, settings);
+    TakeFromMessageFile = Text(run.MessageInfo.MessageFile);
+    const Text chosen = RunPicker(settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(settings.Rev),
+                                  static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area));
     int rewrite_error = 0;
-    if (!Tagline.empty()) {
-        Text chosen = Tagline;
-        rewrite_error = ChangeMessage();
-        FillMacroFields();
+    if (!chosen.empty()) {
+        rewrite_error = ChangeMessage(chosen, run, settings);
+        FillMacroFields(run, settings);
         RememberAppendedTagline(chosen);
     }
     ShowCursor();
     ReleaseTaglineStore();
     ConsoleWriteLine(Text("\xFE ") + kVersionText);
-    if (rewrite_error != 0) WarnMessageNotRewritten(rewrite_error);
+    if (rewrite_error != 0) WarnMessageNotRewritten(run.MessageInfo.MessageFile, rewrite_error);
     SaveSettings();
     // The settings of this run are written as it ends: a failure is said below the banner.
     SetIniCommitWarning(WarnSettingsNotSaved);

@@ -6,14 +6,12 @@
 #include "platform/files/replace_file.h"
 #include "platform/files/text_file.h"
 #include "platform/files/untyped_file.h"
-#include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "popup/macros.h"
-#include "popup/run_state.h"
-#include "settings/settings.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/transforms.h"
+#include "util/version.h"
 
 namespace {
 
@@ -67,10 +65,11 @@ namespace {
 // A message line as the rewrite writes it: macros expanded, markers applied. A line that a
 // text cannot hold, before or after the expansion, is written as it stands: no text of the
 // message is ever cut away.
-std::string RewrittenLine(const std::string& whole) {
+std::string RewrittenLine(const std::string& whole, const PopupRunRecord& run,
+                          const SettingsRecord& settings) {
     if (whole.size() > Text::kMax) return whole;
     bool cut = false;
-    Text line = ExpandMacros(Text(whole), &cut);
+    Text line = ExpandMacros(Text(whole), run, settings, &cut);
     if (cut) return whole;
     // A marker in a message line encrypts that whole line.
     if (ApplyMarkers(line)) line = Rot13(line);
@@ -80,10 +79,11 @@ std::string RewrittenLine(const std::string& whole) {
 // Writes the tagline block with the file's line ends: a line end (it ends a last line without
 // one, or leaves an empty line after the message), the tagline's lines behind the marker, the
 // tearline. Returns the first failed write's error, 0 when all went into the file's buffer.
-int WriteTaglineBlock(TextFile& file, Text tagline) {
+int WriteTaglineBlock(TextFile& file, Text tagline, const PopupRunRecord& run,
+                      const SettingsRecord& settings) {
     bool encrypt = ApplyMarkers(tagline);
     int status = TextWrite(file, LineEndText(file.write_ends));
-    Text marker = Text(Settings.Marker) + ' ';
+    Text marker = Text(settings.Marker) + ' ';
     auto write_part = [&](const Text& part) {
         if (status == 0) status = TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View());
     };
@@ -92,13 +92,13 @@ int WriteTaglineBlock(TextFile& file, Text tagline) {
         while (!tagline.empty()) write_part(SplitAt("/N", tagline));
     } else {
         // A width outside 1..255 would never make progress; such a setting wraps at 75.
-        int width = Settings.TagWrap >= 1 && Settings.TagWrap <= 255 ? Settings.TagWrap
+        int width = settings.TagWrap >= 1 && settings.TagWrap <= 255 ? settings.TagWrap
                                                                      : kDefaultTagWrap;
         while (!tagline.empty()) write_part(NextWrapPart(tagline, width));
     }
-    if (Settings.Tearline && status == 0) {
-        Text tearline = Settings.DefTearLine + ' ' + kVersionText + ' ' +
-                        Copy(ExpandMacros(Settings.AddToTearline), 1, kTearlineExtraLength);
+    if (settings.Tearline && status == 0) {
+        Text tearline = settings.DefTearLine + ' ' + kVersionText + ' ' +
+                        Copy(ExpandMacros(settings.AddToTearline, run, settings), 1, kTearlineExtraLength);
         status = TextWriteLine(file, tearline.View());
     }
     return status;
@@ -111,8 +111,8 @@ void DropWork(MessageWork& work) {
 
 }  // namespace
 
-bool RewriteMessage(MessageWork& work) {
-    const Text message_file(MessageInfo.MessageFile);
+bool RewriteMessage(const Text& message_file, MessageWork& work, const PopupRunRecord& run,
+                    const SettingsRecord& settings) {
     // The rewritten message keeps the line ends it had.
     LineEnds ends = LineEnds::kCrLf;
     if (FileLineEnds(message_file.View(), ends) != 0) return false;
@@ -138,7 +138,7 @@ bool RewriteMessage(MessageWork& work) {
             ok = false;
             break;
         }
-        if (int status = TextWriteLine(work.file, RewrittenLine(line)); status != 0) {
+        if (int status = TextWriteLine(work.file, RewrittenLine(line, run, settings)); status != 0) {
             work.write_error = status;
             ok = false;
         }
@@ -151,8 +151,9 @@ bool RewriteMessage(MessageWork& work) {
     return ok;
 }
 
-int AppendTaglineToWork(MessageWork& work, const Text& tagline) {
-    int status = WriteTaglineBlock(work.file, tagline);
+int AppendTaglineToWork(MessageWork& work, const Text& tagline, const PopupRunRecord& run,
+                        const SettingsRecord& settings) {
+    int status = WriteTaglineBlock(work.file, tagline, run, settings);
     int closing = TextClose(work.file);
     if (status == 0) status = closing;
     if (status != 0) {
@@ -162,14 +163,13 @@ int AppendTaglineToWork(MessageWork& work, const Text& tagline) {
     return status;
 }
 
-void WarnMessageNotRewritten(int write_error) {
+void WarnMessageNotRewritten(const Text& message, int write_error) {
     // Built whole: a long path must not cut the reason off.
-    ConsoleWriteLine("\xFE Warning: message not rewritten: " + MessageInfo.MessageFile.Str() + ": " +
+    ConsoleWriteLine("\xFE Warning: message not rewritten: " + message.Str() + ": " +
                      DosErrorWords(write_error).Str());
 }
 
-std::uint16_t ReplaceMessage(MessageWork& work) {
-    Text message = Text(MessageInfo.MessageFile);
+std::uint16_t ReplaceMessage(const Text& message, MessageWork& work) {
     Text backup;
     // A backup name that does not fit a text would name another file, cut: the message is
     // then left as it is, as when the backup cannot be made.
@@ -208,26 +208,23 @@ void CutBackMessage(const Text& message, TextFile& file, std::int64_t start) {
 
 }  // namespace
 
-void AppendTagline() {
-    const Text message = Text(MessageInfo.MessageFile);
+int AppendTagline(const Text& message, const Text& tagline, const PopupRunRecord& run,
+                  const SettingsRecord& settings) {
     TextFile file;
     // The lines appended end as the message's lines do.
     LineEnds ends = LineEnds::kCrLf;
-    CheckIo(FileLineEnds(message.View(), ends));
+    if (int status = FileLineEnds(message.View(), ends); status != 0) return status;
     // Appending starts at an end-of-file mark in the last 128 bytes, overwriting it.
-    CheckIo(TextAppend(message.View(), file));
+    if (int status = TextAppend(message.View(), file); status != 0) return status;
     file.write_ends = ends;
     // The file ends where the writing starts (an end-of-file mark is cut off by the append).
     std::int64_t start = 0;
     if (int status = DosSize(file.file, start); status != kDosOk) {
         TextClose(file);  // nothing is written yet
-        RuntimeError(status);
+        return status;
     }
-    int status = WriteTaglineBlock(file, Tagline);
-    Tagline.Clear();
+    int status = WriteTaglineBlock(file, tagline, run, settings);
     if (status == 0) status = TextClose(file);
-    if (status != 0) {
-        CutBackMessage(message, file, start);
-        RuntimeError(status);
-    }
+    if (status != 0) CutBackMessage(message, file, start);
+    return status;
 }

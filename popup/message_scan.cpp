@@ -2,29 +2,28 @@
 
 #include "platform/files/text_file.h"
 #include "platform/process/runtime.h"
-#include "popup/run_state.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/transforms.h"
 
-bool ScanMessage(const Text& path) {
+bool ScanMessage(const Text& path, MessageScanRecord& scan) {
     TextFile file;
     CheckIo(TextOpenRead(path.View(), file));
-    QuotedLineCount = 0;
-    TextLineCount = 0;
+    scan.QuotedLineCount = 0;
+    scan.TextLineCount = 0;
     bool origin_line = false;
     while (!TextEof(file)) {
         Text line;
         CheckIo(TextReadLine(file, line));
-        if (Pos('>', Copy(line, 1, 10)) > 0) ++QuotedLineCount;
+        if (Pos('>', Copy(line, 1, 10)) > 0) ++scan.QuotedLineCount;
         Text trimmed = Trim(line, ' ');
-        if (!trimmed.empty()) ++TextLineCount;
+        if (!trimmed.empty()) ++scan.TextLineCount;
         // Set anew for every line: only the last line of the file decides.
         origin_line = UpperCase(Copy(trimmed, 1, 4)) == "* OR";
     }
     CheckIo(TextClose(file));
     // A message without text lines has no quoted share.
-    QuotePercent = TextLineCount == 0 ? 0 : Percentage(QuotedLineCount, TextLineCount);
+    scan.QuotePercent = scan.TextLineCount == 0 ? 0 : Percentage(scan.QuotedLineCount, scan.TextLineCount);
     return origin_line;
 }
 
@@ -40,18 +39,17 @@ bool IsUsableRandomLine(const Text& line) {
 
 }  // namespace
 
-void LoadRandomLines(const Text& path) {
-    RandomLineCount = 0;
-    for (auto& entry : RandomLines) entry.Clear();
+void LoadRandomLines(const Text& path, RandomLinesRecord& lines) {
+    lines = RandomLinesRecord{};
     if (!FileExists(path)) return;
     TextFile file;
     CheckIo(TextOpenRead(path.View(), file));
-    while (!TextEof(file) && RandomLineCount < kRandomLineSlots) {
+    while (!TextEof(file) && lines.Count < kRandomLineSlots) {
         Text line;
         CheckIo(TextReadLine(file, line));
         // Only the first 40 characters of a line are read.
         line = Copy(line, 1, 40);
-        if (IsUsableRandomLine(line)) RandomLines[RandomLineCount++] = TrimLeft(line, ' ');
+        if (IsUsableRandomLine(line)) lines.Lines[lines.Count++] = TrimLeft(line, ' ');
     }
     CheckIo(TextClose(file));
 }

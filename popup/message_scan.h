@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/text/text.h"
+#include "popup/run_record.h"
 
 // True when the message's last line is an origin line ("* OR" once blanks are trimmed).
-// Sets QuotedLineCount, TextLineCount and QuotePercent.
-bool ScanMessage(const Text& path);
+// Fills scan with the message's counts.
+bool ScanMessage(const Text& path, MessageScanRecord& scan);
 
-// Fills RandomLines and RandomLineCount with the usable lines of the file.
-void LoadRandomLines(const Text& path);
+// Fills lines with the usable lines of the file; a missing file leaves none.
+void LoadRandomLines(const Text& path, RandomLinesRecord& lines);

@@ -5,10 +5,8 @@
 #include "platform/terminal/console.h"
 #include "popup/console_wait.h"
 #include "popup/host_context.h"
-#include "popup/run_state.h"
 #include "screen/cursor.h"
 #include "settings/ini_store.h"
-#include "settings/settings.h"
 #include "util/ask_yes_no.h"
 
 namespace {
@@ -18,19 +16,18 @@ constexpr std::uint16_t kStartFailed = 0xFF00;
 
 }  // namespace
 
-void ExecProgram(const Text& path, const Text& arguments) {
-    ExecResult = 0;
+std::uint16_t ExecProgram(const Text& path, const Text& arguments) {
     std::uint16_t status = 0;
     int error = ExecChild(path.View(), {arguments}, status);
-    ExecResult = error != 0 ? static_cast<std::uint16_t>(kStartFailed | (error & 0xFF)) : status;
+    return error != 0 ? static_cast<std::uint16_t>(kStartFailed | (error & 0xFF)) : status;
 }
 
-void RunSetup() {
+void RunSetup(PopupRunRecord& run, SettingsRecord& settings) {
     ConsoleClearScreen();
     InsertCursor();
     bool started = AskYesNo("TM.CFG is changed. Run SETUP? ");
-    if (started) ExecProgram(Settings.ProgramPath + "setup", Text(kUpdateCode));
-    if (ExecResult != 0) {
+    if (started) run.ExecResult = ExecProgram(settings.ProgramPath + "setup", Text(kUpdateCode));
+    if (run.ExecResult != 0) {
         ConsoleWriteLine("SETUP not complete!!!!");
         ConsoleWriteLine("");
         ConsoleWrite("Press enter to continue...");
@@ -44,7 +41,7 @@ void RunSetup() {
         // A file that cannot be read now would leave this run with the defaults in place of
         // the user's settings: the run ends as for any file that fails.
         if (int error = IniLoadError()) RuntimeError(error);
-        ChooseTaglineFileAndIdentity();
+        ChooseTaglineFileAndIdentity(settings, run.MessageInfo);
     }
     HideCursor();
 }

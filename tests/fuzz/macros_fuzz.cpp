@@ -11,7 +11,7 @@
 #include <string>
 
 #include "popup/macros.h"
-#include "popup/run_state.h"
+#include "popup/run_record.h"
 #include "settings/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "util/calendar.h"
@@ -38,7 +38,8 @@ struct PlainExpansion {
 // The plain steps, given up where their result would not be compared: at a second
 // expansion of a macro when values hold braces, and after a bound that brace-free values
 // (each step takes two braces away for good) never reach.
-PlainExpansion PlainExpand(const Text& start, bool values_have_braces) {
+PlainExpansion PlainExpand(const Text& start, bool values_have_braces, const PopupRunRecord& run,
+                           const SettingsRecord& settings) {
     PlainExpansion result;
     result.text = start;
     int count[kMacroCount + 1] = {};
@@ -50,7 +51,7 @@ PlainExpansion PlainExpand(const Text& start, bool values_have_braces) {
         }
         if (++count[entry] > 1) result.expanded_twice = true;
         if (result.expanded_twice && values_have_braces) return result;
-        result.text = ReplaceAll(result.text, Text(MacroNames[entry]), MacroValue(entry));
+        result.text = ReplaceAll(result.text, Text(MacroNames[entry]), MacroValue(entry, run, settings));
     }
     return result;
 }
@@ -59,16 +60,17 @@ bool HasBrace(std::string_view text) {
     return text.find('{') != std::string_view::npos || text.find('}') != std::string_view::npos;
 }
 
-bool AnyValueHasBrace() {
-    const std::string_view fields[] = {MessageInfo.Receiver, MessageInfo.Subject,
-                                       MessageInfo.ReceiverAddress, Settings.Def,
-                                       Settings.YourTown, Settings.YourCountry, Settings.Name,
-                                       Settings.Address, Settings.Email, Settings.HomePage,
-                                       Settings.ToZone, Settings.FromZone};
+bool AnyValueHasBrace(const PopupRunRecord& run, const SettingsRecord& settings) {
+    const MessageInfoRecord& message = run.MessageInfo;
+    const std::string_view fields[] = {message.Receiver, message.Subject,
+                                       message.ReceiverAddress, settings.Def,
+                                       settings.YourTown, settings.YourCountry, settings.Name,
+                                       settings.Address, settings.Email, settings.HomePage,
+                                       settings.ToZone, settings.FromZone};
     for (std::string_view field : fields)
         if (HasBrace(field)) return true;
-    for (int line = 0; line < RandomLineCount; ++line)
-        if (HasBrace(RandomLines[line])) return true;
+    for (int line = 0; line < run.RandomLines.Count; ++line)
+        if (HasBrace(run.RandomLines.Lines[line])) return true;
     const char separators[] = {CountryInfo.date_separator, CountryInfo.time_separator};
     return HasBrace(std::string_view(separators, 2));
 }
@@ -88,41 +90,41 @@ std::string FieldText(FuzzedDataProvider& data, std::size_t longest) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    Settings = SettingsRecord();
-    MessageInfo = MessageInfoRecord();
+    SettingsRecord settings;
+    PopupRunRecord run;
     Today = data.ConsumeIntegralInRange(DateToDay(1, 1, 1980), DateToDay(31, 12, 2107));
     NameLanguage = data.ConsumeIntegralInRange(1, 6);
     CountryInfo.date_order = data.ConsumeIntegralInRange(0, 2);
     CountryInfo.date_separator = data.ConsumeIntegral<char>();
     CountryInfo.time_separator = data.ConsumeIntegral<char>();
-    QuotePercent = data.ConsumeIntegral<std::int16_t>();
-    RandomLineCount = data.ConsumeIntegralInRange<std::int16_t>(0, kRandomLineSlots);
+    run.Scan.QuotePercent = data.ConsumeIntegral<std::int16_t>();
+    run.RandomLines.Count = data.ConsumeIntegralInRange<std::int16_t>(0, kRandomLineSlots);
     unsigned seed = data.ConsumeIntegral<unsigned>();
 
     Text text(FieldText(data, 255));
-    MessageInfo.Receiver = FieldText(data, 40);
-    MessageInfo.Subject = FieldText(data, 70);
-    MessageInfo.ReceiverAddress = FieldText(data, 20);
-    Settings.Def = FieldText(data, 80);
-    Settings.YourTown = FieldText(data, 40);
-    Settings.YourCountry = FieldText(data, 40);
-    Settings.Name = FieldText(data, 40);
-    Settings.Address = FieldText(data, 40);
-    Settings.Email = FieldText(data, 40);
-    Settings.HomePage = FieldText(data, 40);
-    Settings.ToZone = FieldText(data, 20);
-    Settings.FromZone = FieldText(data, 20);
-    for (int line = 0; line < kRandomLineSlots; ++line) RandomLines[line] = FieldText(data, 40);
+    run.MessageInfo.Receiver = FieldText(data, 40);
+    run.MessageInfo.Subject = FieldText(data, 70);
+    run.MessageInfo.ReceiverAddress = FieldText(data, 20);
+    settings.Def = FieldText(data, 80);
+    settings.YourTown = FieldText(data, 40);
+    settings.YourCountry = FieldText(data, 40);
+    settings.Name = FieldText(data, 40);
+    settings.Address = FieldText(data, 40);
+    settings.Email = FieldText(data, 40);
+    settings.HomePage = FieldText(data, 40);
+    settings.ToZone = FieldText(data, 20);
+    settings.FromZone = FieldText(data, 20);
+    for (int line = 0; line < kRandomLineSlots; ++line) run.RandomLines.Lines[line] = FieldText(data, 40);
 
     Text time_before = TimeText();
     std::srand(seed);
-    Text result = ExpandMacros(text);
+    Text result = ExpandMacros(text, run, settings);
     Text time_after = TimeText();
     FUZZ_CHECK(result.size() <= Text::kMax, "a text");
 
-    bool braces = AnyValueHasBrace();
+    bool braces = AnyValueHasBrace(run, settings);
     std::srand(seed);
-    PlainExpansion plain = PlainExpand(text, braces);
+    PlainExpansion plain = PlainExpand(text, braces, run, settings);
     Text time_model = TimeText();
     if (!plain.ended || (braces && plain.expanded_twice)) return 0;
     // The clock went on during either expansion: their times differ, nothing to compare.

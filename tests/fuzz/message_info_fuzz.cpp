@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "popup/host_context.h"
-#include "popup/run_state.h"
+#include "popup/run_record.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -58,23 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ClearFuzzDirectory();
     std::string path = directory + "MSGINFO.SYS";
     WriteFuzzFile(path, contents);
-    MessageInfo = MessageInfoRecord();
-    ReadMessageInfo(Text(path));
+    MessageInfoRecord info;
+    ReadMessageInfo(Text(path), info);
 
-    Expect(MessageInfo.FormatMark, Cut(mark, 1), "format mark", contents);
-    Expect(MessageInfo.MessageFile, message_file, "message file", contents);
-    Expect(MessageInfo.Sender, Cut(PlainValue(lines, 3), 35), "sender", contents);
-    Expect(MessageInfo.Receiver, Cut(PlainValue(lines, 4), 35), "receiver", contents);
-    Expect(MessageInfo.Subject, Cut(PlainValue(lines, 5), 70), "subject", contents);
-    Expect(MessageInfo.DateWritten, Cut(PlainValue(lines, 6), 10), "date", contents);
-    Expect(MessageInfo.TimeWritten, Cut(PlainValue(lines, 7), 6), "time", contents);
-    Expect(MessageInfo.Area, Cut(PlainValue(lines, 8), 60), "area", contents);
+    Expect(info.FormatMark, Cut(mark, 1), "format mark", contents);
+    Expect(info.MessageFile, message_file, "message file", contents);
+    Expect(info.Sender, Cut(PlainValue(lines, 3), 35), "sender", contents);
+    Expect(info.Receiver, Cut(PlainValue(lines, 4), 35), "receiver", contents);
+    Expect(info.Subject, Cut(PlainValue(lines, 5), 70), "subject", contents);
+    Expect(info.DateWritten, Cut(PlainValue(lines, 6), 10), "date", contents);
+    Expect(info.TimeWritten, Cut(PlainValue(lines, 7), 6), "time", contents);
+    Expect(info.Area, Cut(PlainValue(lines, 8), 60), "area", contents);
     std::string sender_address = Cut(PlainValue(lines, 11), 20);
     std::string receiver_address = Cut(PlainValue(lines, 12), 20);
-    Expect(MessageInfo.SenderAddress, sender_address, "sender address", contents);
-    Expect(MessageInfo.ReceiverAddress, receiver_address, "receiver address", contents);
-    Expect(MessageInfo.Group, Cut(PlainValue(lines, 13), 60), "group", contents);
-    Expect(MessageInfo.SenderZone, PlainZone(sender_address), "sender zone", contents);
-    Expect(MessageInfo.ReceiverZone, PlainZone(receiver_address), "receiver zone", contents);
+    Expect(info.SenderAddress, sender_address, "sender address", contents);
+    Expect(info.ReceiverAddress, receiver_address, "receiver address", contents);
+    Expect(info.Group, Cut(PlainValue(lines, 13), 60), "group", contents);
+    Expect(info.SenderZone, PlainZone(sender_address), "sender zone", contents);
+    Expect(info.ReceiverZone, PlainZone(receiver_address), "receiver zone", contents);
     return 0;
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "popup/macros.h"
-#include "popup/run_state.h"
+#include "popup/run_record.h"
 #include "settings/settings.h"
 #include "util/calendar.h"
 #include "util/country.h"
@@ -12,24 +12,25 @@ namespace {
 
 class MacrosTest : public ::testing::Test {
 protected:
+    PopupRunRecord run;
+    SettingsRecord settings;
+
     void SetUp() override {
-        MessageInfo = MessageInfoRecord{};
-        MessageInfo.Receiver = "Piet van Jansen";
-        MessageInfo.Subject = "About taglines";
-        MessageInfo.ReceiverAddress = "2:280/5678";
-        Settings = SettingsRecord{};
-        Settings.Name = "Jan de Vries";
-        Settings.Address = "2:280/1234";
-        Settings.Def = "QUILO 1.12";
-        Settings.YourTown = "Tilburg";
-        RandomLineCount = 0;
-        QuotePercent = 0;
+        run.MessageInfo.Receiver = "Piet van Jansen";
+        run.MessageInfo.Subject = "About taglines";
+        run.MessageInfo.ReceiverAddress = "2:280/5678";
+        settings.Name = "Jan de Vries";
+        settings.Address = "2:280/1234";
+        settings.Def = "QUILO 1.12";
+        settings.YourTown = "Tilburg";
         CountryInfo = CountryRecord{};
         CountryInfo.date_order = 1;
         CountryInfo.date_separator = '-';
         NameLanguage = NameLanguageFor(31);
         Today = DateToDay(5, 1, 1998);
     }
+
+    Text Expand(const Text& text) const { return ExpandMacros(text, run, settings); }
 };
 
 struct Expansion {
@@ -38,7 +39,7 @@ struct Expansion {
 };
 
 TEST_F(MacrosTest, ExpandsEveryNameInAnyCase) {
-    QuotePercent = 25;
+    run.Scan.QuotePercent = 25;
     const Expansion cases[] = {
         {"{FIRSTNAME}", "Piet"},
         {"{firstname}", "Piet"},
@@ -60,19 +61,19 @@ TEST_F(MacrosTest, ExpandsEveryNameInAnyCase) {
         {"{ZONE} to {YOURZONE}", "2:280/5678@fidonet to 2:280/1234@fidonet"},
         {"{MILLENIUM} days", "726 days"},
     };
-    Settings.YourCountry = "Nederland";
-    Settings.Email = "jan@example.nl";
-    Settings.HomePage = "www.example.nl";
-    Settings.ToZone = "2:280/5678@fidonet";
-    Settings.FromZone = "2:280/1234@fidonet";
-    for (const auto& c : cases) EXPECT_EQ(ExpandMacros(c.text).Str(), c.expected) << c.text;
+    settings.YourCountry = "Nederland";
+    settings.Email = "jan@example.nl";
+    settings.HomePage = "www.example.nl";
+    settings.ToZone = "2:280/5678@fidonet";
+    settings.FromZone = "2:280/1234@fidonet";
+    for (const auto& c : cases) EXPECT_EQ(Expand(c.text).Str(), c.expected) << c.text;
 }
 
 TEST_F(MacrosTest, CurrentTimeIsTheClockAtTheExpansion) {
     CountryInfo.time_separator = ':';
     for (int attempt = 0; attempt < 3; ++attempt) {
         Text before = TimeText();
-        Text expanded = ExpandMacros("at {CURRENTTIME}");
+        Text expanded = Expand("at {CURRENTTIME}");
         if (!(before == TimeText())) continue;  // the second turned during the expansion
         EXPECT_EQ(expanded.Str(), "at " + before.Str());
         return;
@@ -80,46 +81,46 @@ TEST_F(MacrosTest, CurrentTimeIsTheClockAtTheExpansion) {
 }
 
 TEST_F(MacrosTest, AValueHoldingAMacroIsExpandedToo) {
-    Settings.Def = "by {YOU}";
-    EXPECT_EQ(ExpandMacros("{DEF}").Str(), "by Jan de Vries");
+    settings.Def = "by {YOU}";
+    EXPECT_EQ(Expand("{DEF}").Str(), "by Jan de Vries");
 }
 
 TEST_F(MacrosTest, AValueHoldingItsOwnNameEndsWithTheNameAsLiteralText) {
-    Settings.Def = "again {DEF}";
-    EXPECT_EQ(ExpandMacros("{DEF}").Str(), "again {DEF}");
-    MessageInfo.Subject = "Re: {subject}";
-    EXPECT_EQ(ExpandMacros("{SUBJECT}!").Str(), "Re: {subject}!");
+    settings.Def = "again {DEF}";
+    EXPECT_EQ(Expand("{DEF}").Str(), "again {DEF}");
+    run.MessageInfo.Subject = "Re: {subject}";
+    EXPECT_EQ(Expand("{SUBJECT}!").Str(), "Re: {subject}!");
 }
 
 TEST_F(MacrosTest, ValuesNamingEachOtherEnd) {
-    Settings.Def = "[{SUBJECT}]";
-    MessageInfo.Subject = "<{DEF}>";
-    Text result = ExpandMacros("{DEF}");
+    settings.Def = "[{SUBJECT}]";
+    run.MessageInfo.Subject = "<{DEF}>";
+    Text result = Expand("{DEF}");
     EXPECT_EQ(result.Str(), "[<{DEF}>]");
 }
 
 TEST_F(MacrosTest, TheResultIsCutAt255) {
-    Settings.Def = std::string(200, 'd');
-    Text result = ExpandMacros("{DEF}{DEF}");
+    settings.Def = std::string(200, 'd');
+    Text result = Expand("{DEF}{DEF}");
     EXPECT_EQ(result.Str(), std::string(255, 'd'));
 }
 
 TEST_F(MacrosTest, RandomPicksFromTheSecondLineOnAndNothingWithoutLines) {
-    EXPECT_EQ(ExpandMacros("[{RANDOM}]").Str(), "[]");
-    RandomLines[0] = "never";
-    RandomLines[1] = "always";
-    RandomLineCount = 2;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(ExpandMacros("{RANDOM}{random}").Str(), "alwaysalways");
+    EXPECT_EQ(Expand("[{RANDOM}]").Str(), "[]");
+    run.RandomLines.Lines[0] = "never";
+    run.RandomLines.Lines[1] = "always";
+    run.RandomLines.Count = 2;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Expand("{RANDOM}{random}").Str(), "alwaysalways");
 }
 
 // The first random line is never the value, so a name in it leads nowhere: {RANDOM} brought
 // back by another value is expanded again, as it is when that line holds no name.
 TEST_F(MacrosTest, TheFirstRandomLineMakesNoCycle) {
-    RandomLines[0] = "{ZONE}";
-    RandomLines[1] = "a";
-    RandomLineCount = 2;
-    Settings.ToZone = "{RANDOM}";
-    EXPECT_EQ(ExpandMacros("{RANDOM} {ZONE}").Str(), "a a");
+    run.RandomLines.Lines[0] = "{ZONE}";
+    run.RandomLines.Lines[1] = "a";
+    run.RandomLines.Count = 2;
+    settings.ToZone = "{RANDOM}";
+    EXPECT_EQ(Expand("{RANDOM} {ZONE}").Str(), "a a");
 }
 
 TEST_F(MacrosTest, FindMacroGivesTheLowestEntry) {

@@ -163,6 +163,31 @@ TEST_F(PopupTest, ARewriteStoppedByAFullDiskIsSaid) {
     }
 }
 
+// An append that fails ends the run with the run-time error report: the message is as it
+// was, and the run lets go of the message's lock, so that no lock file stays beside it.
+TEST_F(PopupTest, AFailedAppendEndsWithTheRuntimeErrorAndLeavesNoLockBehind) {
+    struct Case {
+        const char* name;
+        const char* msg_scan;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"without the rewrite", "MsgScan=FALSE", "write:1:101"},
+        // The rewrite's work file fails first; the append that follows fails as well.
+        {"after a rewrite that failed", "MsgScan=TRUE", "write:1:101,write:2:101"},
+    };
+    const std::string original = CrLfLines({"Dear {FIRSTNAME},", "Body"});
+    for (const Case& c : cases) {
+        WriteIni({"AddToTearline=tear", c.msg_scan});
+        WriteMessage(original);
+        RunResult result = Run(Key::kEnter, {}, {{"QUILO_FAULT", c.fault}});
+        EXPECT_EQ(result.exit_code, 101) << c.name;
+        EXPECT_NE(result.err.find("Runtime error 101\n"), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(Message(), original) << c.name;
+        EXPECT_EQ(ListDirectory(termail), (std::vector<std::string>{"MSG00001.TXT", "MSGINFO.SYS"})) << c.name;
+    }
+}
+
 TEST_F(PopupTest, AnOldBackupIsReplacedByTheNewOne) {
     WriteFileBytes(termail + "MSG00001.QLK", "old backup");
     WriteIni({"Tearline=FALSE", "MsgScan=TRUE"});

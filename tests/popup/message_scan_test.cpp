@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "popup/message_scan.h"
-#include "popup/run_state.h"
+#include "popup/run_record.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -34,10 +34,11 @@ TEST(ScanMessageTest, CountsQuotesAndTextLinesAndLetsTheLastLineDecide) {
     TempDir dir;
     for (const Case& c : cases) {
         WriteFileBytes(dir / "MSG.TXT", c.bytes);
-        EXPECT_EQ(ScanMessage(Text(dir / "MSG.TXT")), c.origin) << c.name;
-        EXPECT_EQ(QuotedLineCount, c.quoted) << c.name;
-        EXPECT_EQ(TextLineCount, c.text) << c.name;
-        EXPECT_EQ(QuotePercent, c.percent) << c.name;
+        MessageScanRecord scan;
+        EXPECT_EQ(ScanMessage(Text(dir / "MSG.TXT"), scan), c.origin) << c.name;
+        EXPECT_EQ(scan.QuotedLineCount, c.quoted) << c.name;
+        EXPECT_EQ(scan.TextLineCount, c.text) << c.name;
+        EXPECT_EQ(scan.QuotePercent, c.percent) << c.name;
     }
 }
 
@@ -45,16 +46,17 @@ TEST(ScanMessageTest, EveryFormOfLineEndsScansAlike) {
     TempDir dir;
     for (const LineEndForm& form : LineEndForms({"> quoted", "Text", " * Origin: The Point"})) {
         WriteFileBytes(dir / "MSG.TXT", form.bytes);
-        EXPECT_TRUE(ScanMessage(Text(dir / "MSG.TXT"))) << form.label;
-        EXPECT_EQ(QuotedLineCount, 1) << form.label;
-        EXPECT_EQ(TextLineCount, 3) << form.label;
+        MessageScanRecord scan;
+        EXPECT_TRUE(ScanMessage(Text(dir / "MSG.TXT"), scan)) << form.label;
+        EXPECT_EQ(scan.QuotedLineCount, 1) << form.label;
+        EXPECT_EQ(scan.TextLineCount, 3) << form.label;
     }
 }
 
-std::vector<std::string> Loaded() {
+std::vector<std::string> Loaded(const RandomLinesRecord& random) {
     std::vector<std::string> lines;
-    for (int i = 0; i < RandomLineCount; ++i) lines.push_back(RandomLines[i].Str());
-    for (int i = RandomLineCount; i < kRandomLineSlots; ++i) EXPECT_TRUE(RandomLines[i].empty());
+    for (int i = 0; i < random.Count; ++i) lines.push_back(random.Lines[i].Str());
+    for (int i = random.Count; i < kRandomLineSlots; ++i) EXPECT_TRUE(random.Lines[i].empty());
     return lines;
 }
 
@@ -76,19 +78,21 @@ TEST(RandomLinesTest, UsableLinesUpToTwentyOfFortyCharacters) {
         {"lines too short to hold a saying", {"", "x", "yz"}, {"yz"}},
     };
     TempDir dir;
+    // One record for every load: each load leaves nothing of the one before.
+    RandomLinesRecord random;
     for (const Case& c : cases) {
         WriteFileBytes(dir / "SMILE.TXT", CrLfLines(c.lines));
-        LoadRandomLines(Text(dir / "SMILE.TXT"));
-        EXPECT_EQ(Loaded(), c.loaded) << c.name;
+        LoadRandomLines(Text(dir / "SMILE.TXT"), random);
+        EXPECT_EQ(Loaded(random), c.loaded) << c.name;
     }
     for (const LineEndForm& form : LineEndForms({"first", "%comment", "second"})) {
         WriteFileBytes(dir / "SMILE.TXT", form.bytes);
-        LoadRandomLines(Text(dir / "SMILE.TXT"));
-        EXPECT_EQ(Loaded(), (std::vector<std::string>{"first", "second"})) << form.label;
+        LoadRandomLines(Text(dir / "SMILE.TXT"), random);
+        EXPECT_EQ(Loaded(random), (std::vector<std::string>{"first", "second"})) << form.label;
     }
     // A missing file leaves nothing of the last one.
-    LoadRandomLines(Text(dir / "MISSING.TXT"));
-    EXPECT_EQ(Loaded(), std::vector<std::string>{});
+    LoadRandomLines(Text(dir / "MISSING.TXT"), random);
+    EXPECT_EQ(Loaded(random), std::vector<std::string>{});
 }
 
 }  // namespace
