@@ -43,14 +43,14 @@ void ResetPickerPosition() {
 }
 
 Text RunPicker(const Text& path, int X1, int Y1, int X2, int Y2, std::uint8_t attr,
-               std::uint8_t barAttr, const Text& area) {
+               std::uint8_t barAttr, const Text& area, IniStore& settings_file) {
     // The main window saves its corners moved outwards by 1: it casts no shadow.
     SavedRegion saved = SaveRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1);
     DrawFramedWindow(kVersionText, 15, kCaptionTop, X1, Y1, X2, Y2, attr, 1);
     ShowFileName(path, X2 - 14, Y1, attr);
     FrameCaption(kKeyBar, attr, kCaptionBottom, X1, Y1, X2, Y2, attr, 1);
     CreateTaglineStore(Settings.MaxTagLines);
-    std::int32_t index = PickerLoop(path, X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr, area);
+    std::int32_t index = PickerLoop(path, X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr, area, settings_file);
     Text result;
     if (index != -1) ReadTagline(index, result);
     RestoreRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1, saved);
@@ -84,7 +84,7 @@ void BeginPickerPass() {
 }
 
 std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
-                        std::uint8_t barAttr, const Text& area) {
+                        std::uint8_t barAttr, const Text& area, IniStore& settings_file) {
     StartPicker(path, x1, y1, x2, y2, attr, barAttr);
     while (!Picker.done) {
         BeginPickerPass();
@@ -96,6 +96,7 @@ std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::u
     }
     // Learn mode remembers the file shown last for the area, for Enter and Esc alike; never the
     // default that stood in for a file of the area's that could not be used.
-    if (Settings.LearnMode && !Settings.AreaFileRefused) WriteEchoEntry(area, NameExtOf(Picker.path));
+    if (Settings.LearnMode && !Settings.AreaFileRefused)
+        WriteEchoEntry(Settings, settings_file, area, NameExtOf(Picker.path));
     return Picker.result;
 }

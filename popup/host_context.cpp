@@ -19,9 +19,10 @@ constexpr int kMessageInfoLines = 14;
 constexpr int kValueColumn = 15;  // columns 1..14 carry a label
 constexpr int kMessageFileLine = 2;
 
-Text IniValue(const SettingsRecord& settings, const Text& section, const Text& key) {
+Text IniValue(const SettingsRecord& settings, IniStore& settings_file, const Text& section,
+              const Text& key) {
     Text value;
-    ReadIniString(settings.SettingsFile, section, key, value, Text());
+    ReadIniString(settings_file, settings.SettingsFile, section, key, value, Text());
     return value;
 }
 
@@ -84,16 +85,17 @@ void ReadMessageInfo(const Text& path, MessageInfoRecord& message) {
     message.ReceiverZone = ExtractWord(Text(message.ReceiverAddress), 1, ":");
 }
 
-void ChooseTaglineFileAndIdentity(SettingsRecord& settings, const MessageInfoRecord& message) {
-    settings.TagFile = IniValue(settings, "Echo", Text(message.Area));
+void ChooseTaglineFileAndIdentity(SettingsRecord& settings, IniStore& settings_file,
+                                  const MessageInfoRecord& message) {
+    settings.TagFile = IniValue(settings, settings_file, "Echo", Text(message.Area));
     if (settings.TagFile.empty())
-        settings.TagFile = IniValue(settings, "Group", WordAt(Text(message.Group), 1));
+        settings.TagFile = IniValue(settings, settings_file, "Group", WordAt(Text(message.Group), 1));
     Text identity = "User_" + WordAt(Text(message.Group), 2);
-    settings.Name = IniValue(settings, identity, "Name");
-    settings.Address = IniValue(settings, identity, "Address");
-    settings.Email = IniValue(settings, identity, "Email");
-    settings.ToZone = IniValue(settings, "Zones", Text(message.ReceiverZone));
-    settings.FromZone = IniValue(settings, "Zones", Text(message.SenderZone));
+    settings.Name = IniValue(settings, settings_file, identity, "Name");
+    settings.Address = IniValue(settings, settings_file, identity, "Address");
+    settings.Email = IniValue(settings, settings_file, identity, "Email");
+    settings.ToZone = IniValue(settings, settings_file, "Zones", Text(message.ReceiverZone));
+    settings.FromZone = IniValue(settings, settings_file, "Zones", Text(message.SenderZone));
     // The area wants no tagline.
     if (UpperCase(Trim(settings.TagFile, ' ')) == "NO") ProgramExit(0);
     // Only the configured file's name counts: it is always taken from the program directory,
@@ -131,7 +133,7 @@ void RefuseForeignLink(const Text& path) {
         FatalError(" " + path.Str() + ": " + DosErrorWords(kDosLinkRefused).Str(), 1);
 }
 
-void LoadHostContext(PopupRunRecord& run, SettingsRecord& settings) {
+void LoadHostContext(PopupRunRecord& run, SettingsRecord& settings, IniStore& settings_file) {
     Text default_tags = settings.ProgramPath + "QUILO.TAG";
     // The default tagline file must always be there: every area falls back on it.
     RefuseUnusable(default_tags);
@@ -142,7 +144,7 @@ void LoadHostContext(PopupRunRecord& run, SettingsRecord& settings) {
     Text message_info;
     // Cut, the path would name another file.
     if (!JoinPathWhole(settings.TermailPath, "MSGINFO.SYS", message_info))
-        FatalError(TermailPathTooLongText(), 1);
+        FatalError(TermailPathTooLongText(settings), 1);
     RefuseForeignLink(message_info);
     if (!FileExists(message_info)) FatalError(" Can not find " + message_info, 1);
     ReadMessageInfo(message_info, run.MessageInfo);
@@ -151,5 +153,5 @@ void LoadHostContext(PopupRunRecord& run, SettingsRecord& settings) {
     if (!FileExists(message)) FatalError(" Can not find " + message, 1);
     // A message that already ends with an origin line is left alone.
     if (ScanMessage(message, run.Scan)) ProgramExit(0);
-    ChooseTaglineFileAndIdentity(settings, run.MessageInfo);
+    ChooseTaglineFileAndIdentity(settings, settings_file, run.MessageInfo);
 }

@@ -59,19 +59,19 @@ constexpr CommandLineForm kCommandLine = {
 };
 
 // Each item uses what the ones before it set.
-void StartUp(SettingsRecord& settings) {
+void StartUp(SettingsRecord& settings, IniStore& settings_file) {
     RequireUserProgramDirectory();
     InitKeyboard();
     InitCursorShape();
     InitVideoSegment();
     StartCalendar();
-    InstallIniExitHook();
-    LoadSettings();
+    InstallIniExitHook(settings_file);
+    LoadSettings(settings, settings_file, ProgramDirectory(), Today);
     if (settings.ProgramPathTooLong)
         FatalError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
                        " characters: " + ProgramDirectoryWhole(),
                    1);
-    WarnSettingsNotRead();
+    WarnSettingsNotRead(settings_file);
     std::srand(ClockSeed());
 }
 
@@ -86,11 +86,13 @@ bool DiagnosticsWanted() {
 int main(int argc, char** argv) {
     ReadCommandLine(argc, argv, kCommandLine);
     SettingsRecord& settings = Settings;
-    StartUp(settings);
+    // The settings file as this run holds it: committed at every end of the run.
+    IniStore settings_file;
+    StartUp(settings, settings_file);
 
     BiosSetVideoMode(kColourTextMode);
     PopupRunRecord run;
-    LoadHostContext(run, settings);
+    LoadHostContext(run, settings, settings_file);
     if (!settings.RandomFileTooLong.empty())
         MessageBox("Path too long for the random-line file|" + NameExtOf(settings.RandomFileTooLong),
                    10, 10, 70, 13, static_cast<std::uint8_t>(settings.RevHigh));
@@ -100,10 +102,11 @@ int main(int argc, char** argv) {
         ShowMessageSettings(run.MessageInfo);
         ShowIniSettings(settings);
     }
-    if (settings.TermailChanged) RunSetup(run, settings);
+    if (settings.TermailChanged) RunSetup(run, settings, settings_file);
     TakeFromMessageFile = Text(run.MessageInfo.MessageFile);
     const Text chosen = RunPicker(settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(settings.Rev),
-                                  static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area));
+                                  static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area),
+                                  settings_file);
     int rewrite_error = 0;
     if (!chosen.empty()) {
         rewrite_error = ChangeMessage(chosen, run, settings);
@@ -114,8 +117,9 @@ int main(int argc, char** argv) {
     ReleaseTaglineStore();
     ConsoleWriteLine(Text("\xFE ") + kVersionText);
     if (rewrite_error != 0) WarnMessageNotRewritten(run.MessageInfo.MessageFile, rewrite_error);
-    SaveSettings();
-    // The settings of this run are written as it ends: a failure is said below the banner.
-    SetIniCommitWarning(WarnSettingsNotSaved);
-    return 0;
+    SaveSettings(settings, settings_file);
+    // The settings of this run are written as it ends, after the other end-of-run hooks as
+    // at every other end: a failure is said below the banner.
+    settings_file.warn_at_end = WarnSettingsNotSaved;
+    ProgramExit(0);
 }

@@ -1,5 +1,6 @@
 #include "popup/setup_launch.h"
 
+#include "platform/process/host.h"
 #include "platform/process/process.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
@@ -22,7 +23,7 @@ std::uint16_t ExecProgram(const Text& path, const Text& arguments) {
     return error != 0 ? static_cast<std::uint16_t>(kStartFailed | (error & 0xFF)) : status;
 }
 
-void RunSetup(PopupRunRecord& run, SettingsRecord& settings) {
+void RunSetup(PopupRunRecord& run, SettingsRecord& settings, IniStore& settings_file) {
     ConsoleClearScreen();
     InsertCursor();
     bool started = AskYesNo("TM.CFG is changed. Run SETUP? ");
@@ -36,12 +37,12 @@ void RunSetup(PopupRunRecord& run, SettingsRecord& settings) {
     if (started) {
         // The set-up program may have rewritten QUILO.INI: drop the cached copy unwritten and
         // read the file again, so that what it wrote survives the end of this run.
-        ReleaseIniCache();
-        LoadSettings();
+        ReleaseIniCache(settings_file);
+        LoadSettings(settings, settings_file, ProgramDirectory(), Today);
         // A file that cannot be read now would leave this run with the defaults in place of
         // the user's settings: the run ends as for any file that fails.
-        if (int error = IniLoadError()) RuntimeError(error);
-        ChooseTaglineFileAndIdentity(settings, run.MessageInfo);
+        if (int error = IniLoadError(settings_file)) RuntimeError(error);
+        ChooseTaglineFileAndIdentity(settings, settings_file, run.MessageInfo);
     }
     HideCursor();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/text/text.h"
 #include "popup/run_record.h"
+#include "settings/ini_store.h"
 #include "settings/settings.h"
 
 // The argument that makes the set-up program update without questions.
@@ -18,4 +19,4 @@ std::uint16_t ExecProgram(const Text& path, const Text& arguments);
 
 // Asks whether to run the set-up program; after a run, the settings are read again and the
 // area's tagline file and identity chosen anew. The status goes to run.ExecResult.
-void RunSetup(PopupRunRecord& run, SettingsRecord& settings);
+void RunSetup(PopupRunRecord& run, SettingsRecord& settings, IniStore& settings_file);

@@ -60,17 +60,13 @@ std::vector<std::string> CrLfLinesOf(const std::string& text) {
 // that names another place is pointed here, without a fingerprint to compare.
 bool PointSettingsAt(const std::string& program, const std::string& host) {
     const Text settings_file(program + "QUILO");
+    IniStore store;
     Text stored;
-    ReadIniString(settings_file, "Settings", "TermailPath", stored, "");
-    if (UpperCase(stored) == UpperCase(Text(host))) {
-        ReleaseIniCache();
-        return true;
-    }
-    WriteIniString(settings_file, "Settings", "TermailPath", Text(host));
-    WriteIniString(settings_file, "Settings", "TerMailCRC", "0");
-    const bool committed = CommitIni() == 0;
-    ReleaseIniCache();
-    return committed;
+    ReadIniString(store, settings_file, "Settings", "TermailPath", stored, "");
+    if (UpperCase(stored) == UpperCase(Text(host))) return true;
+    WriteIniString(store, settings_file, "Settings", "TermailPath", Text(host));
+    WriteIniString(store, settings_file, "Settings", "TerMailCRC", "0");
+    return CommitIni(store) == 0;
 }
 
 // The private mail reader directory, made on the first run, with its TM.CFG.
@@ -141,15 +137,15 @@ std::string ProgramDirectoryOfUser() {
 
 PopupSettings ReadPopupSettings(const std::string& program) {
     const Text settings_file(program + "QUILO");
+    IniStore store;
     PopupSettings settings;
     Text value;
-    ReadIniString(settings_file, "Settings", "Marker", value, kDefaultMarker);
+    ReadIniString(store, settings_file, "Settings", "Marker", value, kDefaultMarker);
     settings.form.marker = Copy(value, 1, 3).Str();
-    ReadIniString(settings_file, "Settings", "DefTearLine", value, kDefaultDefTearLine);
+    ReadIniString(store, settings_file, "Settings", "DefTearLine", value, kDefaultDefTearLine);
     settings.form.tearline_start = value.Str() + " " + kVersionText;
-    ReadIniString(settings_file, "Settings", "MailTearline", value, "FALSE");
+    ReadIniString(store, settings_file, "Settings", "MailTearline", value, "FALSE");
     settings.mail_tearline = UpperCase(Trim(value)) == "TRUE";
-    ReleaseIniCache();
     return settings;
 }
 

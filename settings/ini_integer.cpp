@@ -32,14 +32,15 @@ bool ConvertIniInteger(const Text& text, std::int32_t& value) {
     return true;
 }
 
-int ReadIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t& value,
-                   std::int32_t default_value) {
+int ReadIniInteger(IniStore& store, const Text& file, const Text& section, const Text& key,
+                   std::int32_t& value, std::int32_t default_value) {
     Text text;
-    int result = ReadIniString(file, section, key, text, IntToStr(default_value));
+    int result = ReadIniString(store, file, section, key, text, IntToStr(default_value));
     if (!ConvertIniInteger(text, value)) value = default_value;
     return result;
 }
 
-int WriteIniInteger(const Text& file, const Text& section, const Text& key, std::int32_t value) {
-    return WriteIniString(file, section, key, IntToStr(value));
+int WriteIniInteger(IniStore& store, const Text& file, const Text& section, const Text& key,
+                    std::int32_t value) {
+    return WriteIniString(store, file, section, key, IntToStr(value));
 }

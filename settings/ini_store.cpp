@@ -15,34 +15,9 @@
 
 namespace {
 
-// The store's state for the one file it holds.
-struct IniStore {
-    bool held = false;
-    // The file exists but could not be read: the cache stays empty and the file is never
-    // written, so that a run cannot replace the user's settings with defaults.
-    bool load_failed = false;
-    int load_error = 0;  // the DOS error of the failed load
-    Text name_part;  // folded name of the cached file, without directory and extension
-    Text ini_name, bak_name;
-    IniCache cache;
-    // The file goes on after an end mark (1Ah): the mark and what follows it, as they stand,
-    // which the commit writes back behind the lines.
-    std::string after_mark;
-    // The one form of line end the file had (CR LF for a mix or a new file), kept by the commit.
-    LineEnds ends = LineEnds::kCrLf;
-    // This run's writes since the file was loaded or committed, and the file's text then:
-    // a commit that finds another text carries the writes over to it.
-    IniChanges changes;
-    std::string text_as_read;
-};
-
-IniStore Store;
-IniCommitFailure CommitFailure;
-void (*WarnCommitFailure)() = nullptr;
-
-int CommitFailed(const Text& path, int error) {
-    CommitFailure.path = path;
-    CommitFailure.error = error;
+int CommitFailed(IniStore& store, const Text& path, int error) {
+    store.commit_failure.path = path;
+    store.commit_failure.error = error;
     return -1;
 }
 
@@ -98,20 +73,20 @@ void LoadIniFile(IniStore& store) {
 // The first step of every operation: the file named, its three names, and its cache. False,
 // with the store left as it was, for a name whose three names do not fit a text: cut, they
 // would name other files, so the operation reads its default and writes nothing.
-bool SelectIniFile(const Text& file) {
+bool SelectIniFile(IniStore& store, const Text& file) {
     Text directory, name;
     SplitIniFile(file, directory, name);
     name = IniUpperCase(name);
     std::string base = directory.Str() + name.Str();
     if (base.size() + std::string_view(".INI").size() > Text::kMax) return false;
     // Only the name parts decide: another directory with the same name keeps the cache.
-    if (Store.held && !(name == Store.name_part)) ReleaseIniCache();
-    Store.ini_name = base + ".INI";
-    Store.bak_name = base + ".BAK";
-    if (!Store.held) {
-        Store.name_part = name;
-        LoadIniFile(Store);
-        Store.held = true;
+    if (store.held && !(name == store.name_part)) ReleaseIniCache(store);
+    store.ini_name = base + ".INI";
+    store.bak_name = base + ".BAK";
+    if (!store.held) {
+        store.name_part = name;
+        LoadIniFile(store);
+        store.held = true;
     }
     return true;
 }
@@ -136,9 +111,9 @@ bool LookupCannotFind(const Text& section, const Text& key) {
 
 // The cache's text in a temporary file of this run's own beside the settings file (through a
 // link, beside the file it names), so that no other run can write into it.
-int WriteTemporaryFile(FileBeside& temporary) {
-    std::string text = IniFileText(Store.cache, LineEndText(Store.ends)) + Store.after_mark;
-    int status = CreateFileBeside(Store.ini_name.View(), temporary, ReadOnlyTarget::kReplaced);
+int WriteTemporaryFile(const IniStore& store, FileBeside& temporary) {
+    std::string text = IniFileText(store.cache, LineEndText(store.ends)) + store.after_mark;
+    int status = CreateFileBeside(store.ini_name.View(), temporary, ReadOnlyTarget::kReplaced);
     if (status != kDosOk) return status;
     return DosWrite(temporary.file, text.data(), static_cast<std::uint32_t>(text.size()));
 }
@@ -149,37 +124,37 @@ bool FileThere(const Text& name) {
 }
 
 // The backup and the replacement, the steps that another run's commit must not come between.
-int ReplaceIniFile(FileBeside& temporary) {
-    if (FileThere(Store.bak_name))
-        if (int error = DosErase(Store.bak_name.View()); error != kDosOk) return CommitFailed(Store.bak_name, error);
+int ReplaceIniFile(IniStore& store, FileBeside& temporary) {
+    if (FileThere(store.bak_name))
+        if (int error = DosErase(store.bak_name.View()); error != kDosOk) return CommitFailed(store, store.bak_name, error);
     // The old file takes the backup name as a second name, and the new one is renamed over
     // the old name in one step: at no moment is the settings file missing.
-    if (FileThere(Store.ini_name))
-        if (int error = DosKeepBackup(Store.ini_name.View(), Store.bak_name.View()); error != kDosOk)
-            return CommitFailed(Store.bak_name, error);
+    if (FileThere(store.ini_name))
+        if (int error = DosKeepBackup(store.ini_name.View(), store.bak_name.View()); error != kDosOk)
+            return CommitFailed(store, store.bak_name, error);
     // Made durable first, and erased when it cannot take the name.
     int error = CommitFileBeside(temporary);
-    return error == kDosOk ? 0 : CommitFailed(Store.ini_name, error);
+    return error == kDosOk ? 0 : CommitFailed(store, store.ini_name, error);
 }
 
 // The file as it stands now, when another run committed since it was read: this run's
 // writes carried over to it. False, with the cache as it was, when it cannot be read now.
-bool TakeFileAsItStands(int& error) {
+bool TakeFileAsItStands(IniStore& store, int& error) {
     IniStore now;
-    now.ini_name = Store.ini_name;
+    now.ini_name = store.ini_name;
     LoadIniFile(now);
     if (now.load_failed) {
         error = now.load_error;
         return false;
     }
     // The same lines in other line ends are another file: the commit takes its line ends.
-    if (now.text_as_read == Store.text_as_read && now.ends == Store.ends) return true;
-    ReplayIniChanges(now.cache, Store.changes);
+    if (now.text_as_read == store.text_as_read && now.ends == store.ends) return true;
+    ReplayIniChanges(now.cache, store.changes);
     // Swapped member by member: the indexes' iterators stay valid with their lists.
-    Store.cache.blocks.swap(now.cache.blocks);
-    Store.cache.sections.swap(now.cache.sections);
-    std::swap(Store.after_mark, now.after_mark);
-    Store.ends = now.ends;
+    store.cache.blocks.swap(now.cache.blocks);
+    store.cache.sections.swap(now.cache.sections);
+    std::swap(store.after_mark, now.after_mark);
+    store.ends = now.ends;
     return true;
 }
 
@@ -197,103 +172,112 @@ bool FileBytes(const Text& name, std::string& bytes) {
 
 // The commit under the lock. A file that already holds the text is left as it is: no new
 // file, no backup.
-int CommitOverFileAsItStands() {
+int CommitOverFileAsItStands(IniStore& store) {
     int error = kDosOk;
-    if (!TakeFileAsItStands(error)) return CommitFailed(Store.ini_name, error);
-    const std::string text = IniFileText(Store.cache, LineEndText(Store.ends)) + Store.after_mark;
+    if (!TakeFileAsItStands(store, error)) return CommitFailed(store, store.ini_name, error);
+    const std::string text = IniFileText(store.cache, LineEndText(store.ends)) + store.after_mark;
     std::string bytes;
-    if (FileBytes(Store.ini_name, bytes) && bytes == text) {
-        Store.changes.clear();
-        Store.text_as_read = text;
+    if (FileBytes(store.ini_name, bytes) && bytes == text) {
+        store.changes.clear();
+        store.text_as_read = text;
         return 0;
     }
     FileBeside temporary;
     // Told by the settings file's name: the temporary file's own name means nothing to a user.
-    if (error = WriteTemporaryFile(temporary); error != kDosOk) return CommitFailed(Store.ini_name, error);
-    int result = ReplaceIniFile(temporary);
+    if (error = WriteTemporaryFile(store, temporary); error != kDosOk) return CommitFailed(store, store.ini_name, error);
+    int result = ReplaceIniFile(store, temporary);
     if (result == 0) {
-        Store.changes.clear();
-        Store.text_as_read = text;
+        store.changes.clear();
+        store.text_as_read = text;
     }
     return result;
 }
 
-void CommitAtProgramEnd() {
-    if (!Store.held) return;
-    const bool committed = CommitIni() == 0;
-    ReleaseIniCache();
-    if (!committed && WarnCommitFailure != nullptr) WarnCommitFailure();
+void CommitAtProgramEnd(IniStore& store) {
+    store.commit_at_end = false;
+    if (!store.held) return;
+    const bool committed = CommitIni(store) == 0;
+    ReleaseIniCache(store);
+    if (!committed && store.warn_at_end != nullptr) store.warn_at_end(store);
 }
+
+void CommitStoreAtProgramEnd(void* store) { CommitAtProgramEnd(*static_cast<IniStore*>(store)); }
 
 }  // namespace
 
-int ReadIniString(const Text& file, const Text& section, const Text& key, Text& value,
-                  const Text& default_value) {
+int ReadIniString(IniStore& store, const Text& file, const Text& section, const Text& key,
+                  Text& value, const Text& default_value) {
     value = default_value;
-    if (!SelectIniFile(file)) return static_cast<int>(value.size());
+    if (!SelectIniFile(store, file)) return static_cast<int>(value.size());
     IniBlocks::iterator block;
     IniLines::iterator line;
-    if (FindIniSection(Store.cache, section, block) && FindIniKey(*block, key, line))
+    if (FindIniSection(store.cache, section, block) && FindIniKey(*block, key, line))
         value = IniValueOf(*line);
     return static_cast<int>(value.size());
 }
 
-std::size_t IniValueLength(const Text& file, const Text& section, const Text& key) {
-    if (!SelectIniFile(file)) return 0;
+std::size_t IniValueLength(IniStore& store, const Text& file, const Text& section, const Text& key) {
+    if (!SelectIniFile(store, file)) return 0;
     IniBlocks::iterator block;
     IniLines::iterator line;
-    if (FindIniSection(Store.cache, section, block) && FindIniKey(*block, key, line))
+    if (FindIniSection(store.cache, section, block) && FindIniKey(*block, key, line))
         return IniWholeValueOf(*line).size();
     return 0;
 }
 
-int WriteIniString(const Text& file, const Text& section, const Text& key, const Text& value) {
-    if (!SelectIniFile(file)) return -1;
+int WriteIniString(IniStore& store, const Text& file, const Text& section, const Text& key,
+                   const Text& value) {
+    if (!SelectIniFile(store, file)) return -1;
     if (IsNillAnyCase(section) && IsNillAnyCase(key) && IsNillAnyCase(value))
-        return CommitIni() == 0 ? 0 : -1;
+        return CommitIni(store) == 0 ? 0 : -1;
     // Nothing the file holds can match such a text either, so no change is lost by this.
     if (FileCannotHold(section) || FileCannotHold(key) || FileCannotHold(value)) return -1;
     if (LookupCannotFind(section, key)) return -1;
 
     IniChange change{section, key, value};
-    if (ApplyIniChange(Store.cache, change)) Store.changes.push_back(std::move(change));
+    if (ApplyIniChange(store.cache, change)) store.changes.push_back(std::move(change));
     return -1;
 }
 
-int CommitIni() {
-    CommitFailure = {};
-    if (!Store.held) return -1;
-    if (Store.load_failed) return CommitFailed(Store.ini_name, Store.load_error);
+int CommitIni(IniStore& store) {
+    store.commit_failure = {};
+    if (!store.held) return -1;
+    if (store.load_failed) return CommitFailed(store, store.ini_name, store.load_error);
     // Commits of other runs at the same time come whole before or after this one, from the
     // reading of the file as it stands to the rename. Where no lock can be had (a directory
     // this user may not write to), the commit goes on without.
     FileLock lock;
-    if (const int locked = LockFileBeside(Store.ini_name.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
-    int result = CommitOverFileAsItStands();
+    if (const int locked = LockFileBeside(store.ini_name.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
+    int result = CommitOverFileAsItStands(store);
     UnlockFile(lock);
     return result;
 }
 
-IniCommitFailure LastIniCommitFailure() { return CommitFailure; }
+int IniLoadError(const IniStore& store) { return store.held && store.load_failed ? store.load_error : 0; }
 
-int IniLoadError() { return Store.held && Store.load_failed ? Store.load_error : 0; }
-
-IniCommitFailure IniLoadFailure() {
-    if (IniLoadError() == 0) return {};
-    return {Text(Store.ini_name), Store.load_error};
+IniCommitFailure IniLoadFailure(const IniStore& store) {
+    if (IniLoadError(store) == 0) return {};
+    return {Text(store.ini_name), store.load_error};
 }
 
-void ReleaseIniCache() {
-    Store.held = false;
-    Store.load_failed = false;
-    Store.load_error = 0;
-    Store.name_part.Clear();
-    ClearIniCache(Store.cache);
-    Store.after_mark.clear();
-    Store.changes.clear();
-    Store.text_as_read.clear();
+void ReleaseIniCache(IniStore& store) {
+    store.held = false;
+    store.load_failed = false;
+    store.load_error = 0;
+    store.name_part.Clear();
+    ClearIniCache(store.cache);
+    store.after_mark.clear();
+    store.changes.clear();
+    store.text_as_read.clear();
 }
 
-void InstallIniExitHook() { AddExitHook(CommitAtProgramEnd); }
+void InstallIniExitHook(IniStore& store) {
+    store.commit_at_end = true;
+    AddExitHook(CommitStoreAtProgramEnd, &store, ExitHookKind::kStoreWork);
+}
 
-void SetIniCommitWarning(void (*warn)()) { WarnCommitFailure = warn; }
+IniStore::~IniStore() {
+    if (!commit_at_end) return;
+    RemoveExitHook(CommitStoreAtProgramEnd, this);
+    CommitAtProgramEnd(*this);
+}

@@ -6,13 +6,11 @@
 #include "platform/files/files.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
-#include "settings/ini_store.h"
 
 bool MustGiveUp(int lock_result) { return lock_result == kDosLockTimeout || lock_result == kDosLockRefused; }
 
 void GiveUpOnLock(const FileLock& lock, int lock_result) {
-    ReleaseIniCache();
     // Built whole: a long path must not cut the reason off.
     ConsoleErrorLine("\xFE Error: gave up on " + lock.host_path + ": " + DosErrorWords(lock_result).Str());
-    ProgramExit(lock_result);
+    ProgramAbandon(lock_result);
 }

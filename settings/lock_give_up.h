@@ -9,5 +9,5 @@
 bool MustGiveUp(int lock_result);
 
 // "■ Error: gave up on LOCKFILE: why" on standard error, then the end of the run with the
-// lock's result as exit code.
+// lock's result as exit code, without the end-of-program commit of the settings.
 [[noreturn]] void GiveUpOnLock(const FileLock& lock, int lock_result);

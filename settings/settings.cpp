@@ -2,7 +2,6 @@
 
 #include "platform/files/file_kind.h"
 #include "platform/files/files.h"
-#include "platform/process/host.h"
 #include "settings/ini_store.h"
 #include "settings/setting_field.h"
 #include "settings/stored_settings.h"
@@ -11,7 +10,6 @@
 #include "util/strings.h"
 
 SettingsRecord Settings;
-Text (*SettingsProgramDirectory)() = ProgramDirectory;
 
 namespace {
 
@@ -21,10 +19,10 @@ constexpr const char* kSpecialDays = "SpecialDays";
 // TRUE in any case and with blanks around it; every other text is false.
 bool IsTrue(const Text& value) { return UpperCase(Trim(value)) == "TRUE"; }
 
-void ReadSetting(const StoredSetting& setting) {
+void ReadSetting(SettingsRecord& settings, IniStore& store, const StoredSetting& setting) {
     const SettingField& field = setting.field;
     if (field.kind == FieldKind::kInteger) {
-        ReadIniInteger(Settings.SettingsFile, kSection, setting.key, Settings.*field.integer,
+        ReadIniInteger(store, settings.SettingsFile, kSection, setting.key, settings.*field.integer,
                        setting.number_default);
         return;
     }
@@ -32,54 +30,51 @@ void ReadSetting(const StoredSetting& setting) {
                                    ? (setting.number_default != 0 ? "TRUE" : "FALSE")
                                    : setting.text_default;
     Text value;
-    ReadIniString(Settings.SettingsFile, kSection, setting.key, value, default_text);
-    if (field.kind == FieldKind::kFlag) Settings.*field.flag = IsTrue(value);
-    if (field.kind == FieldKind::kText) Settings.*field.text = value;
-    if (field.kind == FieldKind::kMarker) Settings.*field.marker = value;  // holds 3 characters
+    ReadIniString(store, settings.SettingsFile, kSection, setting.key, value, default_text);
+    if (field.kind == FieldKind::kFlag) settings.*field.flag = IsTrue(value);
+    if (field.kind == FieldKind::kText) settings.*field.text = value;
+    if (field.kind == FieldKind::kMarker) settings.*field.marker = value;  // holds 3 characters
 }
 
 // Entries the run must not overwrite: a refused RandomFile stays as the user wrote it, and
 // the day's text stands in for the user's own AddToTearline only for this run.
-bool KeptAsStored(const StoredSetting& setting) {
-    if (setting.field.text == &SettingsRecord::RandomFile) return !Settings.RandomFileTooLong.empty();
-    if (setting.field.text == &SettingsRecord::AddToTearline) return Settings.SpecialDay;
+bool KeptAsStored(const SettingsRecord& settings, const StoredSetting& setting) {
+    if (setting.field.text == &SettingsRecord::RandomFile) return !settings.RandomFileTooLong.empty();
+    if (setting.field.text == &SettingsRecord::AddToTearline) return settings.SpecialDay;
     return false;
 }
 
-void WriteSetting(const StoredSetting& setting) {
+void WriteSetting(const SettingsRecord& settings, IniStore& store, const StoredSetting& setting) {
     if (setting.field.kind == FieldKind::kInteger) {
-        WriteIniInteger(Settings.SettingsFile, kSection, setting.key, Settings.*setting.field.integer);
+        WriteIniInteger(store, settings.SettingsFile, kSection, setting.key, settings.*setting.field.integer);
         return;
     }
-    WriteIniString(Settings.SettingsFile, kSection, setting.key, FieldText(Settings, setting.field));
+    WriteIniString(store, settings.SettingsFile, kSection, setting.key, FieldText(settings, setting.field));
 }
 
 // Only the file's name and extension count, and it must lie in the program directory. A
 // path that does not fit a text is never tried cut: it is refused whole, as is a setting
 // longer than a text (cut, its name would be another's).
-Text ResolveRandomFile(const Text& configured) {
+Text ResolveRandomFile(SettingsRecord& settings, IniStore& store) {
+    const Text configured = settings.RandomFile;
     Text name = Trim(configured).empty() ? Text(kDefaultRandomFile) : NameExtOf(configured);
     Text resolved;
-    bool setting_cut = IniValueLength(Settings.SettingsFile, kSection, "RandomFile") > Text::kMax;
-    if (setting_cut || !JoinPathWhole(Settings.ProgramPath, name, resolved)) {
-        Settings.RandomFileTooLong = configured;
+    bool setting_cut = IniValueLength(store, settings.SettingsFile, kSection, "RandomFile") > Text::kMax;
+    if (setting_cut || !JoinPathWhole(settings.ProgramPath, name, resolved)) {
+        settings.RandomFileTooLong = configured;
         return Text();
     }
     return FileExists(resolved) ? resolved : Text();
 }
 
-// The [SpecialDays] text for Today; a later match replaces an earlier one.
-Text SpecialDayTextFor(DayNumber day) {
+// The [SpecialDays] text for the day; a later match replaces an earlier one.
+Text SpecialDayTextFor(const SettingsRecord& settings, IniStore& store, DayNumber day) {
     Text text;
-    if (IsXmas(day)) ReadIniString(Settings.SettingsFile, kSpecialDays, "Xmas", text, "");
-    if (IsNewYear(day)) ReadIniString(Settings.SettingsFile, kSpecialDays, "NewYear", text, "");
-    if (IsEaster(day)) ReadIniString(Settings.SettingsFile, kSpecialDays, "Easter", text, "");
+    if (IsXmas(day)) ReadIniString(store, settings.SettingsFile, kSpecialDays, "Xmas", text, "");
+    if (IsNewYear(day)) ReadIniString(store, settings.SettingsFile, kSpecialDays, "NewYear", text, "");
+    if (IsEaster(day)) ReadIniString(store, settings.SettingsFile, kSpecialDays, "Easter", text, "");
     return text;
 }
-
-}  // namespace
-
-namespace {
 
 // The mail reader's directory as the path of the directory found, in its real case, with a
 // trailing separator; a directory that is not there stays as it is stored, so that an entry
@@ -93,52 +88,56 @@ Text RealCaseDirectory(const Text& directory) {
     return real;
 }
 
-}  // namespace
-
-void LoadSettings() {
-    Text directory = SettingsProgramDirectory();
-    Settings.ProgramPathTooLong = static_cast<int>(directory.size()) > kLongestProgramPath;
-    Settings.RandomFileTooLong.Clear();
-    if (Settings.ProgramPathTooLong) return;
-    Settings.ProgramPath = directory;
-    Settings.SettingsFile = Settings.ProgramPath + "QUILO";
-
-    for (const StoredSetting& setting : kStoredSettings) ReadSetting(setting);
-    AddBackslash(Settings.TermailPath);
-    Settings.TermailPath = RealCaseDirectory(Settings.TermailPath);
-    Settings.RandomFile = ResolveRandomFile(Settings.RandomFile);
-
-    Settings.SpecialDayText = SpecialDayTextFor(Today);
-    Settings.SpecialDay = !Trim(Settings.SpecialDayText).empty();
-    if (Settings.SpecialDay) {
-        Settings.Tearline = true;
-        Settings.AddToTearline = Settings.SpecialDayText;
-    }
-
-    // A stored 0 means no fingerprint yet: nothing to compare with. A TM.CFG path that does
-    // not fit a text names no file, as a missing one.
+// A stored 0 means no fingerprint yet: nothing to compare with. A TM.CFG path that does
+// not fit a text names no file, as a missing one.
+void TakeTmCfgFingerprint(SettingsRecord& settings) {
     Text configuration;
-    std::int16_t fingerprint = JoinPathWhole(Settings.TermailPath, "TM.CFG", configuration)
+    std::int16_t fingerprint = JoinPathWhole(settings.TermailPath, "TM.CFG", configuration)
                                    ? TmCfgFingerprint(configuration)
                                    : 0;
-    Settings.TermailChanged =
-        Settings.TerMailCRC != 0 && static_cast<std::int16_t>(Settings.TerMailCRC) != fingerprint;
-    Settings.TerMailCRC = fingerprint;
+    settings.TermailChanged =
+        settings.TerMailCRC != 0 && static_cast<std::int16_t>(settings.TerMailCRC) != fingerprint;
+    settings.TerMailCRC = fingerprint;
 }
 
-void SaveSettings() {
-    AddBackslash(Settings.TermailPath);
-    Settings.TermailPath = RealCaseDirectory(Settings.TermailPath);
+}  // namespace
+
+void LoadSettings(SettingsRecord& settings, IniStore& store, const Text& program_directory,
+                  DayNumber today) {
+    settings.ProgramPathTooLong = static_cast<int>(program_directory.size()) > kLongestProgramPath;
+    settings.RandomFileTooLong.Clear();
+    if (settings.ProgramPathTooLong) return;
+    settings.ProgramPath = program_directory;
+    settings.SettingsFile = settings.ProgramPath + "QUILO";
+
+    for (const StoredSetting& setting : kStoredSettings) ReadSetting(settings, store, setting);
+    AddBackslash(settings.TermailPath);
+    settings.TermailPath = RealCaseDirectory(settings.TermailPath);
+    settings.RandomFile = ResolveRandomFile(settings, store);
+
+    settings.SpecialDayText = SpecialDayTextFor(settings, store, today);
+    settings.SpecialDay = !Trim(settings.SpecialDayText).empty();
+    if (settings.SpecialDay) {
+        settings.Tearline = true;
+        settings.AddToTearline = settings.SpecialDayText;
+    }
+    TakeTmCfgFingerprint(settings);
+}
+
+void SaveSettings(SettingsRecord& settings, IniStore& store) {
+    AddBackslash(settings.TermailPath);
+    settings.TermailPath = RealCaseDirectory(settings.TermailPath);
     for (const StoredSetting& setting : kStoredSettings) {
-        if (!KeptAsStored(setting)) WriteSetting(setting);
+        if (!KeptAsStored(settings, setting)) WriteSetting(settings, store, setting);
     }
 }
 
-std::string TermailPathTooLongText() {
+std::string TermailPathTooLongText(const SettingsRecord& settings) {
     return "The TerMail path is longer than " + std::to_string(kLongestTermailPath) +
-           " characters: " + Settings.TermailPath.Str();
+           " characters: " + settings.TermailPath.Str();
 }
 
-void WriteEchoEntry(const Text& area, const Text& file_name) {
-    WriteIniString(Settings.SettingsFile, "Echo", area, file_name);
+void WriteEchoEntry(const SettingsRecord& settings, IniStore& store, const Text& area,
+                    const Text& file_name) {
+    WriteIniString(store, settings.SettingsFile, "Echo", area, file_name);
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/text/text.h"
+#include "settings/ini_store.h"
+#include "util/calendar.h"
 
 // Every name built of the programs' directory is a text of 255 characters; the longest is the
 // mail reader's after-edit line, "AfterEdit " + directory + "quilo".
@@ -79,22 +81,21 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
-// Where LoadSettings takes ProgramPath from: the program's own directory (ProgramDirectory
-// of the host). Tests point it at a directory of their own.
-extern Text (*SettingsProgramDirectory)();
-
 // "The TerMail path is longer than 244 characters: " and TermailPath.
-std::string TermailPathTooLongText();
+std::string TermailPathTooLongText(const SettingsRecord& settings);
 
-// Fills every field but the pop-up's six from the settings file, the calendar (Today) and
-// the fingerprint of TermailPath + "TM.CFG". ProgramPath comes from the program's own path.
-void LoadSettings();
+// Fills every field but the pop-up's six from the settings file in program_directory (the
+// program's own directory, with its trailing separator) as the store holds it, the special
+// days of today and the fingerprint of TermailPath + "TM.CFG".
+void LoadSettings(SettingsRecord& settings, IniStore& store, const Text& program_directory,
+                  DayNumber today);
 
-// Writes section "Settings" into the cache of the settings file (on disk at the commit).
-void SaveSettings();
+// Writes section "Settings" into the store's cache of the settings file (on disk at the commit).
+void SaveSettings(SettingsRecord& settings, IniStore& store);
 
 // The entry Area=FileName of section "Echo": the tagline file learnt for an area.
-void WriteEchoEntry(const Text& area, const Text& file_name);
+void WriteEchoEntry(const SettingsRecord& settings, IniStore& store, const Text& area,
+                    const Text& file_name);
 
 // The fingerprint of a file: its size times its packed DOS date-and-time stamp, low 16
 // bits, signed. 0 when the file cannot be found.

@@ -17,8 +17,8 @@ Text ReasonOf(const IniCommitFailure& failure) {
 
 }  // namespace
 
-void WarnSettingsNotRead() {
-    const IniCommitFailure failure = IniLoadFailure();
+void WarnSettingsNotRead(const IniStore& store) {
+    const IniCommitFailure failure = IniLoadFailure(store);
     if (failure.error == 0) return;
     // Built whole: a long path must not cut the reason off.
     ConsoleWriteLine("\xFE Warning: settings not read: " + failure.path.Str() + ": " +

@@ -3,6 +3,8 @@
 // and the file is left as it is.
 #pragma once
 
+#include "settings/ini_store.h"
+
 // "■ Warning: settings not read: PATH: REASON" when the settings file failed to load;
 // nothing otherwise.
-void WarnSettingsNotRead();
+void WarnSettingsNotRead(const IniStore& store);

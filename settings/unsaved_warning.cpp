@@ -20,8 +20,8 @@ Text ReasonOf(const IniCommitFailure& failure) {
 
 }  // namespace
 
-void WarnSettingsNotSaved() {
-    const IniCommitFailure failure = LastIniCommitFailure();
+void WarnSettingsNotSaved(const IniStore& store) {
+    const IniCommitFailure& failure = store.commit_failure;
     // Built whole: a long path must not cut the reason off.
     const std::string line = "\xFE Warning: settings not saved: " + failure.path.Str() + ": " +
                              ReasonOf(failure).Str();

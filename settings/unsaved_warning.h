@@ -2,5 +2,7 @@
 // user whose program directory is not writable learns why toggles and learnt areas are gone.
 #pragma once
 
-// "■ Warning: settings not saved: PATH: REASON", from the last failed commit.
-void WarnSettingsNotSaved();
+#include "settings/ini_store.h"
+
+// "■ Warning: settings not saved: PATH: REASON", from the store's last failed commit.
+void WarnSettingsNotSaved(const IniStore& store);

@@ -80,8 +80,8 @@ int WriteHookedConfig(const Text& config, FileBeside& temporary, const Text& aft
 // At every moment TM.CFG is the old file or the hooked one, whole: the hooked file is written
 // beside it, the old one gets the name QUILO.CFG as a second name, and then the hooked file
 // takes the name TM.CFG in one step.
-int HookAfterEdit(const Text& path, std::string& failure) {
-    Text after_edit_line = "AfterEdit " + Settings.ProgramPath + "quilo";
+int HookAfterEdit(const Text& program_path, const Text& path, std::string& failure) {
+    Text after_edit_line = "AfterEdit " + program_path + "quilo";
     Text config = path + "TM.CFG";
     Text backup = path + "QUILO.CFG";
     const char* unchanged = "; TM.CFG is not changed";

@@ -14,6 +14,7 @@
 #include "setup/questions.h"
 #include "setup/setup_error.h"
 #include "setup/setup_rules.h"
+#include "setup/setup_run.h"
 #include "setup/termail_scan.h"
 #include "util/calendar.h"
 #include "util/strings.h"
@@ -55,71 +56,71 @@ constexpr SpecialDayDefault kSpecialDayDefaults[] = {
     {"Easter", "Did you find any eggs, {FIRSTNAME}?"},
 };
 
-void StartUp() {
+void StartUp(SetupRun& run) {
     RequireUserProgramDirectory();
     StartCalendar();
-    InstallIniExitHook();
-    LoadSettings();
-    if (Settings.ProgramPathTooLong)
+    InstallIniExitHook(run.settings_file);
+    LoadSettings(run.settings, run.settings_file, ProgramDirectory(), Today);
+    if (run.settings.ProgramPathTooLong)
         EndWithSetupError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
                           " characters: " + ProgramDirectoryWhole());
 }
 
-void ReportRandomFileTooLong() {
-    if (!Settings.RandomFileTooLong.empty())
+void ReportRandomFileTooLong(const SettingsRecord& settings) {
+    if (!settings.RandomFileTooLong.empty())
         ConsoleWriteLine("\xFE Path too long for the random-line file, kept as it stands: " +
-                         Settings.RandomFileTooLong.Str());
+                         settings.RandomFileTooLong.Str());
 }
 
 bool UpdateWanted() { return ArgumentCount() >= 1 && Pos(kUpdateCode, Argument(1)) > 0; }
 
-void ReadRules() {
-    int status = ReadSetupRules();
+void ReadRules(SetupRuleSet& rules) {
+    int status = ReadSetupRules(rules);
     if (status != 0) EndWithSetupError(FailureText("read", "SETUP.CFG", status));
-    if (SetupRulesCut) ConsoleWriteLine("\xFE SETUP.CFG holds more than 100 rules: the rest are ignored");
+    if (rules.SetupRulesCut) ConsoleWriteLine("\xFE SETUP.CFG holds more than 100 rules: the rest are ignored");
 }
 
-void ScanTermail() {
+void ScanTermail(SetupRun& run) {
     // Cut, the path would name other files.
-    if (static_cast<int>(Settings.TermailPath.size()) > kLongestTermailPath)
-        EndWithSetupError(TermailPathTooLongText());
+    if (static_cast<int>(run.settings.TermailPath.size()) > kLongestTermailPath)
+        EndWithSetupError(TermailPathTooLongText(run.settings));
     std::string failure;
-    if (ScanTermailConfig(Settings.TermailPath, failure) != 0) EndWithSetupError(failure);
+    if (ScanTermailConfig(run, run.settings.TermailPath, failure) != 0) EndWithSetupError(failure);
 }
 
-void WriteSpecialDayDefaults() {
+void WriteSpecialDayDefaults(SetupRun& run) {
     for (const SpecialDayDefault& day : kSpecialDayDefaults)
-        WriteIniString(Settings.SettingsFile, "SpecialDays", day.key, day.text);
+        WriteIniString(run.settings_file, run.settings.SettingsFile, "SpecialDays", day.key, day.text);
 }
 
 // The settings file is written before the run says it is: a file that cannot be written (or
 // could not be read, and is never replaced) ends the run with the error. Once written, the
 // cache is dropped, so that the end-of-program commit does not write it a second time and
 // the backup keeps the version from before this run.
-void StoreSettingsFile() {
-    bool stored = CommitIni() == 0;
+void StoreSettingsFile(SetupRun& run) {
+    bool stored = CommitIni(run.settings_file) == 0;
     // Dropped either way: after a failure the end-of-program commit must not store them
     // after all, behind the line that says they are not.
-    ReleaseIniCache();
+    ReleaseIniCache(run.settings_file);
     if (!stored)
-        EndWithSetupError("Can not write " + Settings.SettingsFile + ".INI: the settings are not stored");
+        EndWithSetupError("Can not write " + run.settings.SettingsFile + ".INI: the settings are not stored");
 }
 
-void RunUpdate() {
+void RunUpdate(SetupRun& run) {
     ConsoleWriteLine("TM.CFG is changed. Updating QUILO.INI...");
-    ReadRules();
-    ScanTermail();
-    SaveSettings();
-    StoreSettingsFile();
+    ReadRules(run.rules);
+    ScanTermail(run);
+    SaveSettings(run.settings, run.settings_file);
+    StoreSettingsFile(run);
 }
 
-void RunInteractive() {
-    AskQuestions();
-    ReadRules();
-    ScanTermail();
-    SaveSettings();
-    WriteSpecialDayDefaults();
-    StoreSettingsFile();
+void RunInteractive(SetupRun& run) {
+    AskQuestions(run.settings);
+    ReadRules(run.rules);
+    ScanTermail(run);
+    SaveSettings(run.settings, run.settings_file);
+    WriteSpecialDayDefaults(run);
+    StoreSettingsFile(run);
     ConsoleWriteLine("\xFE Ini file written");
     ConsoleWriteLine("");
     ConsoleWriteLine("QUILO is now ready to add some tags to your messages.");
@@ -130,13 +131,14 @@ void RunInteractive() {
 
 int main(int argc, char** argv) {
     ReadCommandLine(argc, argv, kCommandLine);
-    StartUp();
+    SetupRun run;
+    StartUp(run);
     ConsoleWriteLine("\xFE Setup Utility for QUILO");
-    WarnSettingsNotRead();
-    ReportRandomFileTooLong();
+    WarnSettingsNotRead(run.settings_file);
+    ReportRandomFileTooLong(run.settings);
     if (UpdateWanted())
-        RunUpdate();
+        RunUpdate(run);
     else
-        RunInteractive();
+        RunInteractive(run);
     ProgramExit(0);
 }

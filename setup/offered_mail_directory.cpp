@@ -5,13 +5,13 @@
 #include "settings/settings.h"
 #include "util/paths.h"
 
-bool TakeOfferedMailDirectory() {
+bool TakeOfferedMailDirectory(Text& termail_path) {
     const std::string offered = GetEnvironment("QUILO_MAIL_DIRECTORY");
     if (offered.empty() || static_cast<int>(offered.size()) >= kLongestTermailPath) return false;
     Text directory(offered);
     AddBackslash(directory);
     if (!FileExists(directory + "TM.CFG")) return false;
-    Settings.TermailPath = directory;
+    termail_path = directory;
     ConsoleWriteLine(("Path to Termail: " + directory + " (the mail reader directory of quilo-edit)").View());
     return true;
 }

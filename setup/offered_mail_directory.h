@@ -5,6 +5,8 @@
 // changes.
 #pragma once
 
-// True when QUILO_MAIL_DIRECTORY names a directory that holds a TM.CFG: TermailPath is then
+#include "platform/text/text.h"
+
+// True when QUILO_MAIL_DIRECTORY names a directory that holds a TM.CFG: termail_path is then
 // that directory, and the line that says so stands where the question would.
-bool TakeOfferedMailDirectory();
+bool TakeOfferedMailDirectory(Text& termail_path);

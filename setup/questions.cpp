@@ -4,7 +4,6 @@
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
-#include "settings/ini_store.h"
 #include "settings/settings.h"
 #include "setup/after_edit_hook.h"
 #include "setup/offered_mail_directory.h"
@@ -18,8 +17,7 @@ namespace {
 // none is made where there was none.
 [[noreturn]] void CancelSetup() {
     ConsoleWriteLine("\xFE Setup cancelled");
-    ReleaseIniCache();
-    ProgramExit(0);
+    ProgramAbandon(0);
 }
 
 // One typed line, taken as typed. On a terminal, Ctrl-D in place of an answer cancels as an
@@ -42,17 +40,18 @@ void AskKeptOrTyped(Text& value, const char* prompt) {
     if (value.empty()) CancelSetup();
 }
 
-void AskHomePage() {
-    if (!Settings.HomePage.empty()) return;
+void AskHomePage(Text& home_page) {
+    if (!home_page.empty()) return;
     if (!AskYesNo("Do have a homepage ? ")) return;
-    Settings.HomePage = ReadAnswer("Enter your URL (Enter to exit): ");
-    if (Settings.HomePage.empty()) CancelSetup();
+    home_page = ReadAnswer("Enter your URL (Enter to exit): ");
+    if (home_page.empty()) CancelSetup();
 }
 
 // A path too long for the names built of it is said so, and asked for again.
-bool HoldsTermailConfig(const Text& path) {
+bool HoldsTermailConfig(const SettingsRecord& settings) {
+    const Text& path = settings.TermailPath;
     if (static_cast<int>(path.size()) > kLongestTermailPath) {
-        ConsoleWriteLine("\xFE " + TermailPathTooLongText());
+        ConsoleWriteLine("\xFE " + TermailPathTooLongText(settings));
         return false;
     }
     return FileExists(path + "TM.CFG");
@@ -61,35 +60,36 @@ bool HoldsTermailConfig(const Text& path) {
 // An empty directory is asked for even when the current directory holds a TM.CFG. What is
 // typed is stored absolute: the pop-up runs from wherever the mail reader is started, so a
 // relative directory would name another one there.
-void AskTermailPath() {
-    while (Settings.TermailPath.empty() || !HoldsTermailConfig(Settings.TermailPath)) {
+void AskTermailPath(SettingsRecord& settings) {
+    Text& termail_path = settings.TermailPath;
+    while (termail_path.empty() || !HoldsTermailConfig(settings)) {
         const Text typed = ReadAnswer("Path to Termail (enter to exit): ");
         if (typed.empty()) CancelSetup();
-        if (!AbsoluteTypedPath(typed, Settings.TermailPath)) {
+        if (!AbsoluteTypedPath(typed, termail_path)) {
             ConsoleWriteLine(("\xFE No full path for " + typed +
                               " (without a current directory, or longer than 255 characters)")
                                  .View());
-            Settings.TermailPath.Clear();
+            termail_path.Clear();
             continue;
         }
-        AddBackslash(Settings.TermailPath);
+        AddBackslash(termail_path);
     }
 }
 
-void AskHook() {
+void AskHook(const SettingsRecord& settings) {
     if (!AskYesNo("Edit TM.CFG?")) return;
     std::string failure;
-    if (HookAfterEdit(Settings.TermailPath, failure) != 0) EndWithSetupError(failure);
+    if (HookAfterEdit(settings.ProgramPath, settings.TermailPath, failure) != 0) EndWithSetupError(failure);
     ConsoleWriteLine("\xFE TM.CFG is updated");
 }
 
 }  // namespace
 
-void AskQuestions() {
-    AskKeptOrTyped(Settings.YourTown, "Enter your town (e.g. Tilburg, enter to exit): ");
-    AskKeptOrTyped(Settings.YourCountry, "Enter your country (e.g. The Netherlands, enter to exit): ");
-    AskHomePage();
-    if (TakeOfferedMailDirectory()) return;
-    AskTermailPath();
-    AskHook();
+void AskQuestions(SettingsRecord& settings) {
+    AskKeptOrTyped(settings.YourTown, "Enter your town (e.g. Tilburg, enter to exit): ");
+    AskKeptOrTyped(settings.YourCountry, "Enter your country (e.g. The Netherlands, enter to exit): ");
+    AskHomePage(settings.HomePage);
+    if (TakeOfferedMailDirectory(settings.TermailPath)) return;
+    AskTermailPath(settings);
+    AskHook(settings);
 }

@@ -2,6 +2,9 @@
 // and whether to hook the pop-up into TM.CFG.
 #pragma once
 
-// Asks in that order and changes YourTown, YourCountry, HomePage and TermailPath of
-// Settings. An empty answer at any of the first four ends the program as cancelled.
-void AskQuestions();
+#include "settings/settings.h"
+
+// Asks in that order and changes YourTown, YourCountry, HomePage and TermailPath of the
+// settings. An empty answer at any of the first four ends the program as cancelled, with
+// nothing written.
+void AskQuestions(SettingsRecord& settings);

@@ -5,10 +5,6 @@
 #include "util/paths.h"
 #include "util/strings.h"
 
-SetupRule SetupRules[kMaxSetupRules];
-int SetupRuleCount = 0;
-bool SetupRulesCut = false;
-
 namespace {
 
 constexpr const char* kRulesFile = "SETUP.CFG";
@@ -26,9 +22,9 @@ SetupRule ParseRule(const Text& line) {
 
 }  // namespace
 
-int ReadSetupRules() {
-    SetupRuleCount = 0;
-    SetupRulesCut = false;
+int ReadSetupRules(SetupRuleSet& rules) {
+    rules.SetupRules.clear();
+    rules.SetupRulesCut = false;
     if (!FileExists(kRulesFile)) return kDosOk;
     TextFile file;
     // Gone or locked since the test: no rules, as when it was not there.
@@ -40,15 +36,15 @@ int ReadSetupRules() {
         if (status != kDosOk) break;
         line = Trim(line);
         if (FirstChar(line) == '%') continue;
-        if (SetupRuleCount == kMaxSetupRules) {
-            SetupRulesCut = true;
+        if (rules.SetupRules.size() == static_cast<std::size_t>(kMaxSetupRules)) {
+            rules.SetupRulesCut = true;
             break;
         }
-        SetupRules[SetupRuleCount++] = ParseRule(line);
+        rules.SetupRules.push_back(ParseRule(line));
     }
     int closing = TextClose(file);
     if (status == kDosOk) status = closing;
-    if (status != kDosOk) SetupRuleCount = 0;
+    if (status != kDosOk) rules.SetupRules.clear();
     return status;
 }
 

@@ -67,27 +67,29 @@ std::int32_t ColourOf(const Text& word) {
     return ConvertIniInteger(word, value) ? value : 0;
 }
 
-void TakeColours(const Text& line) {
+void TakeColours(SettingsRecord& settings, const Text& line) {
     Text words = Trim(Copy(line, 7, Text::kMax));
-    Settings.Rev = ColourOf(WordAt(words, 3));
-    Settings.RevHigh = ColourOf(WordAt(words, 8));
-    Settings.RevBar = ColourOf(WordAt(words, 9));
+    settings.Rev = ColourOf(WordAt(words, 3));
+    settings.RevHigh = ColourOf(WordAt(words, 8));
+    settings.RevBar = ColourOf(WordAt(words, 9));
 }
 
 // Returns the index of the block's e-mail line, which is still looked at for DESC.
-std::size_t TakeUser(const ConfigLines& lines, std::size_t user_line) {
+std::size_t TakeUser(SetupRun& run, const ConfigLines& lines, std::size_t user_line) {
+    const Text& file = run.settings.SettingsFile;
     Text section = "User_" + WordAt(lines[user_line], 2);
     std::size_t email_line = user_line + kEmailLineOffset;
-    WriteIniString(Settings.SettingsFile, section, "Name", ValueOf(LineAt(lines, user_line + 1)));
-    WriteIniString(Settings.SettingsFile, section, "Address", ValueOf(LineAt(lines, user_line + 2)));
-    WriteIniString(Settings.SettingsFile, section, "Email", ValueOf(LineAt(lines, email_line)));
+    WriteIniString(run.settings_file, file, section, "Name", ValueOf(LineAt(lines, user_line + 1)));
+    WriteIniString(run.settings_file, file, section, "Address", ValueOf(LineAt(lines, user_line + 2)));
+    WriteIniString(run.settings_file, file, section, "Email", ValueOf(LineAt(lines, email_line)));
     return email_line;
 }
 
 // A DESC line: every rule in order may set the area's and the group's tagline file; later
 // rules overwrite earlier ones. Without rules nothing is written.
-void TakeArea(const Text& line) {
-    const Text& file = Settings.SettingsFile;
+void TakeArea(SetupRun& run, const Text& line) {
+    IniStore& store = run.settings_file;
+    const Text& file = run.settings.SettingsFile;
     Text area = WordAt(line, 2);
     Text group = WordAt(line, 4);
     Text area_window = PatternWindow(area);
@@ -98,26 +100,25 @@ void TakeArea(const Text& line) {
     // and an area key that begins with "[" is a header that may come before [Group].
     Text group_file;
     bool group_file_known = false;
-    for (int i = 0; i < SetupRuleCount; ++i) {
-        const SetupRule& rule = SetupRules[i];
+    for (const SetupRule& rule : run.rules.SetupRules) {
         if (rule.group && PatternMatches(rule.pattern, group_window)) {
-            WriteIniString(file, "Group", group, rule.tag_file);
+            WriteIniString(store, file, "Group", group, rule.tag_file);
             group_file_known = false;
         }
         // Group rules are tried on the area's own name as well.
         if (PatternMatches(rule.pattern, area_window)) {
             Text current;
-            ReadIniString(file, "Echo", area, current, "");
+            ReadIniString(store, file, "Echo", area, current, "");
             // An equal file name keeps the letter case it has; only the key takes the area's.
-            WriteIniString(file, "Echo", area, UpperCase(current) == rule.tag_file ? current : rule.tag_file);
+            WriteIniString(store, file, "Echo", area, UpperCase(current) == rule.tag_file ? current : rule.tag_file);
             group_file_known = false;
         }
         if (!group_file_known) {
-            ReadIniString(file, "Group", group, group_file, "");
+            ReadIniString(store, file, "Group", group, group_file, "");
             group_file_known = true;
         }
         if (group_file.empty()) {
-            WriteIniString(file, "Group", group, kDefaultTagFile);
+            WriteIniString(store, file, "Group", group, kDefaultTagFile);
             group_file_known = false;
         }
     }
@@ -125,7 +126,7 @@ void TakeArea(const Text& line) {
 
 }  // namespace
 
-int ScanTermailConfig(const Text& path, std::string& failure) {
+int ScanTermailConfig(SetupRun& run, const Text& path, std::string& failure) {
     ConsoleWriteLine("\xFE Searching for TerMail settings");
     ConfigLines lines;
     int status = ReadConfigLines(path + "TM.CFG", lines, failure);
@@ -134,16 +135,17 @@ int ScanTermailConfig(const Text& path, std::string& failure) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Text line = lines[i];
         if (StartsWith(line, "COLORS")) {
-            TakeColours(line);
+            TakeColours(run.settings, line);
             continue;
         }
         if (StartsWith(line, "USER")) {
-            i = TakeUser(lines, i);
+            i = TakeUser(run, lines, i);
             line = LineAt(lines, i);
         }
-        if (StartsWith(line, "DESC")) TakeArea(line);
+        if (StartsWith(line, "DESC")) TakeArea(run, line);
     }
 
-    for (const Zone& zone : kZones) WriteIniString(Settings.SettingsFile, "Zones", zone.number, zone.name);
+    for (const Zone& zone : kZones)
+        WriteIniString(run.settings_file, run.settings.SettingsFile, "Zones", zone.number, zone.name);
     return kDosOk;
 }

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "platform/text/text.h"
+#include "setup/setup_run.h"
 
 // Reads path + "TM.CFG" (path is TermailPath: empty or ending in a separator) and writes
-// what it finds into Settings and the settings file. The whole file is read before anything
-// is written: when it cannot be opened or read, the result is the DOS error, failure names
-// what failed, and neither Settings nor the settings file has changed.
-int ScanTermailConfig(const Text& path, std::string& failure);
+// what it finds by the run's rules into its settings and its settings file. The whole file
+// is read before anything is written: when it cannot be opened or read, the result is the
+// DOS error, failure names what failed, and neither the settings nor the file has changed.
+int ScanTermailConfig(SetupRun& run, const Text& path, std::string& failure);

@@ -32,13 +32,13 @@ const Areas& TheAreas() {
 void IndexedStore(benchmark::State& state) {
     const Areas& areas = TheAreas();
     for (auto _ : state) {
-        ReleaseIniCache();
-        WriteIniString(kFile, "Settings", "Rev", "23");
-        for (int i = 0; i < kAreas; ++i) WriteIniString(kFile, "Echo", areas.names[i], areas.files[i]);
-        WriteIniString(kFile, "Group", "FIDONET", "QUILO.TAG");
+        IniStore store;
+        WriteIniString(store, kFile, "Settings", "Rev", "23");
+        for (int i = 0; i < kAreas; ++i) WriteIniString(store, kFile, "Echo", areas.names[i], areas.files[i]);
+        WriteIniString(store, kFile, "Group", "FIDONET", "QUILO.TAG");
         Text value;
         for (int i = 0; i < kAreas; ++i) {
-            ReadIniString(kFile, "Echo", areas.names[i], value, "");
+            ReadIniString(store, kFile, "Echo", areas.names[i], value, "");
             benchmark::DoNotOptimize(value);
         }
     }

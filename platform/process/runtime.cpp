@@ -14,8 +14,24 @@
 
 namespace {
 
-std::vector<ExitHook>& Hooks() {
-    static std::vector<ExitHook> hooks;
+// A plain hook, or a record's hook with its record.
+struct ChainedHook {
+    ExitHook plain = nullptr;
+    RecordExitHook of_record = nullptr;
+    void* record = nullptr;
+    ExitHookKind kind = ExitHookKind::kRelease;
+
+    bool operator==(const ChainedHook& other) const {
+        return plain == other.plain && of_record == other.of_record && record == other.record;
+    }
+    void Run() const {
+        if (plain != nullptr) plain();
+        else of_record(record);
+    }
+};
+
+std::vector<ChainedHook>& Hooks() {
+    static std::vector<ChainedHook> hooks;
     return hooks;
 }
 
@@ -25,11 +41,11 @@ bool g_in_exit = false;  // exit() is running its handlers: it must not be calle
 // Newest first; each hook leaves the chain before it runs, so a hook that ends the program
 // itself is not run a second time and the hooks after it still run.
 void RunExitHooks() {
-    std::vector<ExitHook>& hooks = Hooks();
+    std::vector<ChainedHook>& hooks = Hooks();
     while (!hooks.empty()) {
-        ExitHook hook = hooks.back();
+        const ChainedHook hook = hooks.back();
         hooks.pop_back();
-        hook();
+        hook.Run();
     }
 }
 
@@ -69,11 +85,8 @@ std::terminate_handler& TerminateBefore() {
 
 [[maybe_unused]] const bool kTerminateFlushes = (TerminateBefore() = std::set_terminate(FlushThenTerminate), true);
 
-}  // namespace
-
-void AddExitHook(ExitHook hook) {
-    if (hook == nullptr) return;
-    std::vector<ExitHook>& hooks = Hooks();
+void Chain(const ChainedHook& hook) {
+    std::vector<ChainedHook>& hooks = Hooks();
     if (std::find(hooks.begin(), hooks.end(), hook) != hooks.end()) return;
     if (!g_registered) {
         std::atexit(AtProgramEnd);
@@ -82,9 +95,31 @@ void AddExitHook(ExitHook hook) {
     hooks.push_back(hook);
 }
 
+}  // namespace
+
+void AddExitHook(ExitHook hook) {
+    if (hook == nullptr) return;
+    Chain({hook, nullptr, nullptr, ExitHookKind::kRelease});
+}
+
+void AddExitHook(RecordExitHook hook, void* record, ExitHookKind kind) {
+    if (hook == nullptr) return;
+    Chain({nullptr, hook, record, kind});
+}
+
+void RemoveExitHook(RecordExitHook hook, void* record) {
+    std::vector<ChainedHook>& hooks = Hooks();
+    std::erase(hooks, ChainedHook{nullptr, hook, record, ExitHookKind::kRelease});
+}
+
 void ProgramExit(int code) {
     RunExitHooks();
     EndProcess(code);
+}
+
+void ProgramAbandon(int code) {
+    std::erase_if(Hooks(), [](const ChainedHook& hook) { return hook.kind == ExitHookKind::kStoreWork; });
+    ProgramExit(code);
 }
 
 // The hooks run first and the report comes last, so that it stays on the screen after a

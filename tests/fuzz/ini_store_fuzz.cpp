@@ -46,6 +46,7 @@ struct Run {
     std::vector<RunWrite> since_commit;  // the run's writes since its load or last commit
     bool other_committed = false;        // another run wrote the file since then
     LinearIni other;                     // what that run wrote
+    IniStore store;                      // the store under test
 };
 
 // At a commit over a file another run wrote meanwhile, the run's own writes go over that one.
@@ -59,7 +60,7 @@ void TakeOtherRunsFile(Run& run) {
 void CheckRead(Run& run, const std::string& section, const std::string& key,
                const std::string& default_value) {
     Text value;
-    int length = ReadIniString(run.file, Text(section), Text(key), value, Text(default_value));
+    int length = ReadIniString(run.store, run.file, Text(section), Text(key), value, Text(default_value));
     std::string expected = run.plain.Read(Text(section), Text(key), Text(default_value)).Str();
     FUZZ_CHECK(value.Str() == expected, "[" + Readable(section) + "] " + Readable(key) +
                                             " gave [" + Readable(value.Str()) + "] for [" +
@@ -71,7 +72,7 @@ void CheckRead(Run& run, const std::string& section, const std::string& key,
 void CheckInteger(Run& run, const std::string& section, const std::string& key,
                   std::int32_t default_value) {
     std::int32_t value = 0;
-    ReadIniInteger(run.file, Text(section), Text(key), value, default_value);
+    ReadIniInteger(run.store, run.file, Text(section), Text(key), value, default_value);
     // A number is taken as 16 bits; a text that is no number gives the default as it is.
     FUZZ_CHECK((value >= -32768 && value <= 32767) || value == default_value,
                "an integer is read as a 16-bit number");
@@ -135,7 +136,7 @@ void Commit(Run& run) {
     std::string before, backup_before;
     bool had_file = ReadFuzzFile(run.ini, before);
     bool had_backup = ReadFuzzFile(run.bak, backup_before);
-    int result = WriteIniString(run.file, "nill", "Nill", "NILL");
+    int result = WriteIniString(run.store, run.file, "nill", "Nill", "NILL");
     if (run.unreadable) {
         FUZZ_CHECK(result == -1, "a file that could not be read is never committed");
         FUZZ_CHECK(!FuzzPathExists(run.bak) && !TemporaryFileLeft(run.directory), "nothing written");
@@ -165,7 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Run run;
     run.directory = FuzzDirectory();
     ClearFuzzDirectory();
-    ReleaseIniCache();
     run.ini = run.directory + "FUZZ.INI";
     run.bak = run.directory + "FUZZ.BAK";
     // The name in any letter case and with any extension selects the same file.
@@ -218,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             // Another file's name drops the cache unwritten; the next operation loads the
             // file as it is on the disk.
             Text ignored;
-            ReadIniString(Text(run.directory + "OTHER"), Text(section), Text(key), ignored, "");
+            ReadIniString(run.store, Text(run.directory + "OTHER"), Text(section), Text(key), ignored, "");
             std::string on_disk;
             run.plain = LinearIni();
             if (!run.unreadable && ReadFuzzFile(run.ini, on_disk)) run.plain.Load(on_disk);
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             Commit(run);
             continue;
         }
-        int result = WriteIniString(run.file, Text(section), Text(key), Text(value));
+        int result = WriteIniString(run.store, run.file, Text(section), Text(key), Text(value));
         FUZZ_CHECK(result == -1, "a change is no commit");
         if (IniFileCannotHold(Text(section)) || IniFileCannotHold(Text(key)) ||
             IniFileCannotHold(Text(value)))
@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     // The committed file, loaded again, answers as before; an unreadable one is still
     // unreadable, and the changes of the run are gone with its cache.
-    ReleaseIniCache();
+    ReleaseIniCache(run.store);
     if (run.unreadable) run.plain = LinearIni();
     CheckAllReads(run);
     if (!run.unreadable) {
@@ -257,6 +257,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         reloaded.Load(written);
         FUZZ_CHECK(reloaded.lines == run.plain.lines, "the committed file holds the same lines");
     }
-    ReleaseIniCache();
     return 0;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
-    ReleaseIniCache();
+    IniStore settings_file;
     ReleaseTaglineStore();
     TaglineCount = 0;
     Settings = SettingsRecord();
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     try {
         chosen = RunPicker(Text(directory + "MAIN.TAG"), 1, 5, 80, 18,
                            static_cast<std::uint8_t>(Settings.Rev),
-                           static_cast<std::uint8_t>(Settings.RevBar), "AREA");
+                           static_cast<std::uint8_t>(Settings.RevBar), "AREA", settings_file);
     } catch (const KeysEnded&) {
         ended = true;
     }
@@ -102,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         for (const std::string& line : TaglineRuleLines(after))
             FUZZ_CHECK(!PlainDeleted(line), "a deleted tagline saved " + where);
     }
-    ReleaseIniCache();
     ReleaseTaglineStore();
     TaglineCount = 0;
     return 0;

@@ -126,9 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
-    ReleaseIniCache();
-    Settings = SettingsRecord();
-    Settings.SettingsFile = Text(directory + "QUILO");
+    SetupRun run;
+    run.settings.SettingsFile = Text(directory + "QUILO");
 
     bool with_rules = data.ConsumeIntegralInRange(0, 7) != 0;
     bool with_ini = data.ConsumeBool();
@@ -147,11 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     bool plain_cut = false;
     std::vector<PlainRule> rules = PlainRules(with_rules ? &rules_file : nullptr, plain_cut);
-    FUZZ_CHECK(ReadSetupRules() == 0, "the rules are read");
-    FUZZ_CHECK(SetupRuleCount == static_cast<int>(rules.size()) && SetupRulesCut == plain_cut,
-               std::to_string(SetupRuleCount) + " rules for " + std::to_string(rules.size()));
-    for (int i = 0; i < SetupRuleCount; ++i) {
-        const SetupRule& rule = SetupRules[i];
+    FUZZ_CHECK(ReadSetupRules(run.rules) == 0, "the rules are read");
+    const std::vector<SetupRule>& read = run.rules.SetupRules;
+    FUZZ_CHECK(read.size() == rules.size() && run.rules.SetupRulesCut == plain_cut,
+               std::to_string(read.size()) + " rules for " + std::to_string(rules.size()));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const SetupRule& rule = read[i];
         FUZZ_CHECK(rule.group == rules[i].group && rule.pattern == rules[i].pattern &&
                        rule.tag_file == rules[i].tag_file,
                    "rule " + std::to_string(i + 1) + " [" + Readable(rule.pattern.Str()) + "] [" +
@@ -159,14 +159,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
 
     std::string failure;
-    FUZZ_CHECK(ScanTermailConfig(Text(directory), failure) == 0, failure);
+    FUZZ_CHECK(ScanTermailConfig(run, Text(directory), failure) == 0, failure);
     ScanPlainly(plain, TaglineRuleLines(config), rules);
-    FUZZ_CHECK(Settings.Rev == plain.rev && Settings.RevHigh == plain.rev_high &&
-                   Settings.RevBar == plain.rev_bar,
-               "colours " + std::to_string(Settings.Rev) + " " + std::to_string(Settings.RevHigh) +
-                   " " + std::to_string(Settings.RevBar));
+    const SettingsRecord& settings = run.settings;
+    FUZZ_CHECK(settings.Rev == plain.rev && settings.RevHigh == plain.rev_high &&
+                   settings.RevBar == plain.rev_bar,
+               "colours " + std::to_string(settings.Rev) + " " + std::to_string(settings.RevHigh) +
+                   " " + std::to_string(settings.RevBar));
 
-    FUZZ_CHECK(CommitIni() == 0, "the settings file is written");
+    FUZZ_CHECK(CommitIni(run.settings_file) == 0, "the settings file is written");
     std::string written;
     FUZZ_CHECK(ReadFuzzFile(directory + "QUILO.INI", written), "the settings file is there");
     FUZZ_CHECK(written == plain.ini.FileText(), "written [" + Readable(written) + "]\nexpected [" +
@@ -174,6 +175,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     LinearIni reloaded;
     reloaded.Load(written);
     FUZZ_CHECK(reloaded.lines == plain.ini.lines, "the settings file loads again as written");
-    ReleaseIniCache();
     return 0;
 }

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
     InitKeyboard();
     InitCursorShape();
     InitVideoSegment();
-    InstallIniExitHook();
-    LoadSettings();
+    IniStore settings_file;
+    InstallIniExitHook(settings_file);
+    LoadSettings(Settings, settings_file, ProgramDirectory(), Today);
     AddExitHook(DumpScreen);
     BiosSetVideoMode(3);
     std::srand(1);
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         // picker <tagline file> <area> [<message file>]
         TakeFromMessageFile = Argument(4);
         Text chosen = RunPicker(Argument(2), 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
-                                static_cast<std::uint8_t>(Settings.RevBar), Argument(3));
+                                static_cast<std::uint8_t>(Settings.RevBar), Argument(3), settings_file);
         ConsoleWriteLine("result=" + Quoted(chosen));
         PrintSettings();
     } else if (mode == "edit") {

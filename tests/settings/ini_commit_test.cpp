@@ -106,8 +106,8 @@ TEST_F(IniCommitTest, FirstCommitCreatesTheFileAndDropsAStaleBackup) {
 }
 
 TEST_F(IniCommitTest, ExtensionOfTheNameGivenIsReplaced) {
-    WriteIniString(Text(directory.path + "/quilo.xyz"), "S", "A", "1");
-    EXPECT_EQ(WriteIniString(Text(directory.path + "/quilo.xyz"), "NILL", "NILL", "NILL"), 0);
+    WriteIniString(store, Text(directory.path + "/quilo.xyz"), "S", "A", "1");
+    EXPECT_EQ(WriteIniString(store, Text(directory.path + "/quilo.xyz"), "NILL", "NILL", "NILL"), 0);
     EXPECT_EQ(ListDirectory(directory.path), std::vector<std::string>{"QUILO.INI"});
 }
 
@@ -136,14 +136,14 @@ TEST_F(IniCommitTest, TheFileKeepsItsLineEnds) {
         {"LF without a last line end", "[S]\nA=1", "[S]\nA=2\n\n[T]\nB=1\n"},
     };
     for (const Case& c : cases) {
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         WriteIni(c.before);
         Write("S", "A", "2");
         Write("T", "B", "1");
         ASSERT_EQ(Commit(), 0) << c.name;
         EXPECT_EQ(ReadIni(), c.after) << c.name;
     }
-    ReleaseIniCache();
+    ReleaseIniCache(store);
     std::filesystem::remove(Ini());
     Write("S", "A", "1");
     ASSERT_EQ(Commit(), 0);
@@ -166,14 +166,14 @@ TEST_F(IniCommitTest, BytesBehindAnEndMarkStayAsTheyWere) {
         {"marks as padding", "[S]\r\nA=1\r\n\x1A\x1A\x1A", "[S]\r\nA=2\r\n"},
     };
     for (const Case& c : cases) {
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         WriteIni(c.before);
         Write("S", "A", "2");
         ASSERT_EQ(Commit(), 0) << c.name;
         EXPECT_EQ(ReadIni(), c.after) << c.name;
         EXPECT_EQ(ReadFileBytes(Bak()), c.before) << c.name;
         // The next run finds the same, and keeps it again.
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         EXPECT_EQ(Read("T", "B").Str(), "<none>") << c.name;
         ASSERT_EQ(Commit(), 0) << c.name;
         EXPECT_EQ(ReadIni(), c.after) << c.name;
@@ -267,7 +267,7 @@ TEST_F(IniCommitTest, TheNewFileKeepsThePermissionsOfTheOld) {
         mode_t after;
     };
     for (const Case& c : {Case{0600, 0600}, Case{0640, 0640}, Case{0444, 0644}}) {
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         WriteIni("[S]\r\nA=0\r\n");
         ASSERT_EQ(chmod(Ini().c_str(), c.before), 0);
         Write("S", "A", "1");

@@ -12,8 +12,8 @@
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ReleaseIniCache(); }
-    void TearDown() override { ReleaseIniCache(); }
+    void SetUp() override { ReleaseIniCache(store); }
+    void TearDown() override { ReleaseIniCache(store); }
 
     // The name the store is given: the directory and "QUILO", as the settings use it.
     Text File() const { return Text(directory.path + "/QUILO"); }
@@ -24,15 +24,16 @@ protected:
     void WriteIni(const std::string& bytes) const { WriteFileBytes(Ini(), bytes); }
     std::string ReadIni() const { return ReadFileBytes(Ini()); }
 
-    Text Read(const Text& section, const Text& key, const Text& default_value = "<none>") const {
+    Text Read(const Text& section, const Text& key, const Text& default_value = "<none>") {
         Text value;
-        ReadIniString(File(), section, key, value, default_value);
+        ReadIniString(store, File(), section, key, value, default_value);
         return value;
     }
-    int Write(const Text& section, const Text& key, const Text& value) const {
-        return WriteIniString(File(), section, key, value);
+    int Write(const Text& section, const Text& key, const Text& value) {
+        return WriteIniString(store, File(), section, key, value);
     }
-    int Commit() const { return WriteIniString(File(), "NILL", "NILL", "NILL"); }
+    int Commit() { return WriteIniString(store, File(), "NILL", "NILL", "NILL"); }
 
     TempDir directory;
+    IniStore store;
 };

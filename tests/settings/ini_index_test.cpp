@@ -36,7 +36,7 @@ TEST_F(IniIndexTest, AnswersAsTheLinearScanDoes) {
         int lines = static_cast<int>(random() % 25);
         for (int i = 0; i < lines; ++i) bytes += RandomLine(random) + (random() % 5 == 0 ? "\n\n" : "\r\n");
         WriteIni(bytes);
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         LinearIni model;
         model.Load(bytes);
 

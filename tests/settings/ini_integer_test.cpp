@@ -30,10 +30,10 @@ TEST_F(IniIntegerTest, ConversionRules) {
         {nullptr, 23, 23},       {nullptr, -5, -5},
     };
     for (const IntegerCase& test : cases) {
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         WriteIni(test.stored ? std::string("[S]\r\nn=") + test.stored + "\r\n" : std::string("[S]\r\n"));
         std::int32_t value = 99;
-        ReadIniInteger(File(), "S", "n", value, test.default_value);
+        ReadIniInteger(store, File(), "S", "n", value, test.default_value);
         EXPECT_EQ(value, test.expected) << (test.stored ? test.stored : "(missing)") << " default "
                                         << test.default_value;
     }
@@ -42,8 +42,8 @@ TEST_F(IniIntegerTest, ConversionRules) {
 TEST_F(IniIntegerTest, ResultIsThatOfTheStringRead) {
     WriteIni("[S]\r\nn=12x\r\n");
     std::int32_t value = 0;
-    EXPECT_EQ(ReadIniInteger(File(), "S", "n", value, 5), 3);
-    EXPECT_EQ(ReadIniInteger(File(), "S", "missing", value, -100), 4);
+    EXPECT_EQ(ReadIniInteger(store, File(), "S", "n", value, 5), 3);
+    EXPECT_EQ(ReadIniInteger(store, File(), "S", "missing", value, -100), 4);
 }
 
 }  // namespace

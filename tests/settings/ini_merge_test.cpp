@@ -53,7 +53,7 @@ TEST_F(IniMergeTest, ThisRunsWritesGoOverWhatAnotherRunCommitted) {
         {"the other run made the file anew", "[S]\r\nA=0\r\n", {{"S", "A", "1"}}, "", "[S]\r\nA=1\r\n"},
     };
     for (const Case& c : cases) {
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         WriteIni(c.before);
         for (const Write3& write : c.writes) Write(write.section, write.key, write.value);
         WriteIni(c.meanwhile);
@@ -109,7 +109,7 @@ TEST_F(IniMergeTest, AFileThatCannotBeReadAtTheCommitIsKept) {
     WriteIni(others);
     EXPECT_EQ(Commit(), -1);
     EXPECT_EQ(ReadIni(), others);
-    EXPECT_EQ(LastIniCommitFailure().path.Str(), Ini());
+    EXPECT_EQ(store.commit_failure.path.Str(), Ini());
     EXPECT_FALSE(PathExists(Bak()));
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }

@@ -65,7 +65,7 @@ TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
     };
     for (const ReadCase& test : cases) {
         WriteIni(test.file);
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         EXPECT_EQ(Read(test.section, test.key).Str(), test.expected) << test.name;
     }
 }
@@ -73,7 +73,7 @@ TEST_F(IniReadTest, FindsWhatTheSyntaxSays) {
 TEST_F(IniReadTest, EveryFormOfLineEndsReadsAlike) {
     for (const LineEndForm& form : LineEndForms({"[S]", "A=1", "", "B=2"})) {
         WriteIni(form.bytes);
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         EXPECT_EQ(Read("S", "A").Str(), "1") << form.label;
         EXPECT_EQ(Read("S", "B").Str(), "2") << form.label;
     }
@@ -81,11 +81,11 @@ TEST_F(IniReadTest, EveryFormOfLineEndsReadsAlike) {
 
 TEST_F(IniReadTest, MissingFileGivesDefaultsAndLengths) {
     Text value;
-    EXPECT_EQ(ReadIniString(File(), "S", "A", value, "dflt"), 4);
+    EXPECT_EQ(ReadIniString(store, File(), "S", "A", value, "dflt"), 4);
     EXPECT_EQ(value.Str(), "dflt");
     WriteIni("[S]\r\nA=12345\r\n");
-    ReleaseIniCache();
-    EXPECT_EQ(ReadIniString(File(), "S", "A", value, "dflt"), 5);
+    ReleaseIniCache(store);
+    EXPECT_EQ(ReadIniString(store, File(), "S", "A", value, "dflt"), 5);
 }
 
 TEST_F(IniReadTest, FileOfEmptyLinesIsLikeNone) {
@@ -103,12 +103,12 @@ TEST_F(IniReadTest, FileSelectionByNamePart) {
     EXPECT_EQ(Read("S", "A").Str(), "1");
     WriteIni("[S]\r\nA=2\r\n");
     Text value;
-    ReadIniString(Text(directory.path + "/quilo.cfg"), "S", "A", value, "");
+    ReadIniString(store, Text(directory.path + "/quilo.cfg"), "S", "A", value, "");
     EXPECT_EQ(value.Str(), "1") << "same name part: the cache answers";
 
     Write("S", "A", "changed");
     WriteFileBytes(directory / "OTHER.INI", "[S]\r\nA=other\r\n");
-    ReadIniString(Text(directory.path + "/other"), "S", "A", value, "");
+    ReadIniString(store, Text(directory.path + "/other"), "S", "A", value, "");
     EXPECT_EQ(value.Str(), "other");
     EXPECT_EQ(ReadIni(), "[S]\r\nA=2\r\n") << "the dropped cache is not written";
     EXPECT_EQ(Read("S", "A").Str(), "2") << "coming back reads the file again";
@@ -135,16 +135,16 @@ TEST_F(IniReadTest, LongNamesSelectTheirOwnFileAndTooLongOnesNone) {
     };
     for (const Case& c : cases) {
         Text value;
-        ReadIniString(Text(c.file), "S", "A", value, "dflt");
+        ReadIniString(store, Text(c.file), "S", "A", value, "dflt");
         EXPECT_EQ(value.Str(), c.expected) << c.file;
     }
     const std::vector<std::string> before = ListDirectory(directory.path);
-    EXPECT_EQ(WriteIniString(Text(too_long), "S", "A", "x"), -1);
-    EXPECT_EQ(WriteIniString(Text(too_long), "NILL", "NILL", "NILL"), -1);
+    EXPECT_EQ(WriteIniString(store, Text(too_long), "S", "A", "x"), -1);
+    EXPECT_EQ(WriteIniString(store, Text(too_long), "NILL", "NILL", "NILL"), -1);
     EXPECT_EQ(ListDirectory(directory.path), before);
     // The store keeps the file it held: the refused name took nothing from it.
     Text value;
-    ReadIniString(Text(fits), "S", "A", value, "dflt");
+    ReadIniString(store, Text(fits), "S", "A", value, "dflt");
     EXPECT_EQ(value.Str(), "longest");
 }
 

@@ -72,7 +72,7 @@ TEST_F(IniWriteTest, ChangesLandWhereTheRulesSay) {
     };
     for (const WriteCase& test : cases) {
         WriteIni(test.before);
-        ReleaseIniCache();
+        ReleaseIniCache(store);
         for (const WriteOp& op : test.ops) EXPECT_EQ(Write(op.section, op.key, op.value), -1) << test.name;
         EXPECT_EQ(Commit(), 0) << test.name;
         EXPECT_EQ(ReadIni(), test.after) << test.name;
@@ -82,7 +82,7 @@ TEST_F(IniWriteTest, ChangesLandWhereTheRulesSay) {
 TEST_F(IniWriteTest, CommitRowInAnyCaseAndItsResult) {
     Write("S", "k", "v");
     EXPECT_EQ(ReadIni(), "") << "changes stay in the cache until the commit";
-    EXPECT_EQ(WriteIniString(File(), "nill", "Nill", "nILL"), 0);
+    EXPECT_EQ(WriteIniString(store, File(), "nill", "Nill", "nILL"), 0);
     EXPECT_EQ(ReadIni(), "[S]\r\nk=v\r\n");
     EXPECT_EQ(Read("S", "k").Str(), "v") << "the cache stays after a commit";
 }
@@ -94,7 +94,7 @@ TEST_F(IniWriteTest, AValueOfAWholeTextIsStoredWholeBehindItsKey) {
     Write("S", Text(key), Text(value + "cut"));
     EXPECT_EQ(Commit(), 0);
     EXPECT_EQ(ReadIni(), "[S]\r\n" + key + "=" + value + "\r\n");
-    ReleaseIniCache();
+    ReleaseIniCache(store);
     EXPECT_EQ(Read("S", Text(key)).Str(), value);
 }
 
@@ -102,7 +102,7 @@ TEST_F(IniWriteTest, IntegersAsDecimalText) {
     const std::pair<std::int32_t, const char*> cases[] = {
         {0, "0"}, {-12, "-12"}, {40000, "40000"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
     for (const auto& [number, text] : cases) {
-        EXPECT_EQ(WriteIniInteger(File(), "S", "n", number), -1);
+        EXPECT_EQ(WriteIniInteger(store, File(), "S", "n", number), -1);
         EXPECT_EQ(Read("S", "n").Str(), text) << number;
     }
 }

@@ -1,5 +1,5 @@
 // LoadSettings and SaveSettings on a real settings file in a program directory of the
-// test's own, with Today set by the test.
+// test's own, on a day the test sets.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -11,59 +11,49 @@
 
 namespace {
 
-std::string ProgramDirectoryOfTest;
-Text TestProgramDirectory() { return Text(ProgramDirectoryOfTest); }
-
 class SettingsTest : public IniFileTest {
 protected:
     void SetUp() override {
         IniFileTest::SetUp();
-        ProgramDirectoryOfTest = directory.path + "/";
-        SettingsProgramDirectory = TestProgramDirectory;
-        Settings = SettingsRecord{};
-        saved_today = Today;
-        Today = DateToDay(15, 6, 2024);  // an ordinary day
-    }
-    void TearDown() override {
-        Today = saved_today;
-        IniFileTest::TearDown();
+        settings = SettingsRecord{};
     }
 
     void LoadFrom(const std::string& settings_lines) {
         WriteIni(settings_lines);
-        ReleaseIniCache();
-        LoadSettings();
+        ReleaseIniCache(store);
+        LoadSettings(settings, store, Text(directory.path + "/"), today);
     }
-    Text Stored(const char* key) const { return Read("Settings", key); }
+    Text Stored(const char* key) { return Read("Settings", key); }
 
-    DayNumber saved_today = 0;
+    SettingsRecord settings;
+    DayNumber today = DateToDay(15, 6, 2024);  // an ordinary day
 };
 
 TEST_F(SettingsTest, DefaultsWithoutSettingsSection) {
     WriteFileBytes(directory / "SMILE.TXT", "smile\r\n");
     LoadFrom("[Echo]\r\nA=B.TAG\r\n");
-    EXPECT_EQ(Settings.ProgramPath.Str(), directory.path + "/");
-    EXPECT_EQ(Settings.SettingsFile.Str(), directory.path + "/QUILO");
-    EXPECT_EQ(Settings.Rev, 23);
-    EXPECT_EQ(Settings.RevBar, 7);
-    EXPECT_EQ(Settings.RevHigh, 27);
-    EXPECT_EQ(Settings.Marker.Str(), ".!.");
-    EXPECT_EQ(Settings.TermailPath.Str(), "");
-    EXPECT_EQ(Settings.MaxTagLines, 2000);
-    EXPECT_EQ(Settings.YourTown.Str(), "No town defined");
-    EXPECT_EQ(Settings.YourCountry.Str(), "No country defined");
-    EXPECT_EQ(Settings.HomePage.Str(), "");
-    EXPECT_EQ(Settings.Def.Str(), "QUILO 1.12");
-    EXPECT_EQ(Settings.RandomFile.Str(), directory.path + "/SMILE.TXT");
-    EXPECT_TRUE(Settings.Tearline);
-    EXPECT_EQ(Settings.DefTearLine.Str(), "___");
-    EXPECT_TRUE(Settings.AllowLongTaglines);
-    EXPECT_TRUE(Settings.MsgScan);
-    EXPECT_TRUE(Settings.LearnMode);
-    EXPECT_EQ(Settings.AddToTearline.Str(), "Have a nice {DAY}, {FIRSTNAME}!");
-    EXPECT_EQ(Settings.TagWrap, 75);
-    EXPECT_FALSE(Settings.SpecialDay);
-    EXPECT_FALSE(Settings.TermailChanged);
+    EXPECT_EQ(settings.ProgramPath.Str(), directory.path + "/");
+    EXPECT_EQ(settings.SettingsFile.Str(), directory.path + "/QUILO");
+    EXPECT_EQ(settings.Rev, 23);
+    EXPECT_EQ(settings.RevBar, 7);
+    EXPECT_EQ(settings.RevHigh, 27);
+    EXPECT_EQ(settings.Marker.Str(), ".!.");
+    EXPECT_EQ(settings.TermailPath.Str(), "");
+    EXPECT_EQ(settings.MaxTagLines, 2000);
+    EXPECT_EQ(settings.YourTown.Str(), "No town defined");
+    EXPECT_EQ(settings.YourCountry.Str(), "No country defined");
+    EXPECT_EQ(settings.HomePage.Str(), "");
+    EXPECT_EQ(settings.Def.Str(), "QUILO 1.12");
+    EXPECT_EQ(settings.RandomFile.Str(), directory.path + "/SMILE.TXT");
+    EXPECT_TRUE(settings.Tearline);
+    EXPECT_EQ(settings.DefTearLine.Str(), "___");
+    EXPECT_TRUE(settings.AllowLongTaglines);
+    EXPECT_TRUE(settings.MsgScan);
+    EXPECT_TRUE(settings.LearnMode);
+    EXPECT_EQ(settings.AddToTearline.Str(), "Have a nice {DAY}, {FIRSTNAME}!");
+    EXPECT_EQ(settings.TagWrap, 75);
+    EXPECT_FALSE(settings.SpecialDay);
+    EXPECT_FALSE(settings.TermailChanged);
 }
 
 TEST_F(SettingsTest, DerivationsOnLoad) {
@@ -72,15 +62,15 @@ TEST_F(SettingsTest, DerivationsOnLoad) {
     WriteFileBytes(directory / "smileys-and-jokes.txt", "fun\r\n");
     struct Case {
         const char* line;  // one entry of section "Settings"
-        std::string (*field)();
+        std::string (*field)(const SettingsRecord&);
         std::string expected;
     };
-    auto marker = [] { return Settings.Marker.Str(); };
-    auto termail = [] { return Settings.TermailPath.Str(); };
-    auto random_file = [] { return Settings.RandomFile.Str(); };
-    auto tearline = [] { return std::string(Settings.Tearline ? "TRUE" : "FALSE"); };
-    auto msg_scan = [] { return std::string(Settings.MsgScan ? "TRUE" : "FALSE"); };
-    auto rev = [] { return std::to_string(Settings.Rev); };
+    auto marker = [](const SettingsRecord& loaded) { return loaded.Marker.Str(); };
+    auto termail = [](const SettingsRecord& loaded) { return loaded.TermailPath.Str(); };
+    auto random_file = [](const SettingsRecord& loaded) { return loaded.RandomFile.Str(); };
+    auto tearline = [](const SettingsRecord& loaded) { return std::string(loaded.Tearline ? "TRUE" : "FALSE"); };
+    auto msg_scan = [](const SettingsRecord& loaded) { return std::string(loaded.MsgScan ? "TRUE" : "FALSE"); };
+    auto rev = [](const SettingsRecord& loaded) { return std::to_string(loaded.Rev); };
     const std::string dir = directory.path + "/";
     const Case cases[] = {
         {"Marker=ABCDE", marker, "ABC"},
@@ -104,9 +94,9 @@ TEST_F(SettingsTest, DerivationsOnLoad) {
         {"Rev=blue", rev, "23"},
     };
     for (const Case& test : cases) {
-        Settings = SettingsRecord{};
+        settings = SettingsRecord{};
         LoadFrom(std::string("[Settings]\r\n") + test.line + "\r\n");
-        EXPECT_EQ(test.field(), test.expected) << test.line;
+        EXPECT_EQ(test.field(settings), test.expected) << test.line;
     }
 }
 
@@ -118,15 +108,15 @@ TEST_F(SettingsTest, ARandomFileSettingLongerThanATextIsNeverUsedCut) {
     const std::string value = "/" + std::string(250, 'd') + "/fun.txt";  // cut at 255: ".../fun"
     const std::string line = "RandomFile=" + value;
     LoadFrom("[Settings]\r\n" + line + "\r\n");
-    EXPECT_EQ(Settings.RandomFile.Str(), "");
-    EXPECT_EQ(Settings.RandomFileTooLong.Str(), value.substr(0, 255));
-    SaveSettings();
+    EXPECT_EQ(settings.RandomFile.Str(), "");
+    EXPECT_EQ(settings.RandomFileTooLong.Str(), value.substr(0, 255));
+    SaveSettings(settings, store);
     EXPECT_EQ(Commit(), 0);
     EXPECT_NE(ReadIni().find("\r\n" + line + "\r\n"), std::string::npos);
 
     LoadFrom("[Settings]\r\nRandomFile=" + value.substr(value.size() - 255) + "\r\n");  // 255: whole
-    EXPECT_EQ(Settings.RandomFile.Str(), directory / "fun.txt");
-    EXPECT_EQ(Settings.RandomFileTooLong.Str(), "");
+    EXPECT_EQ(settings.RandomFile.Str(), directory / "fun.txt");
+    EXPECT_EQ(settings.RandomFileTooLong.Str(), "");
 }
 
 // The mail reader's directory is the one found, in its real case: an entry in another case
@@ -148,8 +138,8 @@ TEST_F(SettingsTest, TheMailDirectoryIsLoadedAndSavedInItsRealCase) {
                                                         {directory / "Mail", directory / "Mail/"}}) {
         SCOPED_TRACE(c.stored);
         LoadFrom("[Settings]\r\nTermailPath=" + c.stored + "\r\n");
-        EXPECT_EQ(Settings.TermailPath.Str(), c.loaded);
-        SaveSettings();
+        EXPECT_EQ(settings.TermailPath.Str(), c.loaded);
+        SaveSettings(settings, store);
         EXPECT_EQ(Commit(), 0);
         EXPECT_NE(ReadIni().find("\r\nTermailPath=" + c.loaded + "\r\n"), std::string::npos) << ReadIni();
     }
@@ -158,10 +148,10 @@ TEST_F(SettingsTest, TheMailDirectoryIsLoadedAndSavedInItsRealCase) {
 TEST_F(SettingsTest, SaveWritesTheSectionInItsOrder) {
     WriteFileBytes(directory / "SMILE.TXT", "smile\r\n");
     LoadFrom("");
-    Settings.TermailPath = "/tmp/termail";
-    Settings.AllowLongTaglines = false;
-    SaveSettings();
-    EXPECT_EQ(Settings.TermailPath.Str(), "/tmp/termail/") << "the field keeps its case";
+    settings.TermailPath = "/tmp/termail";
+    settings.AllowLongTaglines = false;
+    SaveSettings(settings, store);
+    EXPECT_EQ(settings.TermailPath.Str(), "/tmp/termail/") << "the field keeps its case";
     EXPECT_EQ(Commit(), 0);
     EXPECT_EQ(ReadIni(), CrLfLines({
                              "[Settings]",
@@ -189,9 +179,9 @@ TEST_F(SettingsTest, SaveWritesTheSectionInItsOrder) {
 
 TEST_F(SettingsTest, SaveKeepsOtherSectionsAndEntries) {
     LoadFrom("[Settings]\r\nYourTown=Tilburg\r\nOwnKey=kept\r\n[Echo]\r\nA=B.TAG\r\n");
-    Settings.YourTown = "Breda";
-    SaveSettings();
-    WriteEchoEntry("GARDEN", "GARDEN.TAG");
+    settings.YourTown = "Breda";
+    SaveSettings(settings, store);
+    WriteEchoEntry(settings, store, "GARDEN", "GARDEN.TAG");
     EXPECT_EQ(Stored("YourTown").Str(), "Breda");
     EXPECT_EQ(Stored("OwnKey").Str(), "kept");
     EXPECT_EQ(Read("Echo", "A").Str(), "B.TAG");
@@ -222,16 +212,16 @@ TEST_F(SettingsTest, SpecialDays) {
         {1, 4, 2024, "xmas=Merry\r\n", false, "mine"},
     };
     for (const Case& test : cases) {
-        Settings = SettingsRecord{};
-        Today = DateToDay(test.day, test.month, test.year);
+        settings = SettingsRecord{};
+        today = DateToDay(test.day, test.month, test.year);
         LoadFrom(std::string("[Settings]\r\nTearline=FALSE\r\nAddToTearline=mine\r\n[SpecialDays]\r\n") +
                  test.special_days);
         std::string date = std::to_string(test.day) + "." + std::to_string(test.month) + "." +
                            std::to_string(test.year) + " " + test.special_days;
-        EXPECT_EQ(Settings.SpecialDay, test.special) << date;
-        EXPECT_EQ(Settings.Tearline, test.special) << date;
-        EXPECT_EQ(Settings.AddToTearline.Str(), test.add_to_tearline) << date;
-        SaveSettings();
+        EXPECT_EQ(settings.SpecialDay, test.special) << date;
+        EXPECT_EQ(settings.Tearline, test.special) << date;
+        EXPECT_EQ(settings.AddToTearline.Str(), test.add_to_tearline) << date;
+        SaveSettings(settings, store);
         EXPECT_EQ(Stored("AddToTearline").Str(), "mine") << date << ": the user's own text stays stored";
         EXPECT_EQ(Stored("Tearline").Str(), test.special ? "TRUE" : "FALSE") << date;
     }
@@ -307,8 +297,8 @@ TEST_F(FingerprintTest, ChangeTest) {
     };
     for (const Case& test : cases) {
         LoadWithCrc(test.stored);
-        EXPECT_EQ(Settings.TermailChanged, test.changed) << test.name;
-        EXPECT_EQ(Settings.TerMailCRC, current) << test.name << ": the next save stores the current one";
+        EXPECT_EQ(settings.TermailChanged, test.changed) << test.name;
+        EXPECT_EQ(settings.TerMailCRC, current) << test.name << ": the next save stores the current one";
     }
 }
 
@@ -317,18 +307,18 @@ TEST_F(FingerprintTest, DateAloneDoesNotCount) {
     stamp_time = LocalTime(2025, 11, 2, 15, 9, 26);
     SetModified(config, stamp_time);
     LoadWithCrc(before);
-    EXPECT_FALSE(Settings.TermailChanged);
+    EXPECT_FALSE(settings.TermailChanged);
 
     SetModified(config, LocalTime(2025, 11, 2, 15, 9, 28));
     LoadWithCrc(before);
-    EXPECT_TRUE(Settings.TermailChanged) << "the time of day counts";
+    EXPECT_TRUE(settings.TermailChanged) << "the time of day counts";
 }
 
 TEST_F(FingerprintTest, MissingConfigurationGivesZero) {
     std::filesystem::remove(config);
     LoadWithCrc(Expected());
-    EXPECT_TRUE(Settings.TermailChanged);
-    EXPECT_EQ(Settings.TerMailCRC, 0) << "the change test is off from the next run on";
+    EXPECT_TRUE(settings.TermailChanged);
+    EXPECT_EQ(settings.TerMailCRC, 0) << "the change test is off from the next run on";
 }
 
 }  // namespace

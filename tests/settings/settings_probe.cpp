@@ -14,10 +14,12 @@
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     StartCalendar();
-    InstallIniExitHook();
-    LoadSettings();
-    if (argc > 2) Settings.YourTown = argv[2];
-    SaveSettings();
+    SettingsRecord settings;
+    IniStore settings_file;
+    InstallIniExitHook(settings_file);
+    LoadSettings(settings, settings_file, ProgramDirectory(), Today);
+    if (argc > 2) settings.YourTown = argv[2];
+    SaveSettings(settings, settings_file);
     const char* end = argc > 1 ? argv[1] : "return";
     if (std::strcmp(end, "exit") == 0) ProgramExit(3);
     if (std::strcmp(end, "runtime") == 0) RuntimeError(5);
