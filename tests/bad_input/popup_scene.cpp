@@ -6,12 +6,6 @@
 
 namespace {
 
-std::string InfoLine(const std::string& label, const std::string& value) {
-    std::string line = label;
-    line.resize(14, ' ');
-    return line + value;
-}
-
 constexpr std::size_t kAppendScanBytes = 128;
 
 }  // namespace
@@ -22,32 +16,19 @@ PopupScene::PopupScene(const std::string& program_name, const std::string& terma
     termail = root / termail_name + "/";
     message = termail + message_name;
     screen_log = root / "screen.log";
-    MakeDirectory(program);
-    MakeDirectory(termail);
-    CopyPrograms(program, {"quilo", "setup"});
-    WriteFileBytes(program + "QUILO.TAG", kDefaultTaglines);
-    WriteIni();
-    WriteMessageInfo(message);
-    WriteFileBytes(message, kDefaultMessage);
+    MakePopupStart({program, termail, message}, {"quilo", "setup"});
 }
 
 void PopupScene::WriteIni(const std::vector<std::string>& settings, const std::string& more) {
-    std::vector<std::string> lines{"[Settings]", "TermailPath=" + termail, "AddToTearline=tear"};
+    std::vector<std::string> lines{"AddToTearline=tear"};
     lines.insert(lines.end(), settings.begin(), settings.end());
-    WriteFileBytes(program + "QUILO.INI", CrLfLines(lines) + more);
+    WriteFileBytes(program + "QUILO.INI", PopupIniText(termail, lines) + more);
 }
 
 void PopupScene::WriteMessageInfo(const std::string& message_file) {
-    WriteFileBytes(termail + "MSGINFO.SYS",
-                   CrLfLines({InfoLine("Format", "1"), InfoLine("MessageFile", message_file),
-                              InfoLine("From", "Jan de Vries"), InfoLine("To", "Piet Jansen"),
-                              InfoLine("Subject", "Taglines"), InfoLine("Date", "20261222"),
-                              InfoLine("Time", "101500"), InfoLine("Area", "NET_DEV"),
-                              InfoLine("AreaDesc", "Net development"),
-                              InfoLine("Origin", "The Point"),
-                              InfoLine("FromAddress", "2:280/1234"),
-                              InfoLine("ToAddress", "2:280/5678"),
-                              InfoLine("Group", "FIDONET 1"), InfoLine("Spare", "")}));
+    MessageInfoFields fields;
+    fields.message_file = message_file;
+    WriteFileBytes(termail + "MSGINFO.SYS", MessageInfoText(fields));
 }
 
 void PopupScene::MoveMessageTo(const std::string& path) {
@@ -59,13 +40,8 @@ void PopupScene::MoveMessageTo(const std::string& path) {
 
 RunResult PopupScene::Run(const std::string& keys,
                           std::vector<std::pair<std::string, std::string>> env) const {
-    ProgramRun run;
-    run.input = keys;
-    run.cwd = root.path;
-    run.env = std::move(env);
-    run.env.emplace_back("QUILO_SCREEN_LOG", screen_log);
-    run.timeout_seconds = 60;
-    return RunProgram(program + "quilo", run);
+    env.emplace_back("QUILO_SCREEN_LOG", screen_log);
+    return RunPopup(program, root.path, keys, {}, std::move(env));
 }
 
 std::string AppendedTagline(const std::vector<std::string>& tagline_lines, const std::string& end) {

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "tests/support/key_script.h"
+#include "tests/support/popup_start.h"
 #include "tests/support/program_run.h"
-
-
-inline const std::string kDefaultTaglines = "First tagline\r\nSecond tagline\r\nThird tagline\r\n";
-inline const std::string kDefaultMessage = "Hello Piet,\r\n\r\nthe body.\r\nJan\r\n";
 
 struct PopupScene {
     TempDir root;

@@ -10,6 +10,7 @@
 #include "tests/faults/walk_report.h"
 #include "tests/support/key_script.h"
 #include "tests/support/mailer_fixture.h"
+#include "tests/support/popup_start.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -25,19 +26,10 @@ const std::string kHistory = "prog/QUILO.HIS";
 using Key::kEnter, Key::kDown, Key::kUp, Key::kDel;
 const std::string kSpare = "\r\r";
 
-std::string InfoLine(const std::string& label, const std::string& value) {
-    std::string line = label;
-    line.resize(14, ' ');
-    return line + value;
-}
-
 std::string MessageInfo() {
-    return CrLfLines({InfoLine("Format", "1"), InfoLine("MessageFile", "{ROOT}/tm/MSG1.TXT"),
-                      InfoLine("From", "Jan de Vries"), InfoLine("To", "Piet Jansen"),
-                      InfoLine("Subject", "Taglines"), InfoLine("Date", "20261222"), InfoLine("Time", "101500"),
-                      InfoLine("Area", "NET_DEV"), InfoLine("AreaDesc", "Net development"),
-                      InfoLine("Origin", "The Point"), InfoLine("FromAddress", "2:280/1234"),
-                      InfoLine("ToAddress", "2:280/5678"), InfoLine("Group", "FIDONET 1"), InfoLine("Spare", "")});
+    MessageInfoFields fields;
+    fields.message_file = "{ROOT}/" + kMessage;
+    return MessageInfoText(fields);
 }
 
 struct QuiloCase {
@@ -57,11 +49,11 @@ Scenario QuiloScenario(const QuiloCase& c) {
     scenario.program = "quilo";
     scenario.cwd = "";
     scenario.keys = c.keys + kSpare;
-    std::vector<std::string> ini{"[Settings]", "TermailPath={ROOT}/tm/", "AddToTearline=tear"};
+    std::vector<std::string> ini{"AddToTearline=tear"};
     ini.insert(ini.end(), c.settings.begin(), c.settings.end());
     ini.insert(ini.end(), c.more_ini.begin(), c.more_ini.end());
     scenario.files = {
-        {kIni, CrLfLines(ini)},
+        {kIni, PopupIniText("{ROOT}/tm/", ini)},
         {"prog/QUILO.TAG", CrLfLines({"First tagline for {FIRSTNAME}", "Second tagline", "", "Third tagline"})},
         {"prog/SMILE.TXT", CrLfLines({":-)", ";-)"})},
         {kHistory, CrLfLines({"Second tagline", "An older one"})},

@@ -9,26 +9,8 @@
 #include <vector>
 
 #include "tests/support/key_script.h"
+#include "tests/support/popup_start.h"
 #include "tests/support/program_run.h"
-
-// The fields of MSGINFO.SYS, one value per line from column 15.
-struct MessageInfoFields {
-    std::string format = "1";
-    std::string message_file;  // empty: the fixture's message
-    std::string sender = "Jan de Vries";
-    std::string receiver = "Piet Jansen";
-    std::string subject = "Taglines";
-    std::string date = "20261222";
-    std::string time = "101500";
-    std::string area = "NET_DEV";
-    std::string area_description = "Net development";
-    std::string origin = "The Point";
-    std::string sender_address = "2:280/1234";
-    std::string receiver_address = "2:280/5678";
-    std::string group = "FIDONET 1";
-    std::string spare = "";
-};
-
 
 class PopupTest : public ::testing::Test {
 protected:
@@ -44,7 +26,8 @@ protected:
     void WriteIni(const std::vector<std::string>& settings,
                   const std::vector<std::vector<std::string>>& sections = {});
     void WriteTaglines(const std::string& name, const std::vector<std::string>& lines);
-    std::vector<std::string> MessageInfoLines(const MessageInfoFields& fields) const;
+    // The lines of MSGINFO.SYS; an empty message_file names the fixture's message.
+    std::vector<std::string> MessageInfoLines(MessageInfoFields fields) const;
     void WriteMessageInfo(const MessageInfoFields& fields);
     void WriteMessage(const std::string& bytes);
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/mailer_fixture.h"
+#include "tests/support/popup_start.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -59,11 +60,6 @@ std::string Block(const std::string& tagline) { return "\r\n.!. " + tagline + "\
 const std::string kFirstBlock = Block("First tagline");
 const std::string kSecondBlock = Block("Second tagline");
 
-std::string InfoLine(std::string label, const std::string& value) {
-    label.resize(14, ' ');
-    return label + value;
-}
-
 // A program directory of links to the built programs, and a mail reader's directory with one
 // message, the one every run changes.
 struct SharedScene {
@@ -77,21 +73,16 @@ struct SharedScene {
         MakeDirectory(termail);
         for (const char* name : {"quilo", "setup"}) fs::create_symlink(BuiltProgram(name), program + name);
         WriteFileBytes(program + "QUILO.TAG", CrLfLines({"First tagline", "Second tagline"}));
-        WriteFileBytes(termail + "MSGINFO.SYS",
-                       CrLfLines({InfoLine("Format", "1"), InfoLine("MessageFile", message),
-                                  InfoLine("From", "Jan de Vries"), InfoLine("To", "Piet Jansen"),
-                                  InfoLine("Subject", "Taglines"), InfoLine("Date", "20261222"),
-                                  InfoLine("Time", "101500"), InfoLine("Area", "NET_DEV"),
-                                  InfoLine("AreaDesc", "Net development"), InfoLine("Origin", "The Point"),
-                                  InfoLine("FromAddress", "2:280/1234"), InfoLine("ToAddress", "2:280/5678"),
-                                  InfoLine("Group", "FIDONET 1"), InfoLine("Spare", "")}));
+        MessageInfoFields fields;
+        fields.message_file = message;
+        WriteFileBytes(termail + "MSGINFO.SYS", MessageInfoText(fields));
         WriteIni(msg_scan);
         WriteFileBytes(message, kOriginal);
     }
     void WriteIni(bool msg_scan) const {
         WriteFileBytes(program + "QUILO.INI",
-                       CrLfLines({"[Settings]", "TermailPath=" + termail, "AddToTearline=tear",
-                                  msg_scan ? "MsgScan=TRUE" : "MsgScan=FALSE", "LearnMode=TRUE"}));
+                       PopupIniText(termail, {"AddToTearline=tear", msg_scan ? "MsgScan=TRUE" : "MsgScan=FALSE",
+                                              "LearnMode=TRUE"}));
     }
 };
 
