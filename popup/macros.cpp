@@ -74,13 +74,15 @@ int FindMacroExcept(const Text& text, const bool skipped[kMacroCount + 1]) {
 Text MacroValue(int entry, const PopupRunRecord& run, const SettingsRecord& settings) {
     const MessageInfoRecord& message = run.MessageInfo;
     const RandomLinesRecord& random = run.RandomLines;
+    const CalendarRecord& calendar = run.Calendar;
+    const DayNumber today = calendar.Today;
     switch (entry) {
         case 1: return FirstWord(Text(message.Receiver));
         case 2: return LastName(Text(message.Receiver));
         case 3: return Text(message.Receiver);
         case 4: return Text(message.Subject);
-        case 5: return TimeText();
-        case 6: return DateText(Today, false);
+        case 5: return TimeText(calendar.CountryInfo.time_separator);
+        case 6: return DateText(today, false, calendar);
         case 7: return Initials(Text(message.Receiver));
         case 8: return IntToStr(run.Scan.QuotePercent) + "%";
         case 9: return settings.Def;
@@ -95,15 +97,15 @@ Text MacroValue(int entry, const PopupRunRecord& run, const SettingsRecord& sett
             // One of the lines from the second to the last; with no lines loaded, nothing.
             if (random.Count <= 0) return Text();
             return Text(random.Lines[Random(random.Count - 1) + 1]);
-        case 18: return IntToStr(YearOf(Today));
-        case 19: return Trim(MonthName(Today), ' ');
-        case 20: return Trim(DayName(Today), ' ');
+        case 18: return IntToStr(YearOf(today));
+        case 19: return Trim(MonthName(today, calendar.NameLanguage), ' ');
+        case 20: return Trim(DayName(today, calendar.NameLanguage), ' ');
         case 21: return FirstWord(settings.Name);
         case 22: return LastName(settings.Name);
-        case 23: return IntToStr(DaysToMillennium(Today));
+        case 23: return IntToStr(DaysToMillennium(today));
         case 24: return settings.ToZone;
         case 25: return settings.FromZone;
-        case 26: return DateText(Today, true);
+        case 26: return DateText(today, true, calendar);
         case 27: return Text(message.ReceiverAddress);
     }
     return Text();

@@ -59,14 +59,14 @@ constexpr CommandLineForm kCommandLine = {
 };
 
 // Each item uses what the ones before it set.
-void StartUp(SettingsRecord& settings, IniStore& settings_file) {
+void StartUp(SettingsRecord& settings, IniStore& settings_file, CalendarRecord& calendar) {
     RequireUserProgramDirectory();
     InitKeyboard();
     InitCursorShape();
     InitVideoSegment();
-    StartCalendar();
+    calendar = StartCalendar();
     InstallIniExitHook(settings_file);
-    LoadSettings(settings, settings_file, ProgramDirectory(), Today);
+    LoadSettings(settings, settings_file, ProgramDirectory(), calendar.Today);
     if (settings.ProgramPathTooLong)
         FatalError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
                        " characters: " + ProgramDirectoryWhole(),
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
     SettingsRecord& settings = Settings;
     // The settings file as this run holds it: committed at every end of the run.
     IniStore settings_file;
-    StartUp(settings, settings_file);
+    PopupRunRecord run;
+    StartUp(settings, settings_file, run.Calendar);
 
     BiosSetVideoMode(kColourTextMode);
-    PopupRunRecord run;
     LoadHostContext(run, settings, settings_file);
     if (!settings.RandomFileTooLong.empty())
         MessageBox("Path too long for the random-line file|" + NameExtOf(settings.RandomFileTooLong),

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/text/text.h"
+#include "util/calendar.h"
 
 // The host's description of the message just edited, from MSGINFO.SYS.
 struct MessageInfoRecord {
@@ -39,6 +40,7 @@ struct RandomLinesRecord {
 };
 
 struct PopupRunRecord {
+    CalendarRecord Calendar;  // the run's day and country, read at start-up
     MessageInfoRecord MessageInfo;
     MessageScanRecord Scan;
     RandomLinesRecord RandomLines;

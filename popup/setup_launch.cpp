@@ -38,7 +38,7 @@ void RunSetup(PopupRunRecord& run, SettingsRecord& settings, IniStore& settings_
         // The set-up program may have rewritten QUILO.INI: drop the cached copy unwritten and
         // read the file again, so that what it wrote survives the end of this run.
         ReleaseIniCache(settings_file);
-        LoadSettings(settings, settings_file, ProgramDirectory(), Today);
+        LoadSettings(settings, settings_file, ProgramDirectory(), run.Calendar.Today);
         // A file that cannot be read now would leave this run with the defaults in place of
         // the user's settings: the run ends as for any file that fails.
         if (int error = IniLoadError(settings_file)) RuntimeError(error);

@@ -58,9 +58,9 @@ constexpr SpecialDayDefault kSpecialDayDefaults[] = {
 
 void StartUp(SetupRun& run) {
     RequireUserProgramDirectory();
-    StartCalendar();
+    const CalendarRecord calendar = StartCalendar();
     InstallIniExitHook(run.settings_file);
-    LoadSettings(run.settings, run.settings_file, ProgramDirectory(), Today);
+    LoadSettings(run.settings, run.settings_file, ProgramDirectory(), calendar.Today);
     if (run.settings.ProgramPathTooLong)
         EndWithSetupError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
                           " characters: " + ProgramDirectoryWhole());

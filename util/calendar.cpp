@@ -5,12 +5,13 @@
 #include "util/country.h"
 #include "util/strings.h"
 
-DayNumber Today = 0;
-
-void StartCalendar() {
-    ReadCountryInfo();
+CalendarRecord StartCalendar() {
+    CalendarRecord calendar;
+    calendar.CountryInfo = ReadCountryInfo();
+    calendar.NameLanguage = NameLanguageFor(calendar.CountryInfo.country_code);
     DosDate date = GetDate();
-    Today = DateToDay(date.day, date.month, date.year);
+    calendar.Today = DateToDay(date.day, date.month, date.year);
+    return calendar;
 }
 
 // The Fliegel-Van Flandern conversion. Divisions drop the remainder, as the formulas mean;
@@ -64,33 +65,35 @@ int DayOfWeek(DayNumber number) {
 namespace {
 
 // A NameLanguage outside 1..6 names in English.
-int LanguageIndex() { return NameLanguage >= 1 && NameLanguage <= kNameLanguages ? NameLanguage - 1 : 0; }
+int LanguageIndex(int name_language) {
+    return name_language >= 1 && name_language <= kNameLanguages ? name_language - 1 : 0;
+}
 
 }  // namespace
 
 // Empty for the day numbers far outside the calendar whose parts are out of range.
-Text MonthName(DayNumber number) {
+Text MonthName(DayNumber number, int name_language) {
     int month = MonthOf(number);
     if (month < 1 || month > 12) return Text();
-    return Text(kMonthNames[LanguageIndex()][month - 1]);
+    return Text(kMonthNames[LanguageIndex(name_language)][month - 1]);
 }
 
-Text DayName(DayNumber number) {
+Text DayName(DayNumber number, int name_language) {
     int weekday = DayOfWeek(number);
     if (weekday < 0 || weekday > 6) return Text();
-    return Text(kDayNames[LanguageIndex()][weekday]);
+    return Text(kDayNames[LanguageIndex(name_language)][weekday]);
 }
 
 // The weekday prefix is cut to 10 characters: a 9-character day name keeps its comma but
 // loses the blank ("Wednesday,5..."), a 10-character one ("Donnerstag") loses both.
-Text DateText(DayNumber number, bool with_weekday) {
-    Text month = Copy(MonthName(number), 1, 3);
+Text DateText(DayNumber number, bool with_weekday, const CalendarRecord& calendar) {
+    Text month = Copy(MonthName(number, calendar.NameLanguage), 1, 3);
     Text day = IntToStr(DayOf(number));
     Text year = IntToStr(YearOf(number));
     FixedText<10> prefix;
-    if (with_weekday) prefix = DayName(number) + ", ";
-    char separator = CountryInfo.date_separator;
-    switch (CountryInfo.date_order) {
+    if (with_weekday) prefix = DayName(number, calendar.NameLanguage) + ", ";
+    char separator = calendar.CountryInfo.date_separator;
+    switch (calendar.CountryInfo.date_order) {
         case 1:
             return prefix + day + separator + month + separator + year;
         case 2:

@@ -2,9 +2,6 @@
 
 #include "platform/process/host.h"
 
-CountryRecord CountryInfo;
-int NameLanguage = 1;
-
 int NameLanguageFor(int country_code) {
     switch (country_code) {
         case 2:   // Canada (French)
@@ -26,11 +23,12 @@ int NameLanguageFor(int country_code) {
 }
 
 // DOS reports the country code in a 16-bit register of which only the low byte is kept.
-void ReadCountryInfo() {
+CountryRecord ReadCountryInfo() {
     HostCountry host = GetCountryInfo();
-    CountryInfo.date_order = host.date_order;
-    CountryInfo.date_separator = host.date_separator;
-    CountryInfo.time_separator = host.time_separator;
-    CountryInfo.country_code = host.country_code & 0xFF;
-    NameLanguage = NameLanguageFor(CountryInfo.country_code);
+    CountryRecord country;
+    country.date_order = host.date_order;
+    country.date_separator = host.date_separator;
+    country.time_separator = host.time_separator;
+    country.country_code = host.country_code & 0xFF;
+    return country;
 }

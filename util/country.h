@@ -1,5 +1,5 @@
 // The DOS country information the programs read once at start-up, and the language of
-// month and day names chosen from it.
+// month and day names chosen from it: a record that the calendar keeps.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,9 @@ struct CountryRecord {
     int country_code = 1;       // the international telephone prefix, low 8 bits
 };
 
-extern CountryRecord CountryInfo;
-
-// 1 English, 2 French, 3 German, 4 Dutch, 5 Spanish, 6 Italian.
-extern int NameLanguage;
-
-// The name language for a DOS country code; English for every code not in the table.
+// The name language for a DOS country code (1 English, 2 French, 3 German, 4 Dutch,
+// 5 Spanish, 6 Italian); English for every code not in the table.
 int NameLanguageFor(int country_code);
 
-// Reads CountryInfo from the host and chooses NameLanguage.
-void ReadCountryInfo();
+// The country information of the host.
+CountryRecord ReadCountryInfo();

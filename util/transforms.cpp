@@ -1,7 +1,6 @@
 #include "util/transforms.h"
 
 #include "platform/process/host.h"
-#include "util/country.h"
 #include "util/strings.h"
 
 Text RemoveSpaces(const Text& s) {
@@ -25,20 +24,19 @@ Text Rot13(const Text& s) {
     return result;
 }
 
-Text TimeText() {
+Text TimeText(char separator) {
     DosTime now = GetTime();
-    return TimeText(now.hour, now.minute, now.second);
+    return TimeText(now.hour, now.minute, now.second, separator);
 }
 
 // Always the 12-hour form: hour 0 stays " 0" (it is not turned into 12), and the hours from
 // 12 on carry "p".
-Text TimeText(int hours, int minutes, int seconds) {
+Text TimeText(int hours, int minutes, int seconds, char separator) {
     char suffix = 'a';
     if (hours >= 12) suffix = 'p';
     if (hours > 12) hours -= 12;
     Text hour_text = IntToStr(hours);
     if (hour_text.size() < 2) hour_text = " " + hour_text;
-    char separator = CountryInfo.time_separator;
     return hour_text + separator + ZeroPad(minutes, 2) + separator + ZeroPad(seconds, 2) + suffix;
 }
 

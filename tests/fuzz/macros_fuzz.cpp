@@ -71,7 +71,8 @@ bool AnyValueHasBrace(const PopupRunRecord& run, const SettingsRecord& settings)
         if (HasBrace(field)) return true;
     for (int line = 0; line < run.RandomLines.Count; ++line)
         if (HasBrace(run.RandomLines.Lines[line])) return true;
-    const char separators[] = {CountryInfo.date_separator, CountryInfo.time_separator};
+    const CountryRecord& country = run.Calendar.CountryInfo;
+    const char separators[] = {country.date_separator, country.time_separator};
     return HasBrace(std::string_view(separators, 2));
 }
 
@@ -92,11 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     SettingsRecord settings;
     PopupRunRecord run;
-    Today = data.ConsumeIntegralInRange(DateToDay(1, 1, 1980), DateToDay(31, 12, 2107));
-    NameLanguage = data.ConsumeIntegralInRange(1, 6);
-    CountryInfo.date_order = data.ConsumeIntegralInRange(0, 2);
-    CountryInfo.date_separator = data.ConsumeIntegral<char>();
-    CountryInfo.time_separator = data.ConsumeIntegral<char>();
+    CalendarRecord& calendar = run.Calendar;
+    calendar.Today = data.ConsumeIntegralInRange(DateToDay(1, 1, 1980), DateToDay(31, 12, 2107));
+    calendar.NameLanguage = data.ConsumeIntegralInRange(1, 6);
+    calendar.CountryInfo.date_order = data.ConsumeIntegralInRange(0, 2);
+    calendar.CountryInfo.date_separator = data.ConsumeIntegral<char>();
+    calendar.CountryInfo.time_separator = data.ConsumeIntegral<char>();
+    const char time_separator = calendar.CountryInfo.time_separator;
     run.Scan.QuotePercent = data.ConsumeIntegral<std::int16_t>();
     run.RandomLines.Count = data.ConsumeIntegralInRange<std::int16_t>(0, kRandomLineSlots);
     unsigned seed = data.ConsumeIntegral<unsigned>();
@@ -116,16 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     settings.FromZone = FieldText(data, 20);
     for (int line = 0; line < kRandomLineSlots; ++line) run.RandomLines.Lines[line] = FieldText(data, 40);
 
-    Text time_before = TimeText();
+    Text time_before = TimeText(time_separator);
     std::srand(seed);
     Text result = ExpandMacros(text, run, settings);
-    Text time_after = TimeText();
+    Text time_after = TimeText(time_separator);
     FUZZ_CHECK(result.size() <= Text::kMax, "a text");
 
     bool braces = AnyValueHasBrace(run, settings);
     std::srand(seed);
     PlainExpansion plain = PlainExpand(text, braces, run, settings);
-    Text time_model = TimeText();
+    Text time_model = TimeText(time_separator);
     if (!plain.ended || (braces && plain.expanded_twice)) return 0;
     // The clock went on during either expansion: their times differ, nothing to compare.
     if (!(time_before == time_after) || !(time_after == time_model)) return 0;

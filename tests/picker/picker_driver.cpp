@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     InitVideoSegment();
     IniStore settings_file;
     InstallIniExitHook(settings_file);
-    LoadSettings(Settings, settings_file, ProgramDirectory(), Today);
+    LoadSettings(Settings, settings_file, ProgramDirectory(), StartCalendar().Today);
     AddExitHook(DumpScreen);
     BiosSetVideoMode(3);
     std::srand(1);

@@ -23,11 +23,10 @@ protected:
         settings.Address = "2:280/1234";
         settings.Def = "QUILO 1.12";
         settings.YourTown = "Tilburg";
-        CountryInfo = CountryRecord{};
-        CountryInfo.date_order = 1;
-        CountryInfo.date_separator = '-';
-        NameLanguage = NameLanguageFor(31);
-        Today = DateToDay(5, 1, 1998);
+        run.Calendar.CountryInfo.date_order = 1;
+        run.Calendar.CountryInfo.date_separator = '-';
+        run.Calendar.NameLanguage = NameLanguageFor(31);
+        run.Calendar.Today = DateToDay(5, 1, 1998);
     }
 
     Text Expand(const Text& text) const { return ExpandMacros(text, run, settings); }
@@ -70,11 +69,11 @@ TEST_F(MacrosTest, ExpandsEveryNameInAnyCase) {
 }
 
 TEST_F(MacrosTest, CurrentTimeIsTheClockAtTheExpansion) {
-    CountryInfo.time_separator = ':';
+    run.Calendar.CountryInfo.time_separator = ':';
     for (int attempt = 0; attempt < 3; ++attempt) {
-        Text before = TimeText();
+        Text before = TimeText(':');
         Text expanded = Expand("at {CURRENTTIME}");
-        if (!(before == TimeText())) continue;  // the second turned during the expansion
+        if (!(before == TimeText(':'))) continue;  // the second turned during the expansion
         EXPECT_EQ(expanded.Str(), "at " + before.Str());
         return;
     }

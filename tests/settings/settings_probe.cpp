@@ -13,11 +13,11 @@
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
-    StartCalendar();
+    const CalendarRecord calendar = StartCalendar();
     SettingsRecord settings;
     IniStore settings_file;
     InstallIniExitHook(settings_file);
-    LoadSettings(settings, settings_file, ProgramDirectory(), Today);
+    LoadSettings(settings, settings_file, ProgramDirectory(), calendar.Today);
     if (argc > 2) settings.YourTown = argv[2];
     SaveSettings(settings, settings_file);
     const char* end = argc > 1 ? argv[1] : "return";

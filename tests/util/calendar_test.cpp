@@ -11,22 +11,10 @@
 
 namespace {
 
-// Tests set the country and the language themselves and put them back afterwards.
+// Each test sets the country and the language of its own calendar.
 class CalendarTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_country = CountryInfo;
-        saved_language = NameLanguage;
-        saved_today = Today;
-    }
-    void TearDown() override {
-        CountryInfo = saved_country;
-        NameLanguage = saved_language;
-        Today = saved_today;
-    }
-    CountryRecord saved_country;
-    int saved_language = 1;
-    DayNumber saved_today = 0;
+    CalendarRecord calendar;
 };
 
 struct Date {
@@ -210,13 +198,12 @@ TEST_F(CalendarTest, NamesInEveryLanguage) {
          {"Domenica", "Lunedi", "Martedi", "Mercoledi", "Giovedi", "Venerdi", "Sabato"}},
     };
     for (const Case& c : cases) {
-        NameLanguage = c.language;
         for (int month = 1; month <= 12; ++month) {
-            EXPECT_EQ(MonthName(DateToDay(15, month, 1998)).Str(), c.months[month - 1])
+            EXPECT_EQ(MonthName(DateToDay(15, month, 1998), c.language).Str(), c.months[month - 1])
                 << "language " << c.language << " month " << month;
         }
         for (int weekday = 0; weekday < 7; ++weekday) {
-            EXPECT_EQ(DayName(DateToDay(4 + weekday, 1, 1998)).Str(), c.days[weekday])
+            EXPECT_EQ(DayName(DateToDay(4 + weekday, 1, 1998), c.language).Str(), c.days[weekday])
                 << "language " << c.language << " weekday " << weekday;
         }
     }
@@ -245,20 +232,20 @@ TEST_F(CalendarTest, DateTextInTheCountryForm) {
         {5, 1, '/', {6, 5, 1998}, false, "6/May/1998"},
     };
     for (const Case& c : cases) {
-        NameLanguage = c.language;
-        CountryInfo.date_order = c.order;
-        CountryInfo.date_separator = c.separator;
+        calendar.NameLanguage = c.language;
+        calendar.CountryInfo.date_order = c.order;
+        calendar.CountryInfo.date_separator = c.separator;
         const Date& d = c.date;
-        EXPECT_EQ(DateText(DateToDay(d.day, d.month, d.year), c.with_weekday).Str(), c.expected)
+        EXPECT_EQ(DateText(DateToDay(d.day, d.month, d.year), c.with_weekday, calendar).Str(), c.expected)
             << "language " << c.language << " order " << c.order << " " << d.day << "." << d.month << "."
             << d.year;
     }
 }
 
 TEST_F(CalendarTest, NamesOutsideTheCalendarAreEmpty) {
-    NameLanguage = 9;  // no such language: English
-    EXPECT_EQ(MonthName(DateToDay(1, 1, 2000)).Str(), "January");
-    EXPECT_EQ(DayName(-100).Str(), "");  // before the count: no weekday
+    const int no_such_language = 9;  // English
+    EXPECT_EQ(MonthName(DateToDay(1, 1, 2000), no_such_language).Str(), "January");
+    EXPECT_EQ(DayName(-100, no_such_language).Str(), "");  // before the count: no weekday
 }
 
 // Start-up copies what the host reports: the locale picks the country.
@@ -275,16 +262,17 @@ TEST_F(CalendarTest, StartCalendarReadsCountryAndDate) {
     std::string saved_locale = GetEnvironment("LC_ALL");
     for (const Case& c : cases) {
         setenv("LC_ALL", c.locale, 1);
-        StartCalendar();
+        calendar = StartCalendar();
         HostCountry host = GetCountryInfo();
-        EXPECT_EQ(CountryInfo.country_code, c.country_code) << c.locale;
-        EXPECT_EQ(NameLanguage, c.language) << c.locale;
-        EXPECT_EQ(CountryInfo.date_order, host.date_order) << c.locale;
-        EXPECT_EQ(CountryInfo.date_separator, host.date_separator) << c.locale;
-        EXPECT_EQ(CountryInfo.time_separator, host.time_separator) << c.locale;
+        const CountryRecord& country = calendar.CountryInfo;
+        EXPECT_EQ(country.country_code, c.country_code) << c.locale;
+        EXPECT_EQ(calendar.NameLanguage, c.language) << c.locale;
+        EXPECT_EQ(country.date_order, host.date_order) << c.locale;
+        EXPECT_EQ(country.date_separator, host.date_separator) << c.locale;
+        EXPECT_EQ(country.time_separator, host.time_separator) << c.locale;
         DosDate date = GetDate();
         DayNumber now = DateToDay(date.day, date.month, date.year);
-        EXPECT_TRUE(Today == now || Today == now - 1) << c.locale;  // a run across midnight
+        EXPECT_TRUE(calendar.Today == now || calendar.Today == now - 1) << c.locale;  // a run across midnight
     }
     if (saved_locale.empty()) {
         unsetenv("LC_ALL");

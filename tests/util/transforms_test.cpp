@@ -37,14 +37,7 @@ TEST(TransformTest, Rot13TwiceGivesEveryByteBack) {
     EXPECT_EQ(Rot13(Rot13(all)), all);
 }
 
-class TimeTextTest : public ::testing::Test {
-protected:
-    void SetUp() override { saved = CountryInfo; }
-    void TearDown() override { CountryInfo = saved; }
-    CountryRecord saved;
-};
-
-TEST_F(TimeTextTest, TwelveHourFormWithTheCountrySeparator) {
+TEST(TimeTextTest, TwelveHourFormWithTheCountrySeparator) {
     struct Case {
         int hours, minutes, seconds;
         char separator;
@@ -59,15 +52,13 @@ TEST_F(TimeTextTest, TwelveHourFormWithTheCountrySeparator) {
         {10, 30, 9, '.', "10.30.09a"},
     };
     for (const Case& c : cases) {
-        CountryInfo.time_separator = c.separator;
-        EXPECT_EQ(TimeText(c.hours, c.minutes, c.seconds).Str(), c.expected)
+        EXPECT_EQ(TimeText(c.hours, c.minutes, c.seconds, c.separator).Str(), c.expected)
             << c.hours << ":" << c.minutes << ":" << c.seconds;
     }
 }
 
-TEST_F(TimeTextTest, ClockTimeHasTheSameForm) {
-    CountryInfo.time_separator = ':';
-    std::string text = TimeText().Str();
+TEST(TimeTextTest, ClockTimeHasTheSameForm) {
+    std::string text = TimeText(':').Str();
     ASSERT_EQ(text.size(), 9u) << text;
     EXPECT_EQ(text[2], ':');
     EXPECT_EQ(text[5], ':');
