@@ -11,7 +11,3 @@ constexpr int kMaxChooserNames = 399;
 // the frame's corners; the screen under the window is restored.
 Text ChooseFile(const Text& pattern, int x1, int y1, int x2, int y2, std::uint8_t attr,
                 std::uint8_t barAttr);
-
-// The key loop over the names collected by ChooseFile, in the list area x1..x2, y1..y2:
-// the index of the chosen name, or -1.
-int ChooserList(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t barAttr);

@@ -1,19 +1,13 @@
 #include "picker/picker.h"
 
-#include "picker/picker_state.h"
-#include "picker/tagline_filter.h"
-#include "picker/tagline_file.h"
-#include "picker/tagline_shuffle.h"
-#include "picker/tagline_store.h"
+#include "picker/picker_draw.h"
+#include "picker/picker_keys.h"
 #include "screen/bar.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/regions.h"
-#include "settings/settings.h"
 #include "util/paths.h"
 #include "util/version.h"
-
-PickerState Picker;
 
 namespace {
 
@@ -21,82 +15,62 @@ namespace {
 constexpr const char* kKeyBar =
     "F1 \x18  \x19  \x1B  \x1A  Home  End  Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter";
 
+// What a key's step asks to be drawn, drawn.
+// What a key's step asks to be drawn, drawn.
+void DrawPickerStep(PickerState& picker, PickerStep step) {
+    if (step != PickerStep::kRedraw) return;
+    DrawPickerPage(picker);
+    picker.last_drawn_top = picker.list.TopIndex;
+}
+
+// The passes of the window until a tagline is chosen or the picker left: the index of the
+// chosen entry, or -1.
+std::int32_t PickerLoop(PickerState& picker) {
+    for (;;) {
+        BeginPickerPass(picker);
+        BarSave bar;
+        BarOn(picker.x1, picker.list.BarRow, picker.width, picker.bar_attr, bar);
+        const KeyPress key = WaitKey();
+        BarOff(bar);
+        const PickerStep step = PickerKey(picker, key);
+        if (step == PickerStep::kChosen) return picker.CurrentIndex;
+        if (step == PickerStep::kLeft) return -1;
+        DrawPickerStep(picker, step);
+    }
+}
+
 }  // namespace
 
-ListBounds PickerListBounds() {
-    ListBounds bounds;
-    bounds.first_row = Picker.y1;
-    bounds.page = Picker.page;
-    bounds.count = ListedCount();
-    return bounds;
-}
-
-void ResetPickerPosition() {
-    ClearTaglineFilter();
-    ResetTaglineShuffle();
-    Picker.list = ListStart(PickerListBounds());
-    Picker.ColumnOffset = 1;
-    Picker.last_drawn_top = 0;
-    Picker.CurrentIndex = 0;
-    Picker.current_text.Clear();
-    Picker.done = false;
-}
-
-Text RunPicker(const Text& path, int X1, int Y1, int X2, int Y2, std::uint8_t attr,
-               std::uint8_t barAttr, const Text& area, IniStore& settings_file) {
+PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int X1, int Y1,
+                        int X2, int Y2, std::uint8_t attr, std::uint8_t barAttr, const Text& area) {
     // The main window saves its corners moved outwards by 1: it casts no shadow.
     SavedRegion saved = SaveRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1);
     DrawFramedWindow(kVersionText, 15, kCaptionTop, X1, Y1, X2, Y2, attr, 1);
     ShowFileName(path, X2 - 14, Y1, attr);
     FrameCaption(kKeyBar, attr, kCaptionBottom, X1, Y1, X2, Y2, attr, 1);
-    CreateTaglineStore(Settings.MaxTagLines);
-    std::int32_t index = PickerLoop(path, X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr, area, settings_file);
-    Text result;
-    if (index != -1) ReadTagline(index, result);
-    RestoreRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1, saved);
-    return result;
-}
-
-void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
-                 std::uint8_t barAttr) {
-    Picker = PickerState();
-    Picker.x1 = x1;
-    Picker.y1 = y1;
-    Picker.x2 = x2;
-    Picker.y2 = y2;
-    Picker.page = y2 - y1;
-    Picker.width = x2 - x1;
-    Picker.attr = attr;
-    Picker.bar_attr = barAttr;
-    Picker.path = path;
-    ResetPickerPosition();
-    Picker.result = -1;
-    LoadTaglineFile(path, Picker.base);
-}
-
-void BeginPickerPass() {
-    if (Picker.list.TopIndex != Picker.last_drawn_top) DrawPickerPage();
-    Picker.last_drawn_top = Picker.list.TopIndex;
-    Picker.CurrentIndex = ListedEntry(ListCurrentIndex(Picker.list, PickerListBounds()));
-    Picker.current_text.Clear();
-    ReadTagline(Picker.CurrentIndex, Picker.current_text);
-    DrawCounterAndFlags();
-}
-
-std::int32_t PickerLoop(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
-                        std::uint8_t barAttr, const Text& area, IniStore& settings_file) {
-    StartPicker(path, x1, y1, x2, y2, attr, barAttr);
-    while (!Picker.done) {
-        BeginPickerPass();
-        BarSave bar;
-        BarOn(x1, Picker.list.BarRow, Picker.width, barAttr, bar);
-        const KeyPress key = WaitKey();
-        BarOff(bar);
-        PickerKey(key);
-    }
+    const SettingsRecord& settings = around.settings;
+    CreateTaglineStore(around.store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh));
+    PickerState picker = StartPicker(around.store, around.history, settings, path,
+                                     PickerArea{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr});
+    picker.message_file = around.message_file;
+    std::int32_t index = PickerLoop(picker);
     // Learn mode remembers the file shown last for the area, for Enter and Esc alike; never the
     // default that stood in for a file of the area's that could not be used.
-    if (Settings.LearnMode && !Settings.AreaFileRefused)
-        WriteEchoEntry(Settings, settings_file, area, NameExtOf(Picker.path));
-    return Picker.result;
+    if (picker.toggles.LearnMode && !settings.AreaFileRefused)
+        WriteEchoEntry(settings, around.settings_file, area, NameExtOf(picker.file.path));
+    PickerOutcome outcome;
+    outcome.toggles = picker.toggles;
+    if (index != -1) ReadTagline(around.store, index, outcome.tagline);
+    RestoreRegion(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1, saved);
+    return outcome;
+}
+
+void BeginPickerPass(PickerState& picker) {
+    if (picker.list.TopIndex != picker.last_drawn_top) DrawPickerPage(picker);
+    picker.last_drawn_top = picker.list.TopIndex;
+    picker.CurrentIndex =
+        ListedEntry(picker.filter, ListCurrentIndex(picker.list, PickerListBounds(picker)));
+    picker.current_text.Clear();
+    ReadTagline(picker.store, picker.CurrentIndex, picker.current_text);
+    DrawCounterAndFlags(picker);
 }

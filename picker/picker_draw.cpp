@@ -1,16 +1,10 @@
-// Drawing the picker: the list rows, the counter and flags in the frame, the help window and
-// the file name.
-#include "picker/picker.h"
-#include "picker/picker_commands.h"
-#include "picker/picker_state.h"
-#include "picker/tagline_filter.h"
-#include "picker/tagline_store.h"
+#include "picker/picker_draw.h"
+
 #include "screen/attributes.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/regions.h"
-#include "settings/settings.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/transforms.h"
@@ -22,44 +16,63 @@ constexpr std::uint8_t kWhite = 15;
 constexpr char kFlagOff = '\xC4';  // the frame's horizontal line
 constexpr const char* kWarningMark = "~*Warning*~";
 
-void DrawFlag(char letter, bool on, int column, int row) {
+void DrawFlag(char letter, bool on, int column, int row, std::uint8_t attr) {
     if (on)
-        WriteAt(Text(std::string_view(&letter, 1)), column, row,
-                MakeAttr(kWhite, BgOf(Picker.attr)));
+        WriteAt(Text(std::string_view(&letter, 1)), column, row, MakeAttr(kWhite, BgOf(attr)));
     else
-        WriteAt(Text(std::string_view(&kFlagOff, 1)), column, row, Picker.attr);
+        WriteAt(Text(std::string_view(&kFlagOff, 1)), column, row, attr);
+}
+
+// The help window's rows for the keys of search, filter and taking from the message, below
+// the rows of the other keys and in their layout.
+void ShowMoreKeysHelp(int x1, int y1, std::uint8_t attr) {
+    static constexpr const char* kLeftColumn[] = {
+        " ~/~         Search tagline",
+        " ~N~         Search again",
+    };
+    static constexpr const char* kRightColumn[] = {
+        " ~|~  Filter taglines",
+        " ~G~  Get tagline from msg",
+    };
+    for (int i = 0; i < 2; ++i) {
+        WriteHighlighted(kLeftColumn[i], x1 + 1, y1 + 11 + i, attr);
+        WriteHighlighted(kRightColumn[i], x1 + 38, y1 + 11 + i, attr);
+    }
 }
 
 }  // namespace
 
-void DrawPickerPage() {
-    const std::int32_t top = Picker.list.TopIndex;
-    int row = Picker.y1;
-    for (std::int32_t i = top; i <= top + Picker.page; ++i, ++row) {
+void DrawPickerPage(PickerState& picker) {
+    const std::int32_t top = picker.list.TopIndex;
+    const std::int32_t count = ListedCount(picker.filter, picker.store);
+    int row = picker.y1;
+    for (std::int32_t i = top; i <= top + picker.page; ++i, ++row) {
         // Rows below the last entry are left as they are.
-        if (i > ListedCount()) continue;
+        if (i > count) continue;
         Text tagline;
-        ReadTagline(ListedEntry(i), tagline);
-        if (!Settings.AllowLongTaglines && static_cast<std::int32_t>(tagline.size()) > Settings.TagWrap)
+        ReadTagline(picker.store, ListedEntry(picker.filter, i), tagline);
+        if (!picker.toggles.AllowLongTaglines &&
+            static_cast<std::int32_t>(tagline.size()) > picker.settings.TagWrap)
             tagline = kWarningMark + tagline;
         // The tildes of the mark count among the W characters but take no cells.
-        WriteHighlighted(FitWidth(Copy(tagline, Picker.ColumnOffset, Picker.width), Picker.width),
-                         Picker.x1, row, Picker.attr);
+        WriteHighlighted(FitWidth(Copy(tagline, picker.ColumnOffset, picker.width), picker.width),
+                         picker.x1, row, picker.attr);
     }
 }
 
-void DrawCounterAndFlags() {
+void DrawCounterAndFlags(PickerState& picker) {
     // A filtered list counts its own positions, with "/" in place of "-".
-    Text counter = TaglineFilter.on
-                       ? ZeroPad(ListCurrentIndex(Picker.list, PickerListBounds()), 4) + "/" +
-                             ZeroPad(ListedCount(), 4)
-                       : ZeroPad(Picker.CurrentIndex, 4) + "-" + ZeroPad(TaglineCount, 4);
-    WriteAt(counter, Picker.x1, Picker.y1 - 1, Picker.attr);
-    int row = Picker.y2 + 1;
-    DrawFlag('L', Settings.AllowLongTaglines, Picker.x2 - 3, row);
-    DrawFlag('M', Settings.LearnMode, Picker.x2 - 2, row);
-    DrawFlag('T', Settings.Tearline, Picker.x2 - 1, row);
-    DrawFlag('S', Settings.MsgScan, Picker.x2, row);
+    Text counter = picker.filter.on
+                       ? ZeroPad(ListCurrentIndex(picker.list, PickerListBounds(picker)), 4) + "/" +
+                             ZeroPad(ListedCount(picker.filter, picker.store), 4)
+                       : ZeroPad(picker.CurrentIndex, 4) + "-" + ZeroPad(picker.store.count, 4);
+    WriteAt(counter, picker.x1, picker.y1 - 1, picker.attr);
+    const int row = picker.y2 + 1;
+    const PickerToggles& toggles = picker.toggles;
+    DrawFlag('L', toggles.AllowLongTaglines, picker.x2 - 3, row, picker.attr);
+    DrawFlag('M', toggles.LearnMode, picker.x2 - 2, row, picker.attr);
+    DrawFlag('T', toggles.Tearline, picker.x2 - 1, row, picker.attr);
+    DrawFlag('S', toggles.MsgScan, picker.x2, row, picker.attr);
 }
 
 void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr) {
@@ -97,4 +110,11 @@ void ShowFileName(const Text& path, int x, int y, std::uint8_t attr) {
     WriteAt(RepeatChar(' ', kFileNameColumns), x, y, attr);
     WriteCentred(UpperCase(Center(name, ' ', kFileNameColumns)), x, x + kFileNameColumns - 1, y,
                  attr);
+}
+
+void ShowListedFileName(const PickerState& picker) {
+    Text path = picker.file.path;
+    // "NAME.TAG *": the mark stays in the 13 columns whatever the name's length.
+    if (picker.filter.on) path = SplitPath(path).directory + Copy(NameExtOf(path), 1, 11) + " *";
+    ShowFileName(path, picker.x2 - 13, picker.y1 - 1, picker.attr);
 }

@@ -1,66 +1,53 @@
-// Search and filter over the picker's list.
-#include "picker/picker.h"
-#include "picker/picker_commands.h"
-#include "picker/picker_state.h"
-#include "picker/tagline_filter.h"
-#include "picker/tagline_store.h"
+#include "picker/picker_find.h"
+
 #include "picker/line_editor.h"
+#include "picker/picker_boxes.h"
+#include "picker/picker_draw.h"
 #include "screen/cells.h"
-#include "screen/keys.h"
-#include "util/paths.h"
 #include "util/strings.h"
 
 namespace {
 
-Text LastSearch;  // upper-cased; the empty text before the first search
-
-void SearchFrom(std::int32_t from) {
-    std::int32_t found = FindListedTagline(LastSearch, from);
+void SearchFrom(PickerState& picker, std::int32_t from) {
+    std::int32_t found = FindListedTagline(picker.filter, picker.store, picker.last_search, from);
     if (found == 0) {
         Beep();
         return;
     }
-    ShowListEntry(Picker.list, found, PickerListBounds());
+    ShowListEntry(picker.list, found, PickerListBounds(picker));
 }
 
-std::int32_t BarPosition() { return ListCurrentIndex(Picker.list, PickerListBounds()); }
+std::int32_t BarPosition(const PickerState& picker) {
+    return ListCurrentIndex(picker.list, PickerListBounds(picker));
+}
 
 }  // namespace
 
-void SearchTaglines() {
+void SearchTaglines(PickerState& picker) {
     // The prompt starts empty, so that its Esc (which hands back the initial text) searches
     // for nothing.
-    Text text = PromptInPickerBox("Search", Text());
+    Text text = PromptInPickerBox(picker, "Search", Text());
     if (text.empty()) return;
-    LastSearch = UpperCase(text);
-    SearchFrom(BarPosition());
+    picker.last_search = UpperCase(text);
+    SearchFrom(picker, BarPosition(picker));
 }
 
-void SearchAgain() {
-    if (LastSearch.empty()) return;
-    SearchFrom(BarPosition() + 1);
+void SearchAgain(PickerState& picker) {
+    if (picker.last_search.empty()) return;
+    SearchFrom(picker, BarPosition(picker) + 1);
 }
 
-void ShowListedFileName() {
-    Text path = Picker.path;
-    // "NAME.TAG *": the mark stays in the 13 columns whatever the name's length.
-    if (TaglineFilter.on) path = SplitPath(path).directory + Copy(NameExtOf(path), 1, 11) + " *";
-    ShowFileName(path, Picker.x2 - 13, Picker.y1 - 1, Picker.attr);
-}
-
-void FilterTaglines() {
-    Text text = PromptInPickerBox("Filter", Text());
-    std::int32_t entry = Picker.CurrentIndex;
-    SetTaglineFilter(text);
-    ShowListedFileName();
-    ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
+void FilterTaglines(PickerState& picker) {
+    Text text = PromptInPickerBox(picker, "Filter", Text());
+    std::int32_t entry = picker.CurrentIndex;
+    SetTaglineFilter(picker.filter, picker.store, text);
+    ShowListedFileName(picker);
+    ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
     // The bar stays on its tagline when the new list shows it.
-    Picker.list = ListStart(PickerListBounds());
-    std::int32_t position = ListedPositionOf(entry);
-    if (position > 0 && position <= ListedCount())
-        ShowListEntry(Picker.list, position, PickerListBounds());
-    DrawPickerPage();
-    Picker.last_drawn_top = Picker.list.TopIndex;
+    picker.list = ListStart(PickerListBounds(picker));
+    std::int32_t position = ListedPositionOf(picker.filter, entry);
+    if (position > 0 && position <= ListedCount(picker.filter, picker.store))
+        ShowListEntry(picker.list, position, PickerListBounds(picker));
 }
 
 bool KeyActsOnEntry(const KeyPress& key) {

@@ -1,20 +1,16 @@
-// The picker's keys: each changes the picker's state, the store or the settings.
+#include "picker/picker_keys.h"
+
 #include "picker/file_chooser.h"
 #include "picker/line_editor.h"
-#include "picker/picker.h"
-#include "picker/picker_commands.h"
-#include "picker/picker_state.h"
-#include "picker/tagline_file.h"
-#include "picker/tagline_filter.h"
-#include "picker/tagline_shuffle.h"
-#include "picker/tagline_store.h"
+#include "picker/picker_boxes.h"
+#include "picker/picker_draw.h"
+#include "picker/picker_find.h"
 #include "picker/take_tagline.h"
-#include "platform/terminal/keyboard.h"
+#include "platform/process/host.h"
 #include "screen/attributes.h"
 #include "screen/boxes.h"
 #include "screen/cells.h"
 #include "screen/keys.h"
-#include "settings/settings.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
@@ -22,190 +18,180 @@ namespace {
 
 constexpr std::uint8_t kSpace = 32;
 constexpr std::uint8_t kCtrlL = 12;
-constexpr int kQuestionHalfWidth = 15;
-constexpr int kQuestionRows = 3;
-
-int Answer(const Text& question) {
-    int centre = Picker.x1 + Picker.width / 2;
-    return YesNoBox(question, centre - kQuestionHalfWidth, Picker.y1, centre + kQuestionHalfWidth,
-                    Picker.y1 + kQuestionRows, Picker.attr, Picker.bar_attr);
-}
 
 // The question before Tab, Enter and Esc carry on. False when the user dropped the key's
 // whole action with Esc.
-bool SaveQuestion() {
-    if (!TaglinesModified) return true;
-    int answer = Answer("Save current file?");
+bool SaveQuestion(PickerState& picker) {
+    if (!picker.store.modified) return true;
+    int answer = AnswerInPickerBox(picker, "Save current file?");
     if (answer == kAnswerEsc) return false;
-    if (answer == kAnswerYes) SaveTaglineFile(Picker.path, Picker.base);
+    if (answer == kAnswerYes) SaveTaglineFile(picker.store, picker.file, picker.settings);
     return true;
 }
 
-void DeleteTagline() {
-    if (Answer("Delete Tagline?") != kAnswerYes) return;
-    WriteTagline(Picker.CurrentIndex, kDeletedMark);
-    SaveTaglineFile(Picker.path, Picker.base);
-    DrawPickerPage();
+PickerStep DeleteTagline(PickerState& picker) {
+    if (AnswerInPickerBox(picker, "Delete Tagline?") != kAnswerYes) return PickerStep::kStay;
+    WriteTagline(picker.store, picker.CurrentIndex, kDeletedMark);
+    SaveTaglineFile(picker.store, picker.file, picker.settings);
+    return PickerStep::kRedraw;
 }
 
-void ToggleMarker(const char* marker) {
+PickerStep ToggleMarker(PickerState& picker, const char* marker) {
     Text tagline;
-    ReadTagline(Picker.CurrentIndex, tagline);
+    ReadTagline(picker.store, picker.CurrentIndex, tagline);
     int at = Pos(marker, UpperCase(tagline));
     if (at > 0) Delete(tagline, at, 2);
     else Insert(marker, tagline, 1);
-    WriteTagline(Picker.CurrentIndex, tagline);
-    DrawPickerPage();
+    WriteTagline(picker.store, picker.CurrentIndex, tagline);
+    return PickerStep::kRedraw;
 }
 
-void EditCurrentTagline() {
-    Text edited = Picker.current_text;
-    if (EditLine(edited, Picker.x1, Picker.list.BarRow, Picker.width, InverseAttr(Picker.attr),
+PickerStep EditCurrentTagline(PickerState& picker) {
+    Text edited = picker.current_text;
+    if (EditLine(edited, picker.x1, picker.list.BarRow, picker.width, InverseAttr(picker.attr),
                  255)) {
-        WriteTagline(Picker.CurrentIndex, edited);
-        TaglinesModified = true;
+        WriteTagline(picker.store, picker.CurrentIndex, edited);
+        picker.store.modified = true;
     }
-    DrawPickerPage();
+    return PickerStep::kRedraw;
 }
 
-void LoadAnotherFile() {
-    if (!SaveQuestion()) return;
-    Text directory = SplitPath(Picker.path).directory;
-    Text name = ChooseFile(directory + "*.TAG", Picker.x2 - 15, Picker.y1, Picker.x2 - 1,
-                           Picker.y2, Picker.attr, Picker.bar_attr);
-    if (name.empty()) return;
+PickerStep LoadAnotherFile(PickerState& picker) {
+    if (!SaveQuestion(picker)) return PickerStep::kStay;
+    Text directory = SplitPath(picker.file.path).directory;
+    Text name = ChooseFile(directory + "*.TAG", picker.x2 - 15, picker.y1, picker.x2 - 1,
+                           picker.y2, picker.attr, picker.bar_attr);
+    if (name.empty()) return PickerStep::kStay;
     Text new_path;
     // Cut, the path would name another file: it is never loaded, nor saved to.
     if (!JoinPathWhole(directory, name, new_path)) {
         MessageBox("Path too long for the tagline file|" + name, 10, 10, 70, 13,
-                   static_cast<std::uint8_t>(Settings.RevHigh));
-        return;
+                   static_cast<std::uint8_t>(picker.settings.RevHigh));
+        return PickerStep::kStay;
     }
-    ShowFileName(new_path, Picker.x2 - 13, Picker.y1 - 1, Picker.attr);
-    ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
-    LoadTaglineFile(new_path, Picker.base);
-    ResetPickerPosition();
-    DrawPickerPage();
-    TaglinesModified = false;
-    Picker.path = new_path;
+    ShowFileName(new_path, picker.x2 - 13, picker.y1 - 1, picker.attr);
+    ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
+    picker.file = LoadTaglineFile(picker.store, new_path, picker.settings);
+    ResetPickerPosition(picker);
+    picker.store.modified = false;
+    return PickerStep::kRedraw;
 }
 
-void ChooseCurrent() {
-    if (IsDeletedTagline(Picker.current_text)) return;
-    if (!SaveQuestion()) return;
-    Picker.result = Picker.CurrentIndex;
+PickerStep ChooseCurrent(PickerState& picker) {
+    if (IsDeletedTagline(picker.current_text)) return PickerStep::kStay;
+    if (!SaveQuestion(picker)) return PickerStep::kStay;
     // A blank tagline keeps the picker open.
-    Picker.done = !Trim(Picker.current_text).empty();
+    return Trim(picker.current_text).empty() ? PickerStep::kStay : PickerStep::kChosen;
 }
 
-void Leave() {
-    if (!SaveQuestion()) return;
-    Picker.result = -1;
-    Picker.done = true;
+PickerStep Leave(PickerState& picker) {
+    return SaveQuestion(picker) ? PickerStep::kLeft : PickerStep::kStay;
 }
 
-void ExtendedKey(std::uint8_t scan) {
+// Space: the round's next tagline, with a neighbour above and below it where the list allows.
+void ShowShuffledTagline(PickerState& picker) {
+    std::int32_t position =
+        ShuffledTagline(picker.shuffle, picker.filter, picker.store, picker.history);
+    if (position == 0) return;
+    // The rows between the window's first and last, as the pick has always used them.
+    int row = picker.y1 + 1 + Random(picker.page - 1);
+    if (row > picker.y2) row = picker.y2;
+    PlaceListEntry(picker.list, position, row, PickerListBounds(picker));
+}
+
+// Left and Right move the shown columns one way, Ctrl-Home and Ctrl-End to an end.
+PickerStep ScrollSideways(PickerState& picker, std::uint8_t scan) {
+    const bool longer = static_cast<int>(picker.current_text.size()) > picker.width;
+    switch (scan) {
+        case ScanCode::kLeft:
+            if (picker.ColumnOffset <= 1) break;
+            --picker.ColumnOffset;
+            return PickerStep::kRedraw;
+        case ScanCode::kRight:
+            if (!longer || picker.ColumnOffset >= 255) break;
+            ++picker.ColumnOffset;
+            return PickerStep::kRedraw;
+        case ScanCode::kCtrlHome:
+            picker.ColumnOffset = 1;
+            return PickerStep::kRedraw;
+        case ScanCode::kCtrlEnd:
+            if (!longer) break;
+            // The last character then stands just beyond the shown ones; Right shows it.
+            picker.ColumnOffset =
+                static_cast<std::int16_t>(picker.current_text.size() - picker.width);
+            return PickerStep::kRedraw;
+        default: break;
+    }
+    return PickerStep::kStay;
+}
+
+PickerStep ExtendedKey(PickerState& picker, std::uint8_t scan) {
     ListMove move;
     if (ListMoveOfScan(scan, move)) {
-        MoveInList(Picker.list, move, PickerListBounds());
-        return;
+        MoveInList(picker.list, move, PickerListBounds(picker));
+        return PickerStep::kStay;
     }
     switch (scan) {
         case ScanCode::kF1:
-            ShowHelp(Picker.x1, Picker.y1 - 1, Picker.x2, Picker.y2 + 1, Picker.attr);
-            break;
-        case ScanCode::kLeft:
-            if (Picker.ColumnOffset > 1) {
-                --Picker.ColumnOffset;
-                DrawPickerPage();
-            } else {
-                Picker.ColumnOffset = 1;
-            }
-            break;
-        case ScanCode::kRight:
-            if (static_cast<int>(Picker.current_text.size()) <= Picker.width) break;
-            if (Picker.ColumnOffset < 255) {
-                ++Picker.ColumnOffset;
-                DrawPickerPage();
-            } else {
-                Picker.ColumnOffset = 255;
-            }
-            break;
-        case ScanCode::kCtrlHome:
-            Picker.ColumnOffset = 1;
-            DrawPickerPage();
-            break;
-        case ScanCode::kCtrlEnd:
-            // The last character then stands just beyond the shown ones; Right shows it.
-            if (static_cast<int>(Picker.current_text.size()) <= Picker.width) break;
-            Picker.ColumnOffset =
-                static_cast<std::int16_t>(Picker.current_text.size() - Picker.width);
-            DrawPickerPage();
-            break;
-        case ScanCode::kIns: AddTaglineAtEnd(Text()); break;
-        case ScanCode::kDel: DeleteTagline(); break;
-        default: break;
+            ShowHelp(picker.x1, picker.y1 - 1, picker.x2, picker.y2 + 1, picker.attr);
+            return PickerStep::kStay;
+        case ScanCode::kIns:
+            return AddTaglineAtEnd(picker, Text()) ? PickerStep::kRedraw : PickerStep::kStay;
+        case ScanCode::kDel: return DeleteTagline(picker);
+        default: return ScrollSideways(picker, scan);
     }
 }
 
-void CharacterKey(std::uint8_t character) {
-    if (character >= 'a' && character <= 'z') character = static_cast<std::uint8_t>(character - 32);
+// A, D, L, M, S and T: the settings the picker switches and edits.
+PickerStep ToggleKey(PickerState& picker, std::uint8_t character) {
+    PickerToggles& toggles = picker.toggles;
     switch (character) {
-        case kTab: LoadAnotherFile(); break;
-        case kEnter: ChooseCurrent(); break;
-        case kEsc: Leave(); break;
-        case kSpace: ShuffledTagline(); break;
-        case kCtrlL: RedrawScreen(); break;
         case 'A':
-            Settings.AddToTearline = PromptInPickerBox("TearLine Edit", Settings.AddToTearline);
+            toggles.AddToTearline = PromptInPickerBox(picker, "TearLine Edit", toggles.AddToTearline);
             break;
         case 'D': {
-            Text def = PromptInPickerBox("Defmacro Edit", Settings.Def);
-            if (!def.empty()) Settings.Def = def;
+            Text def = PromptInPickerBox(picker, "Defmacro Edit", toggles.Def);
+            if (!def.empty()) toggles.Def = def;
             break;
         }
-        case 'E': EditCurrentTagline(); break;
-        case 'H': ToggleMarker("/H"); break;
         case 'L':
-            Settings.AllowLongTaglines = !Settings.AllowLongTaglines;
-            DrawPickerPage();
-            break;
-        case 'M': Settings.LearnMode = !Settings.LearnMode; break;
-        case 'R': ToggleMarker("/R"); break;
-        case 'S': Settings.MsgScan = !Settings.MsgScan; break;
-        case 'T': Settings.Tearline = !Settings.Tearline; break;
-        case '/': SearchTaglines(); break;
-        case 'N': SearchAgain(); break;
-        case '|': FilterTaglines(); break;
-        case 'G': TakeFromMessage(); break;
+            toggles.AllowLongTaglines = !toggles.AllowLongTaglines;
+            return PickerStep::kRedraw;
+        case 'M': toggles.LearnMode = !toggles.LearnMode; break;
+        case 'S': toggles.MsgScan = !toggles.MsgScan; break;
+        case 'T': toggles.Tearline = !toggles.Tearline; break;
         default: break;
     }
+    return PickerStep::kStay;
+}
+
+PickerStep CharacterKey(PickerState& picker, std::uint8_t character) {
+    if (character >= 'a' && character <= 'z') character = static_cast<std::uint8_t>(character - 32);
+    switch (character) {
+        case kTab: return LoadAnotherFile(picker);
+        case kEnter: return ChooseCurrent(picker);
+        case kEsc: return Leave(picker);
+        case kSpace: ShowShuffledTagline(picker); break;
+        case kCtrlL: RedrawScreen(); break;
+        case 'E': return EditCurrentTagline(picker);
+        case 'H': return ToggleMarker(picker, "/H");
+        case 'R': return ToggleMarker(picker, "/R");
+        case '/': SearchTaglines(picker); break;
+        case 'N': SearchAgain(picker); break;
+        case '|':
+            FilterTaglines(picker);
+            return PickerStep::kRedraw;
+        case 'G': return TakeFromMessage(picker);
+        default: return ToggleKey(picker, character);
+    }
+    return PickerStep::kStay;
 }
 
 }  // namespace
 
-bool AddTaglineAtEnd(const Text& tagline) {
-    // The store has no slot beyond its capacity, and TaglineCount counts no further.
-    if (TaglineCount >= TaglineStoreCapacity()) {
-        Beep();
-        return false;
-    }
-    ++TaglineCount;
-    WriteTagline(TaglineCount, tagline);
-    ListAddedEntry(TaglineCount);
-    MoveInList(Picker.list, ListMove::kEnd, PickerListBounds());
-    DrawPickerPage();
-    return true;
-}
-
-Text PromptInPickerBox(const char* title, const Text& initial) {
-    return EditPrompt(title, initial, Picker.x1 + 5, Picker.y1 + 5, Picker.x2 - 5, Picker.y1 + 7,
-                      Picker.attr);
-}
-
-void PickerKey(const KeyPress& key) {
+PickerStep PickerKey(PickerState& picker, const KeyPress& key) {
     // Only a filtered list without a match has no entry under the bar.
-    if (Picker.CurrentIndex == 0 && KeyActsOnEntry(key)) return;
-    if (key.ascii == 0) ExtendedKey(key.scan);
-    else CharacterKey(key.ascii);
+    if (picker.CurrentIndex == 0 && KeyActsOnEntry(key)) return PickerStep::kStay;
+    if (key.ascii == 0) return ExtendedKey(picker, key.scan);
+    return CharacterKey(picker, key.ascii);
 }

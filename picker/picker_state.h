@@ -4,11 +4,35 @@
 #include <cstdint>
 
 #include "picker/list_position.h"
-#include "picker/tagline_changes.h"
-#include "platform/terminal/keyboard.h"
+#include "picker/tagline_file.h"
+#include "picker/tagline_filter.h"
+#include "picker/tagline_history.h"
+#include "picker/tagline_shuffle.h"
+#include "picker/tagline_store.h"
 #include "platform/text/text.h"
+#include "settings/settings.h"
+
+// The settings the picker's keys switch and edit; the pop-up takes them over at the end.
+struct PickerToggles {
+    bool AllowLongTaglines = false;
+    bool LearnMode = false;
+    bool Tearline = false;
+    bool MsgScan = false;
+    Text AddToTearline;
+    Text Def;
+};
+
+// What a key did: nothing more to draw than each pass draws, the list rows to draw again, a
+// tagline chosen, the picker left without one.
+enum class PickerStep { kStay, kRedraw, kChosen, kLeft };
 
 struct PickerState {
+    // Lent by the pop-up's run for the picker's time.
+    TaglineStore& store;
+    TaglineHistory& history;
+    const SettingsRecord& settings;
+    Text message_file{};  // the message G takes taglines from; empty for none
+
     // The list area and its colours, fixed for one call.
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int page = 0;   // P = y2 - y1: a page step; the list shows P + 1 rows
@@ -16,43 +40,40 @@ struct PickerState {
     std::uint8_t attr = 0;
     std::uint8_t bar_attr = 0;
 
-    Text path;                     // the tagline file shown
-    TaglineFileBase base;          // that file as this run last loaded or saved it
-    ListPosition list;             // TopIndex on row y1, BarRow y1..y2
+    TaglineFileLoad file{};         // the tagline file shown, as this run last loaded or saved it
+    ListPosition list{};            // TopIndex on row y1, BarRow y1..y2
     std::int16_t ColumnOffset = 1; // the first character shown of every tagline
     std::int32_t CurrentIndex = 0;  // the entry under the bar
-    Text current_text;             // entry CurrentIndex, read at the start of every pass
+    Text current_text{};            // entry CurrentIndex, read at the start of every pass
     std::int32_t last_drawn_top = 0;  // 0 forces the first drawing
-    std::int32_t result = -1;
-    bool done = false;
+    TaglineFilterState filter{};
+    TaglineShuffle shuffle{};
+    Text last_search{};  // upper-cased; the empty text before the first search
+    PickerToggles toggles{};
 };
 
-extern PickerState Picker;
+// The toggles as the settings hold them, and back.
+PickerToggles TogglesOf(const SettingsRecord& settings);
+void CopyPickerToggles(const PickerToggles& toggles, SettingsRecord& settings);
 
-// The state's start values for the list area x1..x2, y1..y2, and the file loaded.
-void StartPicker(const Text& path, int x1, int y1, int x2, int y2, std::uint8_t attr,
-                 std::uint8_t barAttr);
+// The picker's area of the list x1..x2, y1..y2 and its colours.
+struct PickerArea {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::uint8_t attr = 0;
+    std::uint8_t bar_attr = 0;
+};
 
-// The start of a pass: the page drawn when TopIndex moved, the current entry read, the
-// counter and the flags drawn.
-void BeginPickerPass();
+// The state's start values for the area, the toggles from the settings, and the file loaded
+// into the store (which must exist).
+PickerState StartPicker(TaglineStore& store, TaglineHistory& history, const SettingsRecord& settings,
+                        const Text& path, const PickerArea& area);
 
 // The list's bounds: rows y1..y2 over the entries listed.
-ListBounds PickerListBounds();
+ListBounds PickerListBounds(const PickerState& picker);
 
 // TopIndex, BarRow, ColumnOffset and the rest back to their start values.
-void ResetPickerPosition();
-
-// The counter and the four flags of the frame.
-void DrawCounterAndFlags();
+void ResetPickerPosition(PickerState& picker);
 
 // Ins: tagline as a new entry after the last, the bar on it; a beep and false when the store
 // is full.
-bool AddTaglineAtEnd(const Text& tagline);
-
-// The edit prompt titled title in the picker's box over the list; initial comes back after
-// Esc.
-Text PromptInPickerBox(const char* title, const Text& initial);
-
-// Carries out the key.
-void PickerKey(const KeyPress& key);
+bool AddTaglineAtEnd(PickerState& picker, const Text& tagline);

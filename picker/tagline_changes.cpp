@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "picker/tagline_file.h"
+#include "picker/tagline_text.h"
 #include "platform/text/text.h"
 
 // Parts of this file:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "picker/tagline_store.h"
 #include "platform/text/text.h"
 
 struct TaglineFilterState {
@@ -14,25 +15,24 @@ struct TaglineFilterState {
     std::vector<std::int32_t> entries;   // the entries shown, in file order
 };
 
-extern TaglineFilterState TaglineFilter;
-
 // True when tagline holds upper_text, compared upper-cased.
 bool TaglineHolds(const Text& tagline, const Text& upper_text);
 
-// The positions of the list: TaglineCount, or the filter's matches.
-std::int32_t ListedCount();
+// The positions of the list: the store's count, or the filter's matches.
+std::int32_t ListedCount(const TaglineFilterState& filter, const TaglineStore& store);
 // The store's entry at list position: the position itself without a filter; 0 (no entry)
 // beyond the matches of a filter.
-std::int32_t ListedEntry(std::int32_t position);
+std::int32_t ListedEntry(const TaglineFilterState& filter, std::int32_t position);
 
-// Shows only the taglines that hold text; the empty text shows all again.
-void SetTaglineFilter(const Text& text);
-void ClearTaglineFilter();
+// Shows only the taglines of the store that hold text; the empty text shows all again.
+void SetTaglineFilter(TaglineFilterState& filter, TaglineStore& store, const Text& text);
+void ClearTaglineFilter(TaglineFilterState& filter);
 // An entry added at the end of the store is shown by the filter too.
-void ListAddedEntry(std::int32_t entry);
+void ListAddedEntry(TaglineFilterState& filter, std::int32_t entry);
 // The list position of entry, 0 when the filter does not show it.
-std::int32_t ListedPositionOf(std::int32_t entry);
+std::int32_t ListedPositionOf(const TaglineFilterState& filter, std::int32_t entry);
 
 // The first list position from `from` on, wrapping at the end, whose tagline holds
 // upper_text; 0 when none does.
-std::int32_t FindListedTagline(const Text& upper_text, std::int32_t from);
+std::int32_t FindListedTagline(const TaglineFilterState& filter, TaglineStore& store,
+                               const Text& upper_text, std::int32_t from);

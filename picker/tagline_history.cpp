@@ -1,39 +1,29 @@
 #include "picker/tagline_history.h"
 
 #include <string>
-#include <unordered_set>
 
 #include "picker/replace_text_file.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
 #include "settings/lock_give_up.h"
-#include "settings/settings.h"
 #include "util/strings.h"
 
 namespace {
 
-struct HistoryState {
-    bool loaded = false;
-    bool read_failed = false;    // then the file is not written: it would lose its rest
-    std::vector<Text> taglines;  // oldest first
-    std::unordered_set<std::string> keys;  // TaglineKey of each, for RecentlyUsed
-};
-HistoryState History;
-
-void KeepKeys() {
-    History.keys.clear();
-    for (const Text& tagline : History.taglines) History.keys.insert(TaglineKey(tagline));
+void KeepKeys(TaglineHistory& history) {
+    history.keys.clear();
+    for (const Text& tagline : history.taglines) history.keys.insert(TaglineKey(tagline));
 }
 
 // The file's lines, oldest first, its newest kHistoryLength of them. False for a file that
 // is there but cannot be read whole; a missing one is empty.
-bool ReadHistoryFile(std::vector<Text>& taglines) {
+bool ReadHistoryFile(const Text& path, std::vector<Text>& taglines) {
     taglines.clear();
     TextFile file;
-    if (TextOpenRead(HistoryFilePath().View(), file) != kDosOk) {
+    if (TextOpenRead(path.View(), file) != kDosOk) {
         std::uint8_t attributes = 0;
-        return DosGetAttributes(HistoryFilePath().View(), attributes) != kDosOk;
+        return DosGetAttributes(path.View(), attributes) != kDosOk;
     }
     bool whole = true;
     Text line;
@@ -52,10 +42,10 @@ bool ReadHistoryFile(std::vector<Text>& taglines) {
     return whole;
 }
 
-void LoadHistory() {
-    History.loaded = true;
-    History.read_failed = !ReadHistoryFile(History.taglines);
-    KeepKeys();
+void LoadHistory(TaglineHistory& history) {
+    history.loaded = true;
+    history.read_failed = !ReadHistoryFile(history.path, history.taglines);
+    KeepKeys(history);
 }
 
 void AddNewest(std::vector<Text>& taglines, const Text& tagline) {
@@ -66,14 +56,14 @@ void AddNewest(std::vector<Text>& taglines, const Text& tagline) {
 // The newest tagline goes to the end of the file as it stands now, under its lock, so that
 // the taglines other runs added meanwhile stay. The whole file, or nothing: the old file
 // stays when any step fails.
-void WriteHistory(const Text& newest) {
-    if (History.read_failed) return;
+void WriteHistory(const TaglineHistory& history, const Text& newest) {
+    if (history.read_failed) return;
     FileLock lock;
-    if (const int locked = LockFileBeside(HistoryFilePath().View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
+    if (const int locked = LockFileBeside(history.path.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
     std::vector<Text> now;
-    if (ReadHistoryFile(now)) {
+    if (ReadHistoryFile(history.path, now)) {
         AddNewest(now, newest);
-        ReplaceTextFile(HistoryFilePath(), [&now](TextFile& file) {
+        ReplaceTextFile(history.path, [&now](TextFile& file) {
             for (const Text& tagline : now) TextWriteLine(file, tagline.View());
         });
     }
@@ -82,25 +72,31 @@ void WriteHistory(const Text& newest) {
 
 }  // namespace
 
-Text HistoryFilePath() { return Settings.SettingsFile + ".HIS"; }
+Text HistoryFilePath(const Text& settings_file) { return settings_file + ".HIS"; }
 
-const std::vector<Text>& RecentTaglines() {
-    if (!History.loaded) LoadHistory();
-    return History.taglines;
+TaglineHistory HistoryBeside(const Text& settings_file) {
+    TaglineHistory history;
+    history.path = HistoryFilePath(settings_file);
+    return history;
+}
+
+const std::vector<Text>& RecentTaglines(TaglineHistory& history) {
+    if (!history.loaded) LoadHistory(history);
+    return history.taglines;
 }
 
 std::string TaglineKey(const Text& tagline) { return UpperCase(Trim(tagline)).Str(); }
 
 bool SameTagline(const Text& a, const Text& b) { return TaglineKey(a) == TaglineKey(b); }
 
-bool RecentlyUsed(const Text& tagline) {
-    RecentTaglines();
-    return History.keys.count(TaglineKey(tagline)) > 0;
+bool RecentlyUsed(TaglineHistory& history, const Text& tagline) {
+    RecentTaglines(history);
+    return history.keys.count(TaglineKey(tagline)) > 0;
 }
 
-void RememberAppendedTagline(const Text& tagline) {
-    RecentTaglines();
-    AddNewest(History.taglines, tagline);
-    KeepKeys();
-    WriteHistory(tagline);
+void RememberAppendedTagline(TaglineHistory& history, const Text& tagline) {
+    RecentTaglines(history);
+    AddNewest(history.taglines, tagline);
+    KeepKeys(history);
+    WriteHistory(history, tagline);
 }

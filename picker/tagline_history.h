@@ -5,24 +5,36 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/text/text.h"
 
 constexpr int kHistoryLength = 50;
 
-// Beside the settings file: its name with the extension HIS.
-Text HistoryFilePath();
+// The history of a run, read from its file at the first use.
+struct TaglineHistory {
+    Text path;
+    bool loaded = false;
+    bool read_failed = false;    // then the file is not written: it would lose its rest
+    std::vector<Text> taglines;  // oldest first
+    std::unordered_set<std::string> keys;  // TaglineKey of each, for RecentlyUsed
+};
 
-// The history, read from its file at the first use in a run.
-const std::vector<Text>& RecentTaglines();
+// Beside the settings file: its name with the extension HIS.
+Text HistoryFilePath(const Text& settings_file);
+
+// The history kept beside the settings file, not read yet.
+TaglineHistory HistoryBeside(const Text& settings_file);
+
+const std::vector<Text>& RecentTaglines(TaglineHistory& history);
 
 // What two texts share when they are one tagline: upper-cased, blanks at both ends left out.
 std::string TaglineKey(const Text& tagline);
 bool SameTagline(const Text& a, const Text& b);
 
-bool RecentlyUsed(const Text& tagline);
+bool RecentlyUsed(TaglineHistory& history, const Text& tagline);
 
 // Adds tagline as the newest, drops the oldest beyond kHistoryLength and adds it to the file
 // as it stands then, so that the taglines other runs added meanwhile stay.
-void RememberAppendedTagline(const Text& tagline);
+void RememberAppendedTagline(TaglineHistory& history, const Text& tagline);

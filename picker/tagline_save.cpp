@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "picker/replace_text_file.h"
-#include "picker/tagline_file.h"
-#include "picker/tagline_store.h"
+#include "picker/tagline_text.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
@@ -18,13 +17,13 @@ struct LinesNow {
     LineEnds ends = LineEnds::kCrLf;
 };
 
-std::vector<std::string> StoreEntries() {
+std::vector<std::string> StoreEntries(TaglineStore& store) {
     std::vector<std::string> entries;
-    entries.reserve(static_cast<std::size_t>(TaglineCount > 0 ? TaglineCount : 0));
+    entries.reserve(static_cast<std::size_t>(store.count > 0 ? store.count : 0));
     Text tagline;
-    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+    for (std::int32_t i = 1; i <= store.count; ++i) {
         tagline.Clear();
-        ReadTagline(i, tagline);
+        ReadTagline(store, i, tagline);
         entries.push_back(tagline.Str());
     }
     return entries;
@@ -32,13 +31,14 @@ std::vector<std::string> StoreEntries() {
 
 // The file's lines as the loader takes them, all of them. A file that is gone counts as the
 // lines this run knew: nothing of another run is there to keep.
-TaglineSaveRefusal ReadLinesNow(const Text& path, const TaglineFileBase& base, LinesNow& now) {
+TaglineSaveRefusal ReadLinesNow(const Text& path, const TaglineFileBase& base, LineEnds known_ends,
+                                LinesNow& now) {
     TextFile file;
     if (TextOpenRead(path.View(), file) != kDosOk) {
         std::uint8_t attributes = 0;
         if (DosGetAttributes(path.View(), attributes) == kDosOk) return TaglineSaveRefusal::kUnreadable;
         now.lines = base.lines;
-        now.ends = TaglineFileLineEnds;
+        now.ends = known_ends;
         return TaglineSaveRefusal::kNone;
     }
     Text line;
@@ -61,8 +61,9 @@ TaglineSaveRefusal ReadLinesNow(const Text& path, const TaglineFileBase& base, L
 
 }  // namespace
 
-TaglineSaveOutcome SaveTaglineChanges(const Text& path, TaglineFileBase& base) {
-    const std::vector<std::string> entries = StoreEntries();
+TaglineSaveOutcome SaveTaglineChanges(TaglineStore& store, const Text& path, LineEnds known_ends,
+                                      TaglineFileBase& base) {
+    const std::vector<std::string> entries = StoreEntries(store);
     const std::vector<TaglineChange> changes = TaglineChangesOf(base, entries);
     TaglineSaveOutcome outcome;
     // Saves of other runs come whole before or after this one, from the reading to the
@@ -71,7 +72,7 @@ TaglineSaveOutcome SaveTaglineChanges(const Text& path, TaglineFileBase& base) {
     FileLock lock;
     if (const int locked = LockFileBeside(path.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
     LinesNow now;
-    outcome.refusal = ReadLinesNow(path, base, now);
+    outcome.refusal = ReadLinesNow(path, base, known_ends, now);
     if (outcome.refusal == TaglineSaveRefusal::kNone) {
         TaglineMerge merge = MergeTaglineChanges(base.lines, changes, now.lines);
         outcome.written = ReplaceTextFile(path, [&](TextFile& file) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "picker/tagline_changes.h"
+#include "picker/tagline_store.h"
+#include "platform/files/text_file.h"
 #include "platform/text/text.h"
 
 // Why a file is not written: the file as loaded, or as read again at the save, holds more
@@ -16,7 +18,8 @@ struct TaglineSaveOutcome {
     TaglineSaveRefusal refusal = TaglineSaveRefusal::kNone;
 };
 
-// Entries 1..TaglineCount of the store, merged over the file as it stands; base becomes what
-// was written. A file that is gone is written anew from this run's lines. Nothing is shown:
-// the outcome tells.
-TaglineSaveOutcome SaveTaglineChanges(const Text& path, TaglineFileBase& base);
+// Entries 1..count of the store, merged over the file as it stands; base becomes what was
+// written. A file that is gone is written anew from this run's lines, in the line ends the
+// run knew it by. Nothing is shown: the outcome tells.
+TaglineSaveOutcome SaveTaglineChanges(TaglineStore& store, const Text& path, LineEnds known_ends,
+                                      TaglineFileBase& base);

@@ -1,61 +1,50 @@
 #include "picker/tagline_shuffle.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "picker/picker_state.h"
-#include "picker/tagline_file.h"
-#include "picker/tagline_filter.h"
-#include "picker/tagline_history.h"
-#include "picker/tagline_store.h"
+#include "picker/tagline_text.h"
 #include "platform/process/host.h"
 #include "util/strings.h"
 
 namespace {
 
-std::vector<bool> ShownThisRound;  // by entry of the store
-
-bool Shown(std::int32_t entry) {
-    return static_cast<std::size_t>(entry) < ShownThisRound.size() &&
-           ShownThisRound[static_cast<std::size_t>(entry)];
+bool Shown(const TaglineShuffle& shuffle, std::int32_t entry) {
+    return static_cast<std::size_t>(entry) < shuffle.shown.size() &&
+           shuffle.shown[static_cast<std::size_t>(entry)];
 }
 
 // The list positions whose taglines are still to come in this round: the ones not in the
 // history when there are such, else all of them.
-std::vector<std::int32_t> StillToCome() {
+std::vector<std::int32_t> StillToCome(const TaglineShuffle& shuffle, const TaglineFilterState& filter,
+                                      TaglineStore& store, TaglineHistory& history) {
     std::vector<std::int32_t> fresh, recent;
     Text tagline;
-    for (std::int32_t position = 1; position <= ListedCount(); ++position) {
-        std::int32_t entry = ListedEntry(position);
-        if (Shown(entry)) continue;
+    for (std::int32_t position = 1; position <= ListedCount(filter, store); ++position) {
+        std::int32_t entry = ListedEntry(filter, position);
+        if (Shown(shuffle, entry)) continue;
         tagline.Clear();
-        ReadTagline(entry, tagline);
+        ReadTagline(store, entry, tagline);
         if (IsDeletedTagline(tagline) || Trim(tagline).empty()) continue;
-        (RecentlyUsed(tagline) ? recent : fresh).push_back(position);
+        (RecentlyUsed(history, tagline) ? recent : fresh).push_back(position);
     }
     return fresh.empty() ? recent : fresh;
 }
 
 }  // namespace
 
-void ResetTaglineShuffle() { ShownThisRound.clear(); }
+void ResetTaglineShuffle(TaglineShuffle& shuffle) { shuffle.shown.clear(); }
 
-void ShuffledTagline() {
-    std::vector<std::int32_t> candidates = StillToCome();
+std::int32_t ShuffledTagline(TaglineShuffle& shuffle, const TaglineFilterState& filter,
+                             TaglineStore& store, TaglineHistory& history) {
+    std::vector<std::int32_t> candidates = StillToCome(shuffle, filter, store, history);
     if (candidates.empty()) {
-        ResetTaglineShuffle();
-        candidates = StillToCome();
-        if (candidates.empty()) return;
+        ResetTaglineShuffle(shuffle);
+        candidates = StillToCome(shuffle, filter, store, history);
+        if (candidates.empty()) return 0;
     }
     std::int32_t position =
         candidates[static_cast<std::size_t>(Random(static_cast<int>(candidates.size())))];
-    std::int32_t entry = ListedEntry(position);
-    if (ShownThisRound.size() <= static_cast<std::size_t>(entry))
-        ShownThisRound.resize(static_cast<std::size_t>(entry) + 1, false);
-    ShownThisRound[static_cast<std::size_t>(entry)] = true;
-    // The rows between the window's first and last, as the pick has always used them: the
-    // tagline shows with a neighbour above and below it.
-    int row = Picker.y1 + 1 + Random(Picker.page - 1);
-    if (row > Picker.y2) row = Picker.y2;
-    PlaceListEntry(Picker.list, position, row, PickerListBounds());
+    std::int32_t entry = ListedEntry(filter, position);
+    if (shuffle.shown.size() <= static_cast<std::size_t>(entry))
+        shuffle.shown.resize(static_cast<std::size_t>(entry) + 1, false);
+    shuffle.shown[static_cast<std::size_t>(entry)] = true;
+    return position;
 }

@@ -5,9 +5,22 @@
 // follow the store as it changes: a tagline added joins the round, one deleted leaves it.
 #pragma once
 
-// The bar goes to the next tagline of the round, on a row away from the window's edges where
-// the list allows. Without a usable tagline the bar stays.
-void ShuffledTagline();
+#include <cstdint>
+#include <vector>
+
+#include "picker/tagline_filter.h"
+#include "picker/tagline_history.h"
+#include "picker/tagline_store.h"
+
+// The taglines shown in this round.
+struct TaglineShuffle {
+    std::vector<bool> shown;  // by entry of the store
+};
+
+// The list position of the next tagline of the round, which counts as shown from now on;
+// 0 without a usable tagline.
+std::int32_t ShuffledTagline(TaglineShuffle& shuffle, const TaglineFilterState& filter,
+                             TaglineStore& store, TaglineHistory& history);
 
 // A new round, for a newly loaded file.
-void ResetTaglineShuffle();
+void ResetTaglineShuffle(TaglineShuffle& shuffle);

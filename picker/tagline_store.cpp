@@ -4,26 +4,17 @@
 #include <string>
 
 #include "platform/pc/crt_window.h"
-#include "platform/pc/ems.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "screen/boxes.h"
 #include "screen/cursor.h"
-#include "settings/settings.h"
-
-std::int16_t TaglineCount = 0;
-bool TaglinesModified = false;
 
 namespace {
 
-EmsStream store_stream;
-bool store_exists = false;
-std::int32_t store_capacity = 0;
-
 // Every slot access is one seek and one transfer of the whole slot; nothing is cached.
-bool SeekSlot(std::int32_t index) {
-    if (!store_exists || index < 1 || index > store_capacity) return false;
-    return EmsSeek(store_stream, static_cast<std::int64_t>(index - 1) * kTaglineSlotSize) ==
+bool SeekSlot(TaglineStore& store, std::int32_t index) {
+    if (!store.exists || index < 1 || index > store.capacity) return false;
+    return EmsSeek(store.stream, static_cast<std::int64_t>(index - 1) * kTaglineSlotSize) ==
            kEmsOk;
 }
 
@@ -35,48 +26,44 @@ std::int32_t TaglineCapacity(std::int32_t max_tag_lines) {
     return std::min(max_tag_lines, kMaxTaglineCount);
 }
 
-void CreateTaglineStore(std::int32_t capacity) {
-    ReleaseTaglineStore();
+void CreateTaglineStore(TaglineStore& store, std::int32_t capacity, std::uint8_t box_attr) {
+    ReleaseTaglineStore(store);
     capacity = TaglineCapacity(capacity);
     if (EmsPresent()) {
         std::int64_t size = static_cast<std::int64_t>(capacity) * kTaglineSlotSize;
-        if (EmsCreate(store_stream, size) == kEmsOk) {
-            store_exists = true;
-            store_capacity = capacity;
+        if (EmsCreate(store.stream, size) == kEmsOk) {
+            store.exists = true;
+            store.capacity = capacity;
         } else {
-            EmsDispose(store_stream);
+            EmsDispose(store.stream);
         }
     }
-    if (LowMemory()) MemoryOverflowReport();
-    if (store_exists) return;
+    if (LowMemory()) MemoryOverflowReport(store);
+    if (store.exists) return;
     MessageBox("Can not load array in EMS. Is there any EMS available?|Quitting...", 10, 10, 70,
-               13, static_cast<std::uint8_t>(Settings.RevHigh));
+               13, box_attr);
     ClrScr();
     ShowCursor();
     ProgramExit(2);
 }
 
-void ReadTagline(std::int32_t index, Text& text) {
-    if (!SeekSlot(index)) return;
+void ReadTagline(TaglineStore& store, std::int32_t index, Text& text) {
+    if (!SeekSlot(store, index)) return;
     Text slot;
-    if (EmsRead(store_stream, &slot, kTaglineSlotSize) == kEmsOk) text = slot;
+    if (EmsRead(store.stream, &slot, kTaglineSlotSize) == kEmsOk) text = slot;
 }
 
-void WriteTagline(std::int32_t index, const Text& text) {
-    if (!SeekSlot(index)) return;
-    EmsWrite(store_stream, &text, kTaglineSlotSize);
-    if (LowMemory()) MemoryOverflowReport();
+void WriteTagline(TaglineStore& store, std::int32_t index, const Text& text) {
+    if (!SeekSlot(store, index)) return;
+    EmsWrite(store.stream, &text, kTaglineSlotSize);
+    if (LowMemory()) MemoryOverflowReport(store);
 }
 
-void ReleaseTaglineStore() {
-    EmsDispose(store_stream);
-    store_exists = false;
-    store_capacity = 0;
+void ReleaseTaglineStore(TaglineStore& store) {
+    EmsDispose(store.stream);
+    store.exists = false;
+    store.capacity = 0;
 }
-
-bool TaglineStoreExists() { return store_exists; }
-
-std::int32_t TaglineStoreCapacity() { return store_capacity; }
 
 void FatalError(std::string_view text, int code) {
     ConsoleErrorLine("Error #" + std::to_string(code) + " " + std::string(text));
@@ -85,8 +72,8 @@ void FatalError(std::string_view text, int code) {
 
 bool LowMemory() { return HeapBytesFree() < 4096; }
 
-void MemoryOverflowReport() {
-    ReleaseTaglineStore();
+void MemoryOverflowReport(TaglineStore& store) {
+    ReleaseTaglineStore(store);
     ConsoleWriteLine("Memory overflow! Decrement MaxTagLines and try again. Sorry");
     ConsoleWriteLine("Press enter...\a");
     Text answer;

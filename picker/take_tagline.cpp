@@ -4,21 +4,14 @@
 
 #include "picker/line_editor.h"
 #include "picker/list_choice.h"
-#include "picker/picker.h"
-#include "picker/picker_commands.h"
-#include "picker/picker_state.h"
-#include "picker/tagline_filter.h"
+#include "picker/picker_draw.h"
 #include "picker/tagline_history.h"
-#include "picker/tagline_store.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/regions.h"
-#include "settings/settings.h"
 #include "util/strings.h"
-
-Text TakeFromMessageFile;
 
 namespace {
 
@@ -37,25 +30,24 @@ bool TaglineStart(const Text& rest, const Text& marker, Text& after) {
 }
 
 // The entry of the store that holds tagline, 0 when none does.
-std::int32_t EntryHolding(const Text& tagline) {
+std::int32_t EntryHolding(TaglineStore& store, const Text& tagline) {
     Text entry;
-    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+    for (std::int32_t i = 1; i <= store.count; ++i) {
         entry.Clear();
-        ReadTagline(i, entry);
+        ReadTagline(store, i, entry);
         if (SameTagline(entry, tagline)) return i;
     }
     return 0;
 }
 
-void GoToEntry(std::int32_t entry) {
-    if (ListedPositionOf(entry) == 0) {
+void GoToEntry(PickerState& picker, std::int32_t entry) {
+    if (ListedPositionOf(picker.filter, entry) == 0) {
         // The filter hides it: the whole list again.
-        ClearTaglineFilter();
-        ShowListedFileName();
-        ClearRect(Picker.x1, Picker.y1, Picker.x2, Picker.y2, Picker.attr);
+        ClearTaglineFilter(picker.filter);
+        ShowListedFileName(picker);
+        ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
     }
-    ShowListEntry(Picker.list, ListedPositionOf(entry), PickerListBounds());
-    DrawPickerPage();
+    ShowListEntry(picker.list, ListedPositionOf(picker.filter, entry), PickerListBounds(picker));
 }
 
 Text TaglineRowText(const Text& tagline, int width) { return FitWidth(tagline, width); }
@@ -89,28 +81,31 @@ std::vector<Text> TaglinesInMessage(const Text& path, const Text& marker) {
     return taglines;
 }
 
-void TakeFromMessage() {
-    std::vector<Text> taglines = TaglinesInMessage(TakeFromMessageFile, Text(Settings.Marker));
+PickerStep TakeFromMessage(PickerState& picker) {
+    std::vector<Text> taglines =
+        TaglinesInMessage(picker.message_file, Text(picker.settings.Marker));
     if (taglines.empty()) {
         Beep();
-        return;
+        return PickerStep::kStay;
     }
     // Like the file chooser's window, as wide as the list.
-    const int x1 = Picker.x1 + 2, y1 = Picker.y1, x2 = Picker.x2 - 2, y2 = Picker.y2;
+    const int x1 = picker.x1 + 2, y1 = picker.y1, x2 = picker.x2 - 2, y2 = picker.y2;
     SavedRegion saved = SaveRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2);
-    DrawFramedWindow("Taglines in the message", 15, kCaptionTop, x1, y1, x2, y2, Picker.attr, 1);
+    DrawFramedWindow("Taglines in the message", 15, kCaptionTop, x1, y1, x2, y2, picker.attr, 1);
     DrawShadow(x1, y1, x2, y2, ShadowWidth::kNarrow);
     int index = ChooseFromList(std::span<const Text>(taglines), TaglineRowText, x1 + 1, y1 + 1,
-                               x2 - 1, y2 - 1, Picker.attr, Picker.bar_attr);
+                               x2 - 1, y2 - 1, picker.attr, picker.bar_attr);
     RestoreRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2, saved);
-    if (index == -1) return;
+    if (index == -1) return PickerStep::kStay;
     const Text& chosen = taglines[static_cast<std::size_t>(index - 1)];
-    std::int32_t entry = EntryHolding(chosen);
+    std::int32_t entry = EntryHolding(picker.store, chosen);
     if (entry > 0) {
-        GoToEntry(entry);
-    } else if (AddTaglineAtEnd(chosen)) {
-        // A tagline with text, unlike the empty one of Ins, is a change that the save
-        // question must not let go unasked.
-        TaglinesModified = true;
+        GoToEntry(picker, entry);
+        return PickerStep::kRedraw;
     }
+    if (!AddTaglineAtEnd(picker, chosen)) return PickerStep::kStay;
+    // A tagline with text, unlike the empty one of Ins, is a change that the save question
+    // must not let go unasked.
+    picker.store.modified = true;
+    return PickerStep::kRedraw;
 }

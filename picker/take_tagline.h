@@ -5,10 +5,8 @@
 
 #include <vector>
 
+#include "picker/picker_state.h"
 #include "platform/text/text.h"
-
-// The message file the pop-up was started for; empty when there is none.
-extern Text TakeFromMessageFile;
 
 // The tagline a message line holds: after an optional quote prefix (up to 5 characters, then
 // "> "), a line that begins with "... " or with marker and a blank; the text after that,
@@ -19,5 +17,6 @@ bool TaglineOfMessageLine(const Text& line, const Text& marker, Text& tagline);
 // none.
 std::vector<Text> TaglinesInMessage(const Text& path, const Text& marker);
 
-// The command: the list of the message's taglines, or a beep when it has none.
-void TakeFromMessage();
+// The command on the picker's message file: the list of the message's taglines, or a beep
+// when it has none. kRedraw when the bar went to a tagline or one was added.
+PickerStep TakeFromMessage(PickerState& picker);

@@ -5,7 +5,6 @@
 #include "picker/picker.h"
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
-#include "picker/take_tagline.h"
 #include "platform/files/installed_directory.h"
 #include "platform/pc/video.h"
 #include "platform/process/command_line.h"
@@ -103,18 +102,22 @@ int main(int argc, char** argv) {
         ShowIniSettings(settings);
     }
     if (settings.TermailChanged) RunSetup(run, settings, settings_file);
-    TakeFromMessageFile = Text(run.MessageInfo.MessageFile);
-    const Text chosen = RunPicker(settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(settings.Rev),
-                                  static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area),
-                                  settings_file);
+    TaglineStore store;
+    TaglineHistory history = HistoryBeside(settings.SettingsFile);
+    const PickerOutcome picked =
+        RunPicker({store, history, settings, settings_file, Text(run.MessageInfo.MessageFile)},
+                  settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(settings.Rev),
+                  static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area));
+    CopyPickerToggles(picked.toggles, settings);
+    const Text& chosen = picked.tagline;
     int rewrite_error = 0;
     if (!chosen.empty()) {
         rewrite_error = ChangeMessage(chosen, run, settings);
         FillMacroFields(run, settings);
-        RememberAppendedTagline(chosen);
+        RememberAppendedTagline(history, chosen);
     }
     ShowCursor();
-    ReleaseTaglineStore();
+    ReleaseTaglineStore(store);
     ConsoleWriteLine(Text("\xFE ") + kVersionText);
     if (rewrite_error != 0) WarnMessageNotRewritten(run.MessageInfo.MessageFile, rewrite_error);
     SaveSettings(settings, settings_file);

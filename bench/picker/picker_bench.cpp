@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "picker/picker.h"
+#include "picker/picker_keys.h"
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
 #include "picker/tagline_store.h"
@@ -45,7 +47,6 @@ struct BenchFiles {
         search_file = (directory / "SEARCH.TAG").string();
         WriteTaglines(search_file, kSearchLines);
         // The history of 50 appended taglines beside the settings file.
-        Settings.SettingsFile = Text((directory / "QUILO").string());
         WriteTaglines((directory / "QUILO.HIS").string(), 50);
         // One blank closes one box; enough for every iteration the benchmark may run.
         std::string keys_file = (directory / "keys").string();
@@ -62,71 +63,88 @@ BenchFiles& Files() {
     return files;
 }
 
-void OpenPicker(const std::string& file) {
-    Settings.MaxTagLines = kLines;
-    CreateTaglineStore(Settings.MaxTagLines);
-    StartPicker(Text(file), 2, 6, 79, 17, 0x17, 0x07);
-    BeginPickerPass();
+// The records the pop-up's run lends the picker.
+struct BenchRun {
+    SettingsRecord settings;
+    TaglineStore store;
+    TaglineHistory history = HistoryBeside(Text((Files().directory / "QUILO").string()));
+};
+
+PickerState OpenPicker(BenchRun& run, const std::string& file) {
+    run.settings.MaxTagLines = kLines;
+    CreateTaglineStore(run.store, run.settings.MaxTagLines,
+                       static_cast<std::uint8_t>(run.settings.RevHigh));
+    PickerState picker = StartPicker(run.store, run.history, run.settings, Text(file),
+                                     PickerArea{2, 6, 79, 17, 0x17, 0x07});
+    BeginPickerPass(picker);
+    return picker;
 }
 
 void BM_OpenPicker(benchmark::State& state) {
     InitKeyboard();
+    BenchRun run;
     for (auto _ : state) {
-        OpenPicker(Files().tagline_file);
-        benchmark::DoNotOptimize(TaglineCount);
+        OpenPicker(run, Files().tagline_file);
+        benchmark::DoNotOptimize(run.store.count);
     }
-    state.counters["taglines"] = TaglineCount;
+    state.counters["taglines"] = run.store.count;
 }
 BENCHMARK(BM_OpenPicker)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandPgDn(benchmark::State& state) {
     InitKeyboard();
-    OpenPicker(Files().tagline_file);
+    BenchRun run;
+    PickerState picker = OpenPicker(run, Files().tagline_file);
     for (auto _ : state) {
-        Picker.list = ListStart(PickerListBounds());
+        picker.list = ListStart(PickerListBounds(picker));
         for (int press = 0; press < 1000; ++press) {
-            PickerKey(KeyPress{0, ScanCode::kPgDn});
-            BeginPickerPass();
+            PickerKey(picker, KeyPress{0, ScanCode::kPgDn});
+            BeginPickerPass(picker);
             BarSave bar;
-            BarOn(Picker.x1, Picker.list.BarRow, Picker.width, Picker.bar_attr, bar);
+            BarOn(picker.x1, picker.list.BarRow, picker.width, picker.bar_attr, bar);
             BarOff(bar);
         }
-        benchmark::DoNotOptimize(Picker.list.TopIndex);
+        benchmark::DoNotOptimize(picker.list.TopIndex);
     }
-    state.counters["last_top"] = Picker.list.TopIndex;
+    state.counters["last_top"] = picker.list.TopIndex;
 }
 BENCHMARK(BM_ThousandPgDn)->Unit(benchmark::kMillisecond);
 
 // The worst search: a text that no tagline holds, from the first entry round to it again.
 void BM_SearchWithoutMatch(benchmark::State& state) {
     InitKeyboard();
-    OpenPicker(Files().search_file);
-    for (auto _ : state) benchmark::DoNotOptimize(FindListedTagline(Text("GIVE OR TAKE!"), 1));
-    state.counters["taglines"] = ListedCount();
+    BenchRun run;
+    PickerState picker = OpenPicker(run, Files().search_file);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            FindListedTagline(picker.filter, picker.store, Text("GIVE OR TAKE!"), 1));
+    state.counters["taglines"] = ListedCount(picker.filter, picker.store);
 }
 BENCHMARK(BM_SearchWithoutMatch)->Unit(benchmark::kMillisecond);
 
 // A filter that every tagline passes, and the search for the last one inside it.
 void BM_FilterAllThenSearchTheLast(benchmark::State& state) {
     InitKeyboard();
-    OpenPicker(Files().search_file);
+    BenchRun run;
+    PickerState picker = OpenPicker(run, Files().search_file);
     for (auto _ : state) {
-        SetTaglineFilter(Text("give or take"));
-        benchmark::DoNotOptimize(FindListedTagline(Text("NUMBER 32766:"), 1));
+        SetTaglineFilter(picker.filter, picker.store, Text("give or take"));
+        benchmark::DoNotOptimize(
+            FindListedTagline(picker.filter, picker.store, Text("NUMBER 32766:"), 1));
     }
-    state.counters["taglines"] = ListedCount();
-    ClearTaglineFilter();
+    state.counters["taglines"] = ListedCount(picker.filter, picker.store);
 }
 BENCHMARK(BM_FilterAllThenSearchTheLast)->Unit(benchmark::kMillisecond);
 
 // Space: the round's remaining taglines found among all of them, the history avoided.
 void BM_Space(benchmark::State& state) {
     InitKeyboard();
-    OpenPicker(Files().search_file);
+    BenchRun run;
+    PickerState picker = OpenPicker(run, Files().search_file);
     for (auto _ : state) {
-        PickerKey(KeyPress{' ', 0x39});
+        PickerKey(picker, KeyPress{' ', 0x39});
     }
-    benchmark::DoNotOptimize(Picker.list.TopIndex);
+    benchmark::DoNotOptimize(picker.list.TopIndex);
 }
 BENCHMARK(BM_Space)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 // The picker fed fuzzed key streams over fuzzed tagline files, with every command in reach
 // (edits, adds, deletes with their saves, the file chooser, the help, the four switches):
-// it never chooses a deleted or blank tagline, TaglineCount stays within the store, a file
+// it never chooses a deleted or blank tagline, the store's count stays within it, a file
 // loaded only in part (beyond MaxTagLines, or with a line cut) is never written, no save
 // writes a deleted tagline, no work file is left beside the tagline files, and a picker that
 // ends gives the screen back as it was; the message that G takes taglines from is only read.
@@ -14,7 +14,7 @@
 #include "picker/picker.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
-#include "picker/take_tagline.h"
+#include "picker/tagline_history.h"
 #include "platform/pc/crt_window.h"
 #include "platform/pc/video.h"
 #include "settings/ini_store.h"
@@ -33,8 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
     IniStore settings_file;
-    ReleaseTaglineStore();
-    TaglineCount = 0;
     Settings = SettingsRecord();
     Settings.SettingsFile = Text(directory + "QUILO");
     BiosSetVideoMode(3);
@@ -59,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     for (int i = 0; i < 3; ++i) WriteFuzzFile(directory + kTaglineFiles[i], files[i]);
     WriteFuzzFile(directory + "MSG.TXT", message);
-    TakeFromMessageFile = Text(directory + "MSG.TXT");
     // A directory among the names the chooser lists: it is no tagline file.
     MakeFuzzSubdirectory(directory + "SUB.TAG");
     std::vector<std::string> names = FuzzDirectoryNames(directory);
@@ -67,18 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FillScreenWithPattern(static_cast<unsigned>(size));
     std::string screen_before = ScreenBytes();
     UseMemoryKeys(keys);
+    TaglineStore store;
+    TaglineHistory history = HistoryBeside(Settings.SettingsFile);
     Text chosen;
     bool ended = false;
     try {
-        chosen = RunPicker(Text(directory + "MAIN.TAG"), 1, 5, 80, 18,
+        chosen = RunPicker({store, history, Settings, settings_file, Text(directory + "MSG.TXT")},
+                           Text(directory + "MAIN.TAG"), 1, 5, 80, 18,
                            static_cast<std::uint8_t>(Settings.Rev),
-                           static_cast<std::uint8_t>(Settings.RevBar), "AREA", settings_file);
+                           static_cast<std::uint8_t>(Settings.RevBar), "AREA")
+                     .tagline;
     } catch (const KeysEnded&) {
         ended = true;
     }
     std::string where = "keys [" + Readable(keys) + "]";
 
-    FUZZ_CHECK(TaglineCount >= 0 && TaglineCount <= TaglineStoreCapacity(), "TaglineCount " + where);
+    FUZZ_CHECK(store.count >= 0 && store.count <= store.capacity, "the store's count " + where);
     if (!ended) {
         FUZZ_CHECK(chosen.empty() || (!Trim(chosen).empty() && !PlainDeleted(chosen.Str())),
                    "chose [" + Readable(chosen.Str()) + "] " + where);
@@ -102,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         for (const std::string& line : TaglineRuleLines(after))
             FUZZ_CHECK(!PlainDeleted(line), "a deleted tagline saved " + where);
     }
-    ReleaseTaglineStore();
-    TaglineCount = 0;
+    ReleaseTaglineStore(store);
     return 0;
 }

@@ -27,23 +27,24 @@ std::vector<std::string> ExpectedTaglines(const std::string& bytes,
 // The box waits for one key: the key is gone afterwards exactly when a box was shown.
 bool KeyWasTaken() { return !BiosKeyWaiting(); }
 
-std::string EntryText(std::int32_t index) {
+std::string EntryText(TaglineStore& store, std::int32_t index) {
     Text text = "unread";
-    ReadTagline(index, text);
+    ReadTagline(store, index, text);
     return text.Str();
 }
 
 // Loads the file and checks the store; returns the number of lines the file holds.
-std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std::int32_t limit,
-                         TaglineFileBase& base) {
+std::size_t LoadAndCheck(TaglineStore& store, const SettingsRecord& settings, const std::string& path,
+                         const std::string* bytes, TaglineFileLoad& file) {
+    const std::int32_t limit = settings.MaxTagLines;
     UseMemoryKeys("\r");
-    LoadTaglineFile(Text(path), base);
+    file = LoadTaglineFile(store, Text(path), settings);
     bool box = KeyWasTaken();
-    FUZZ_CHECK(!TaglinesModified, "a load clears the modified flag");
+    FUZZ_CHECK(!store.modified, "a load clears the modified flag");
     if (bytes == nullptr) {
         FUZZ_CHECK(box, "a file that cannot be opened is reported");
-        FUZZ_CHECK(TaglineCount == 0 && !TaglineFileUnreadable, "a missing file loads as empty");
-        FUZZ_CHECK(TaglineStoreCapacity() == limit, "the store is made anew");
+        FUZZ_CHECK(store.count == 0 && !file.unreadable, "a missing file loads as empty");
+        FUZZ_CHECK(store.capacity == limit, "the store is made anew");
         return 0;
     }
     std::vector<std::size_t> whole_lengths;
@@ -51,32 +52,33 @@ std::size_t LoadAndCheck(const std::string& path, const std::string* bytes, std:
     std::size_t loaded = std::min<std::size_t>(expected.size(), static_cast<std::size_t>(limit));
     bool cut = false;
     for (std::size_t i = 0; i < loaded; ++i) cut = cut || whole_lengths[i] > Text::kMax;
-    FUZZ_CHECK(TaglineFileCut == cut, "the cut flag");
-    FUZZ_CHECK(TaglineCount == static_cast<std::int16_t>(loaded),
-               "count " + std::to_string(TaglineCount) + " for " + std::to_string(loaded) +
+    FUZZ_CHECK(file.cut == cut, "the cut flag");
+    FUZZ_CHECK(store.count == static_cast<std::int16_t>(loaded),
+               "count " + std::to_string(store.count) + " for " + std::to_string(loaded) +
                    " in [" + Readable(*bytes) + "]");
     for (std::size_t i = 1; i <= loaded; ++i) {
-        std::string entry = EntryText(static_cast<std::int32_t>(i));
+        std::string entry = EntryText(store, static_cast<std::int32_t>(i));
         FUZZ_CHECK(entry == expected[i - 1], "entry " + std::to_string(i) + " [" + Readable(entry) +
                                                  "] for [" + Readable(expected[i - 1]) + "]");
     }
-    FUZZ_CHECK(TaglineFileIncomplete == (expected.size() > loaded), "the incomplete flag");
+    FUZZ_CHECK(file.incomplete == (expected.size() > loaded), "the incomplete flag");
     FUZZ_CHECK(box == (loaded + 1 > static_cast<std::size_t>(limit)), "the limit's box");
     return expected.size();
 }
 
-void SaveAndCheck(const std::string& path, const std::string* before, TaglineFileBase& base) {
+void SaveAndCheck(TaglineStore& store, const SettingsRecord& settings, const std::string& path,
+                  const std::string* before, TaglineFileLoad& file) {
     UseMemoryKeys("\r");
-    bool refused = TaglineFileIncomplete || TaglineFileCut || (before != nullptr && GoesOnAfterMark(*before));
+    bool refused = file.incomplete || file.cut || (before != nullptr && GoesOnAfterMark(*before));
     // The lines end as the file's did.
     const std::string end = before != nullptr ? PlainLineEnd(*before) : "\r\n";
     std::string expected;
-    for (std::int32_t i = 1; i <= TaglineCount; ++i) {
-        std::string entry = EntryText(i);
+    for (std::int32_t i = 1; i <= store.count; ++i) {
+        std::string entry = EntryText(store, i);
         if (!PlainDeleted(entry)) expected += entry + end;
     }
     std::vector<std::string> names_before = FuzzDirectoryNames(FuzzDirectory());
-    bool saved = SaveTaglineFile(Text(path), base);
+    bool saved = SaveTaglineFile(store, file, settings);
     std::string after;
     bool there = ReadFuzzFile(path, after);
     if (refused) {
@@ -97,11 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
-    Settings = SettingsRecord();
+    SettingsRecord settings;
     BiosSetVideoMode(3);
     // Small limits reach the limit's rules; now and then the usual one.
-    Settings.MaxTagLines = data.ConsumeIntegralInRange(0, 15) == 0 ? 2000 : data.ConsumeIntegralInRange(0, 40);
-    std::int32_t limit = Settings.MaxTagLines;
+    settings.MaxTagLines = data.ConsumeIntegralInRange(0, 15) == 0 ? 2000 : data.ConsumeIntegralInRange(0, 40);
     bool second_missing = data.ConsumeIntegralInRange(0, 7) == 0;
     bool save_first = data.ConsumeBool();
     bool save_second = data.ConsumeBool();
@@ -113,18 +114,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     WriteFuzzFile(first_path, first);
     if (!second_missing) WriteFuzzFile(second_path, second);
 
-    CreateTaglineStore(Settings.MaxTagLines);
-    TaglineFileBase base;
-    LoadAndCheck(first_path, &first, limit, base);
-    std::int16_t first_count = TaglineCount;
-    if (save_first) SaveAndCheck(first_path, &first, base);
+    TaglineStore store;
+    CreateTaglineStore(store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh));
+    TaglineFileLoad file;
+    LoadAndCheck(store, settings, first_path, &first, file);
+    std::int16_t first_count = store.count;
+    if (save_first) SaveAndCheck(store, settings, first_path, &first, file);
 
-    LoadAndCheck(second_path, second_missing ? nullptr : &second, limit, base);
+    LoadAndCheck(store, settings, second_path, second_missing ? nullptr : &second, file);
     // Nothing of the first file shows beyond the second's lines.
-    for (std::int32_t i = TaglineCount + 1; i <= first_count && i <= TaglineStoreCapacity(); ++i)
-        FUZZ_CHECK(EntryText(i).empty(), "entry " + std::to_string(i) + " of the first file is left");
-    if (save_second) SaveAndCheck(second_path, second_missing ? nullptr : &second, base);
+    for (std::int32_t i = store.count + 1; i <= first_count && i <= store.capacity; ++i)
+        FUZZ_CHECK(EntryText(store, i).empty(), "entry " + std::to_string(i) + " of the first file is left");
+    if (save_second) SaveAndCheck(store, settings, second_path, second_missing ? nullptr : &second, file);
 
-    ReleaseTaglineStore();
+    ReleaseTaglineStore(store);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "picker/picker.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
-#include "picker/take_tagline.h"
+#include "picker/tagline_history.h"
 #include "platform/pc/crt_window.h"
 #include "platform/pc/video.h"
 #include "platform/process/host.h"
@@ -49,14 +49,15 @@ std::string Quoted(const Text& text) { return "[" + text.Str() + "]"; }
 
 int Number(int index) { return std::atoi(Argument(index).Str().c_str()); }
 
-void PrintSettings() {
-    ConsoleWriteLine(std::string("flags=") + (Settings.AllowLongTaglines ? "L" : "-") +
-                     (Settings.LearnMode ? "M" : "-") + (Settings.Tearline ? "T" : "-") +
-                     (Settings.MsgScan ? "S" : "-"));
-    ConsoleWriteLine("def=" + Quoted(Settings.Def));
-    ConsoleWriteLine("tearline=" + Quoted(Settings.AddToTearline));
-    ConsoleWriteLine("count=" + std::to_string(TaglineCount) +
-                     " modified=" + (TaglinesModified ? "1" : "0"));
+// The settings the picker switches, and the store after the run.
+void PrintSettings(const PickerToggles& toggles, const TaglineStore& store) {
+    ConsoleWriteLine(std::string("flags=") + (toggles.AllowLongTaglines ? "L" : "-") +
+                     (toggles.LearnMode ? "M" : "-") + (toggles.Tearline ? "T" : "-") +
+                     (toggles.MsgScan ? "S" : "-"));
+    ConsoleWriteLine("def=" + Quoted(toggles.Def));
+    ConsoleWriteLine("tearline=" + Quoted(toggles.AddToTearline));
+    ConsoleWriteLine("count=" + std::to_string(store.count) +
+                     " modified=" + (store.modified ? "1" : "0"));
 }
 
 }  // namespace
@@ -73,14 +74,18 @@ int main(int argc, char** argv) {
     BiosSetVideoMode(3);
     std::srand(1);
 
+    const std::uint8_t box_attr = static_cast<std::uint8_t>(Settings.RevHigh);
+    TaglineStore store;
     Text mode = Argument(1);
     if (mode == "picker") {
         // picker <tagline file> <area> [<message file>]
-        TakeFromMessageFile = Argument(4);
-        Text chosen = RunPicker(Argument(2), 1, 5, 80, 18, static_cast<std::uint8_t>(Settings.Rev),
-                                static_cast<std::uint8_t>(Settings.RevBar), Argument(3), settings_file);
-        ConsoleWriteLine("result=" + Quoted(chosen));
-        PrintSettings();
+        TaglineHistory history = HistoryBeside(Settings.SettingsFile);
+        PickerOutcome picked =
+            RunPicker({store, history, Settings, settings_file, Argument(4)}, Argument(2), 1, 5, 80,
+                      18, static_cast<std::uint8_t>(Settings.Rev),
+                      static_cast<std::uint8_t>(Settings.RevBar), Argument(3));
+        ConsoleWriteLine("result=" + Quoted(picked.tagline));
+        PrintSettings(picked.toggles, store);
     } else if (mode == "edit") {
         // edit <text> <x> <y> <w> <max length>
         Text text = Argument(2);
@@ -99,21 +104,21 @@ int main(int argc, char** argv) {
         }
     } else if (mode == "store") {
         // store <capacity>: the creation of the store alone
-        CreateTaglineStore(Number(2));
-        ConsoleWriteLine("capacity=" + std::to_string(TaglineStoreCapacity()));
+        CreateTaglineStore(store, Number(2), box_attr);
+        ConsoleWriteLine("capacity=" + std::to_string(store.capacity));
     } else if (mode == "load") {
         // load <tagline file> [save]: the loader, then optionally the save
-        CreateTaglineStore(Settings.MaxTagLines);
-        TaglineFileBase base;
-        LoadTaglineFile(Argument(2), base);
+        CreateTaglineStore(store, Settings.MaxTagLines, box_attr);
+        TaglineFileLoad file = LoadTaglineFile(store, Argument(2), Settings);
         if (Argument(3) == "save")
-            ConsoleWriteLine(std::string("saved=") + (SaveTaglineFile(Argument(2), base) ? "1" : "0"));
-        PrintSettings();
+            ConsoleWriteLine(std::string("saved=") +
+                             (SaveTaglineFile(store, file, Settings) ? "1" : "0"));
+        PrintSettings(TogglesOf(Settings), store);
     } else if (mode == "overflow") {
         // the report of a heap that ran out, on a store of 10 slots
-        CreateTaglineStore(10);
-        MemoryOverflowReport();
-        ConsoleWriteLine(std::string("store=") + (TaglineStoreExists() ? "1" : "0"));
+        CreateTaglineStore(store, 10, box_attr);
+        MemoryOverflowReport(store);
+        ConsoleWriteLine(std::string("store=") + (store.exists ? "1" : "0"));
     } else if (mode == "fatal") {
         FatalError(Argument(2), Number(3));
     }

@@ -8,7 +8,6 @@
 #include "picker/tagline_file.h"
 #include "picker/tagline_store.h"
 #include "platform/files/files.h"
-#include "settings/settings.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -16,26 +15,38 @@ namespace {
 class TaglineFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        Settings.MaxTagLines = 2000;
-        TaglineCount = 0;
-        CreateTaglineStore(Settings.MaxTagLines);
+        settings.MaxTagLines = 2000;
+        CreateTaglineStore(store, settings.MaxTagLines, 0x4F);
     }
-    void TearDown() override { ReleaseTaglineStore(); }
+    void TearDown() override { ReleaseTaglineStore(store); }
+
+    TaglineFileLoad Load(const std::string& name) {
+        return LoadTaglineFile(store, Path(name), settings);
+    }
+    bool Save() { return SaveTaglineFile(store, file, settings); }
+    // A file this run has not loaded, which a save goes to.
+    TaglineFileLoad NotLoaded(const std::string& name) const {
+        TaglineFileLoad never;
+        never.path = Path(name);
+        return never;
+    }
 
     Text Path(const std::string& name) const { return Text(dir / name); }
 
-    std::vector<std::string> Loaded() const {
+    std::vector<std::string> Loaded() {
         std::vector<std::string> lines;
-        for (std::int32_t i = 1; i <= TaglineCount; ++i) {
+        for (std::int32_t i = 1; i <= store.count; ++i) {
             Text line;
-            ReadTagline(i, line);
+            ReadTagline(store, i, line);
             lines.push_back(line.Str());
         }
         return lines;
     }
 
     TempDir dir;
-    TaglineFileBase base;
+    SettingsRecord settings;
+    TaglineStore store;
+    TaglineFileLoad file;
 };
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
@@ -63,15 +74,15 @@ TEST_F(TaglineFileTest, LinesEndAtCrLfCrOrLfAndTheLoaderCleansThem) {
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir / "CASE.TAG", c.bytes);
-        TaglinesModified = true;
-        LoadTaglineFile(Path("CASE.TAG"), base);
+        store.modified = true;
+        file = Load("CASE.TAG");
         EXPECT_EQ(Loaded(), c.taglines) << c.name;
-        EXPECT_FALSE(TaglinesModified) << c.name;
-        EXPECT_FALSE(TaglineFileIncomplete) << c.name;
+        EXPECT_FALSE(store.modified) << c.name;
+        EXPECT_FALSE(file.incomplete) << c.name;
     }
     for (const LineEndForm& form : LineEndForms({"one", "", "thr~ee"})) {
         WriteFileBytes(dir / "CASE.TAG", form.bytes);
-        LoadTaglineFile(Path("CASE.TAG"), base);
+        file = Load("CASE.TAG");
         EXPECT_EQ(Loaded(), (std::vector<std::string>{"one", "", "three"})) << form.label;
     }
 }
@@ -82,22 +93,22 @@ TEST_F(TaglineFileTest, AShorterFileEmptiesTheEntriesOfTheLongerOne) {
     for (int i = 1; i <= 5; ++i) five.push_back("five " + std::to_string(i));
     WriteFileBytes(dir / "TEN.TAG", CrLfLines(ten));
     WriteFileBytes(dir / "FIVE.TAG", CrLfLines(five));
-    LoadTaglineFile(Path("TEN.TAG"), base);
-    LoadTaglineFile(Path("FIVE.TAG"), base);
-    EXPECT_EQ(TaglineCount, 5);
+    file = Load("TEN.TAG");
+    file = Load("FIVE.TAG");
+    EXPECT_EQ(store.count, 5);
     for (std::int32_t i = 6; i <= 10; ++i) {
         Text line("not read");
-        ReadTagline(i, line);
+        ReadTagline(store, i, line);
         EXPECT_EQ(line, "") << "entry " << i;
     }
 }
 
 TEST_F(TaglineFileTest, TheNamesOfTheFileMatchWithoutRegardToCase) {
     WriteFileBytes(dir / "quilo.tag", "found\r\n");
-    LoadTaglineFile(Path("QUILO.TAG"), base);
+    file = Load("QUILO.TAG");
     EXPECT_EQ(Loaded(), std::vector<std::string>{"found"});
-    WriteTagline(1, "changed");
-    ASSERT_TRUE(SaveTaglineFile(Path("QUILO.TAG"), base));
+    WriteTagline(store, 1, "changed");
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadFileBytes(dir / "quilo.tag"), "changed\r\n");
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"quilo.tag"});
 }
@@ -119,14 +130,14 @@ TEST_F(TaglineFileTest, SavingWritesCrLfAfterEveryLineAndDropsDeletedOnes) {
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir / "SAVE.TAG", "old contents\r\n");
-        LoadTaglineFile(Path("SAVE.TAG"), base);
-        TaglineCount = static_cast<std::int16_t>(c.entries.size());
+        file = Load("SAVE.TAG");
+        store.count = static_cast<std::int16_t>(c.entries.size());
         for (std::size_t i = 0; i < c.entries.size(); ++i)
-            WriteTagline(static_cast<std::int32_t>(i + 1), Text(c.entries[i]));
-        TaglinesModified = true;
-        EXPECT_TRUE(SaveTaglineFile(Path("SAVE.TAG"), base)) << c.name;
+            WriteTagline(store, static_cast<std::int32_t>(i + 1), Text(c.entries[i]));
+        store.modified = true;
+        EXPECT_TRUE(Save()) << c.name;
         EXPECT_EQ(ReadFileBytes(dir / "SAVE.TAG"), c.bytes) << c.name;
-        EXPECT_FALSE(TaglinesModified) << c.name;
+        EXPECT_FALSE(store.modified) << c.name;
     }
     // Nothing is left beside the file.
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"SAVE.TAG"});
@@ -134,18 +145,19 @@ TEST_F(TaglineFileTest, SavingWritesCrLfAfterEveryLineAndDropsDeletedOnes) {
 
 TEST_F(TaglineFileTest, ALoadAndSaveRoundTripGivesCrLfLines) {
     WriteFileBytes(dir / "ROUND.TAG", "one\r\ntwo~\r\n\r\nlast");
-    LoadTaglineFile(Path("ROUND.TAG"), base);
-    ASSERT_TRUE(SaveTaglineFile(Path("ROUND.TAG"), base));
+    file = Load("ROUND.TAG");
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadFileBytes(dir / "ROUND.TAG"), "one\r\ntwo\r\n\r\nlast\r\n");
 }
 
 TEST_F(TaglineFileTest, AFailedSaveLeavesTheFileAndTheFlag) {
-    TaglineCount = 1;
-    WriteTagline(1, "new");
-    TaglinesModified = true;
+    file = NotLoaded("MISSING/NEW.TAG");
+    store.count = 1;
+    WriteTagline(store, 1, "new");
+    store.modified = true;
     // The directory does not exist.
-    EXPECT_FALSE(SaveTaglineFile(Path("MISSING/NEW.TAG"), base));
-    EXPECT_TRUE(TaglinesModified);
+    EXPECT_FALSE(Save());
+    EXPECT_TRUE(store.modified);
     EXPECT_FALSE(PathExists(dir / "MISSING"));
 }
 
@@ -154,12 +166,13 @@ TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
     std::filesystem::permissions(dir / "RO.TAG", std::filesystem::perms::owner_write |
                                      std::filesystem::perms::group_write | std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    TaglineCount = 1;
-    WriteTagline(1, "new");
-    TaglinesModified = true;
-    EXPECT_FALSE(SaveTaglineFile(Path("RO.TAG"), base));
+    file = NotLoaded("RO.TAG");
+    store.count = 1;
+    WriteTagline(store, 1, "new");
+    store.modified = true;
+    EXPECT_FALSE(Save());
     EXPECT_EQ(ReadFileBytes(dir / "RO.TAG"), "kept\r\n");
-    EXPECT_TRUE(TaglinesModified);
+    EXPECT_TRUE(store.modified);
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"RO.TAG"});
 }
 
@@ -168,13 +181,13 @@ TEST_F(TaglineFileTest, AReadOnlyFileIsNotReplaced) {
 TEST_F(TaglineFileTest, WithoutTheStoreNothingIsSaved) {
     const std::string collection = "one\r\ntwo\r\nthree\r\n";
     WriteFileBytes(dir / "KEEP.TAG", collection);
-    LoadTaglineFile(Path("KEEP.TAG"), base);
-    ASSERT_EQ(TaglineCount, 3);
-    ReleaseTaglineStore();
-    TaglinesModified = true;
-    EXPECT_FALSE(SaveTaglineFile(Path("KEEP.TAG"), base));
+    file = Load("KEEP.TAG");
+    ASSERT_EQ(store.count, 3);
+    ReleaseTaglineStore(store);
+    store.modified = true;
+    EXPECT_FALSE(Save());
     EXPECT_EQ(ReadFileBytes(dir / "KEEP.TAG"), collection);
-    EXPECT_TRUE(TaglinesModified);
+    EXPECT_TRUE(store.modified);
     EXPECT_EQ(ListDirectory(dir.path), std::vector<std::string>{"KEEP.TAG"});
 }
 

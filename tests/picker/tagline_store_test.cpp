@@ -12,77 +12,81 @@ class TaglineStoreTest : public testing::Test {
 protected:
     void SetUp() override { unsetenv("QUILO_EMS"); }
     void TearDown() override {
-        ReleaseTaglineStore();
+        ReleaseTaglineStore(store);
         unsetenv("QUILO_EMS");
     }
+
+    void Create(std::int32_t capacity) { CreateTaglineStore(store, capacity, 0x4F); }
+
+    Text Slot(std::int32_t index) {
+        Text text("unchanged");
+        ReadTagline(store, index, text);
+        return text;
+    }
+
+    TaglineStore store;
 };
 
-Text Slot(std::int32_t index) {
-    Text text("unchanged");
-    ReadTagline(index, text);
-    return text;
-}
-
 TEST_F(TaglineStoreTest, UnwrittenSlotsReadEmptyAndTheStoreStaysUsable) {
-    CreateTaglineStore(10);
+    Create(10);
     EXPECT_EQ(Slot(7), "");
-    WriteTagline(3, "third");
+    WriteTagline(store, 3, "third");
     EXPECT_EQ(Slot(3), "third");
     EXPECT_EQ(Slot(4), "");
 }
 
 TEST_F(TaglineStoreTest, SlotsHoldWholeTextsUpToTheLastSlot) {
-    CreateTaglineStore(2000);
+    Create(2000);
     Text longest;
     longest.Resize(255);
     for (std::size_t i = 0; i < 255; ++i) longest[i] = static_cast<char>('A' + i % 26);
-    WriteTagline(2000, longest);
-    WriteTagline(1, "first");
+    WriteTagline(store, 2000, longest);
+    WriteTagline(store, 1, "first");
     EXPECT_EQ(Slot(2000), longest);
     EXPECT_EQ(Slot(1), "first");
     // A shorter text overwrites the whole slot.
-    WriteTagline(2000, "x");
+    WriteTagline(store, 2000, "x");
     EXPECT_EQ(Slot(2000), "x");
 }
 
 TEST_F(TaglineStoreTest, SlotsOutsideTheCapacityAreNeitherReadNorWritten) {
-    CreateTaglineStore(3);
-    WriteTagline(4, "beyond");
-    WriteTagline(0, "before");
+    Create(3);
+    WriteTagline(store, 4, "beyond");
+    WriteTagline(store, 0, "before");
     EXPECT_EQ(Slot(4), "unchanged");
     EXPECT_EQ(Slot(0), "unchanged");
     EXPECT_EQ(Slot(3), "");
 }
 
 TEST_F(TaglineStoreTest, WithoutAStoreReadsLeaveTheTextAndWritesDoNothing) {
-    ReleaseTaglineStore();
-    WriteTagline(1, "lost");
+    ReleaseTaglineStore(store);
+    WriteTagline(store, 1, "lost");
     EXPECT_EQ(Slot(1), "unchanged");
-    EXPECT_FALSE(TaglineStoreExists());
+    EXPECT_FALSE(store.exists);
 }
 
 TEST_F(TaglineStoreTest, TwoThousandSlotsTakeThirtyTwoPages) {
     std::int64_t free_before = EmsFreePages();
-    CreateTaglineStore(2000);
+    Create(2000);
     EXPECT_EQ(free_before - EmsFreePages(), 32);  // 512,000 bytes in pages of 16 KB
-    ReleaseTaglineStore();
+    ReleaseTaglineStore(store);
     EXPECT_EQ(EmsFreePages(), free_before);
 }
 
 TEST_F(TaglineStoreTest, ASecondCreationReplacesTheFirstStoreWithEmptySlots) {
     std::int64_t free_before = EmsFreePages();
-    CreateTaglineStore(2000);
-    WriteTagline(5, "old");
-    CreateTaglineStore(100);
+    Create(2000);
+    WriteTagline(store, 5, "old");
+    Create(100);
     EXPECT_EQ(Slot(5), "");
-    EXPECT_EQ(TaglineStoreCapacity(), 100);
+    EXPECT_EQ(store.capacity, 100);
     EXPECT_EQ(free_before - EmsFreePages(), 2);  // 25,600 bytes
 }
 
 TEST_F(TaglineStoreTest, CapacityAboveWhatTheCounterCountsIsCut) {
-    CreateTaglineStore(40000);
-    EXPECT_EQ(TaglineStoreCapacity(), 32767);
-    WriteTagline(32767, "last");
+    Create(40000);
+    EXPECT_EQ(store.capacity, 32767);
+    WriteTagline(store, 32767, "last");
     EXPECT_EQ(Slot(32767), "last");
     EXPECT_EQ(TaglineCapacity(2000), 2000);
 }
