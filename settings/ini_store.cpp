@@ -40,6 +40,7 @@ void LoadIniFile(IniStore& store) {
     ClearIniCache(store.cache);
     store.after_mark.clear();
     store.ends = LineEnds::kCrLf;
+    store.ends_met = false;
     store.load_failed = false;
     store.load_error = 0;
     std::uint8_t attributes = 0;
@@ -55,7 +56,10 @@ void LoadIniFile(IniStore& store) {
             if (status == kDosOk && file.line_cut) status = kDosLineTooLong;
             if (status == kDosOk && !line.empty()) AppendIniLine(store.cache, std::move(line));
         }
-        if (status == kDosOk) store.ends = TextLineEnds(file);
+        if (status == kDosOk) {
+            store.ends = TextLineEnds(file);
+            store.ends_met = file.ends_met != 0;
+        }
         if (status == kDosOk && file.more_after_mark) status = TextReadAfterMark(file, store.after_mark);
         int closing = TextClose(file);
         if (status == kDosOk) status = closing;
@@ -147,14 +151,17 @@ bool TakeFileAsItStands(IniStore& store, int& error) {
         error = now.load_error;
         return false;
     }
-    // The same lines in other line ends are another file: the commit takes its line ends.
-    if (now.text_as_read == store.text_as_read && now.ends == store.ends) return true;
+    // The same lines in other line ends are another file, whose line ends the commit takes;
+    // a file without a line end (this run's own file of no lines among them) keeps the form
+    // known before.
+    const LineEnds ends = now.ends_met ? now.ends : store.ends;
+    if (now.text_as_read == store.text_as_read && ends == store.ends) return true;
     ReplayIniChanges(now.cache, store.changes);
     // Swapped member by member: the indexes' iterators stay valid with their lists.
     store.cache.blocks.swap(now.cache.blocks);
     store.cache.sections.swap(now.cache.sections);
     std::swap(store.after_mark, now.after_mark);
-    store.ends = now.ends;
+    store.ends = ends;
     return true;
 }
 

@@ -44,6 +44,8 @@ struct IniStore {
     std::string after_mark;
     // The one form of line end the file had (CR LF for a mix or a new file), kept by the commit.
     LineEnds ends = LineEnds::kCrLf;
+    // Whether the file as read had a line end at all: one without says nothing of its form.
+    bool ends_met = false;
     // This run's writes since the file was loaded or committed, and the file's text then:
     // a commit that finds another text carries the writes over to it.
     IniChanges changes;

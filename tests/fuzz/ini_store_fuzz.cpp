@@ -49,10 +49,13 @@ struct Run {
     IniStore store;                      // the store under test
 };
 
-// At a commit over a file another run wrote meanwhile, the run's own writes go over that one.
+// At a commit over a file another run wrote meanwhile, the run's own writes go over that one;
+// a file without a line end keeps the form of line end known before.
 void TakeOtherRunsFile(Run& run) {
     if (!run.other_committed) return;
+    const std::string line_end = run.plain.line_end;
     run.plain = run.other;
+    if (!run.other.line_end_met) run.plain.line_end = line_end;
     for (const RunWrite& write : run.since_commit) run.plain.Write(write.section, write.key, write.value);
     run.other_committed = false;
 }

@@ -14,6 +14,7 @@ struct LinearIni {
     std::vector<std::string> lines;
     std::string after_mark;  // the end mark and what follows it, unless only marks
     std::string line_end = "\r\n";  // the one form the file's line ends had, else CR LF
+    bool line_end_met = false;      // whether the file had a line end at all
 
     static std::string_view Meaning(const std::string& line) {
         return std::string_view(line).substr(0, Text::kMax);
@@ -27,6 +28,7 @@ struct LinearIni {
         lines.clear();
         after_mark.clear();
         line_end = OneLineEnd(bytes.substr(0, bytes.find('\x1a')));
+        line_end_met = bytes.substr(0, bytes.find('\x1a')).find_first_of("\r\n") != std::string_view::npos;
         std::size_t mark = bytes.find('\x1a');
         if (mark != std::string_view::npos && bytes.find_first_not_of('\x1a', mark) != std::string_view::npos)
             after_mark = bytes.substr(mark);

@@ -50,6 +50,8 @@ TEST_F(IniMergeTest, ThisRunsWritesGoOverWhatAnotherRunCommitted) {
          "[S]\nA=0\nC=3\nB=1\n"},
         {"a file of no lines that the other run wrote in other line ends takes those",
          "\n", {{"S", "A", "1"}}, "\r\n", "[S]\r\nA=1\r\n"},
+        {"a file without a line end keeps the form known before", "[S]\nA=0\n", {{"S", "B", "1"}},
+         "[S]", "[S]\nB=1\n"},
         {"the other run made the file anew", "[S]\r\nA=0\r\n", {{"S", "A", "1"}}, "", "[S]\r\nA=1\r\n"},
     };
     for (const Case& c : cases) {
@@ -74,6 +76,17 @@ TEST_F(IniMergeTest, ACommitCarriesOverOnlyTheWritesSinceTheLastOne) {
     ASSERT_EQ(Commit(), 0);
     EXPECT_EQ(ReadIni(), "[S]\r\nA=9\r\nB=1\r\n");
     EXPECT_EQ(Read("S", "A").Str(), "9");
+}
+
+// A commit that left a file of no lines, and so without a line end, keeps the form the file
+// had for the lines of the next commit.
+TEST_F(IniMergeTest, AFileOfNoLinesThisRunCommittedKeepsItsLineEnds) {
+    WriteIni("\r\x1a\xf7");
+    ASSERT_EQ(Commit(), 0);
+    ASSERT_EQ(ReadIni(), "\x1a\xf7");
+    Write("S", "A", "1");
+    ASSERT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\rA=1\r\x1a\xf7");
 }
 
 // Nothing changed and nothing to change: the file is not written at all, so it keeps its
