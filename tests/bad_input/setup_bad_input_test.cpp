@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/bad_input/bad_input_support.h"
+#include "tests/support/key_script.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -273,8 +274,7 @@ TEST(SetupBadInput, AStandardInputThatCannotBeReadEndsTheQuestions) {
     run.timeout_seconds = 20;
     RunResult result = RunProgram("/bin/sh", run);
     ASSERT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_code, 255);
-    EXPECT_NE(result.err.find("\u25A0 Error: end of key input"), std::string::npos) << result.err;
+    EXPECT_TRUE(KeysRanOut(result));
 }
 
 TEST(SetupBadInput, DirectoryWhereAFileBelongs) {

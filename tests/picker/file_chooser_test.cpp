@@ -121,7 +121,7 @@ TEST_F(FileChooserTest, OnlyPlainMatchingFilesAreListedUnderTheUpperCasedPattern
 
 TEST_F(FileChooserTest, WithoutNamesEnterDoesNothing) {
     DriverOutcome result = Choose(Key::kEnter + Key::kDown + Key::kEnd);
-    EXPECT_EQ(result.run.exit_code, 255);
+    EXPECT_TRUE(KeysRanOut(result.run));
     EXPECT_EQ(BarRow(result.screen), 7);
     result = Choose(Key::kEnter + Key::kEsc);
     EXPECT_EQ(OutputValue(result.run.out, "result="), "[]");
@@ -132,7 +132,7 @@ TEST_F(FileChooserTest, WithoutNamesEnterDoesNothing) {
 TEST_F(FileChooserTest, WithoutNamesAfterAListWithNamesEnterDoesNothing) {
     MakeTags(3);
     DriverOutcome result = Run({"chooser", dir / "tags/*.TAG", dir / "tags/*.NONE"}, Key::kEsc + Key::kEnter);
-    EXPECT_EQ(result.run.exit_code, 255) << result.run.out;
+    EXPECT_TRUE(KeysRanOut(result.run)) << result.run.out;
     EXPECT_EQ(result.run.out, "result=[]\n");
     EXPECT_EQ(result.run.err, "\u25A0 Error: end of key input\n");
 }

@@ -11,7 +11,7 @@ namespace {
 TEST_F(PickerTest, TheWindowShowsTitleCounterFileNameKeysAndFlags) {
     WriteTags("QUILO.TAG", {"First", "Second", "Third"});
     DriverOutcome result = Picker("");
-    EXPECT_EQ(result.run.exit_code, 255);  // the keys ran out while the picker waited
+    EXPECT_TRUE(KeysRanOut(result.run));  // while the picker waited
     // The title and the flags in white; the bar covers W columns on the first row, and the
     // list's last column stays in the window's colour.
     ExpectGoldenScreen(result.screen, "picker_window");
@@ -32,7 +32,7 @@ TEST_F(PickerTest, AnEmptyFileCountsNothingAndItsFirstRowCanBeTyped) {
     DriverOutcome result = Picker(Key::kUp + Key::kDown + Key::kEnd + Key::kEnter);
     EXPECT_EQ(Counter(result.screen), "0001-0000");
     EXPECT_EQ(BarRow(result.screen), 6);
-    EXPECT_EQ(result.run.exit_code, 255);  // Enter chose nothing
+    EXPECT_TRUE(KeysRanOut(result.run));  // Enter chose nothing
 
     // E types into entry 1, which Enter returns after the save question (Yes); the entry is
     // not counted, so the file stays empty.
@@ -155,7 +155,7 @@ TEST_F(PickerTest, EscAtTheSaveQuestionKeepsThePickerAndTheChange) {
     DriverOutcome result = Picker(edit + Key::kEsc);
     ExpectGoldenScreen(result.screen, "save_question");
     result = Picker(edit + Key::kEsc + Key::kEsc);
-    EXPECT_EQ(result.run.exit_code, 255);
+    EXPECT_TRUE(KeysRanOut(result.run));
     EXPECT_EQ(result.screen.Cells(2, 6, 77), Shown("older"));
     EXPECT_EQ(result.screen.Row(6).find("Save current file?"), std::string::npos);
     // No: the picker closes without writing.
@@ -172,7 +172,7 @@ TEST_F(PickerTest, EscAtTheSaveQuestionKeepsThePickerAndTheChange) {
 TEST_F(PickerTest, EnterSkipsDeletedAndBlankTaglines) {
     WriteTags("QUILO.TAG", {"*deleted* once", "   ", "good"});
     DriverOutcome result = Picker(Key::kEnter + Key::kDown + Key::kEnter);
-    EXPECT_EQ(result.run.exit_code, 255);
+    EXPECT_TRUE(KeysRanOut(result.run));
     EXPECT_EQ(Counter(result.screen), "0002-0003");
     result = Picker(Key::kEnter + Key::kDown + Key::kEnter + Key::kDown + Key::kEnter);
     EXPECT_EQ(result.run.exit_code, 0);

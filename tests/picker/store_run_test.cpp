@@ -16,7 +16,7 @@ TEST_F(StoreRunTest, WithoutRoomInExpandedMemoryABoxEndsTheProgram) {
     const Case cases[] = {{"0", "10"}, {"64", "1000"}, {"64", "-1"}};
     for (const Case& c : cases) {
         DriverOutcome shown = Run({"store", c.capacity}, "", {{"QUILO_EMS", c.ems_kilobytes}});
-        EXPECT_EQ(shown.run.exit_code, 255) << c.ems_kilobytes << " KB";
+        EXPECT_TRUE(KeysRanOut(shown.run)) << c.ems_kilobytes << " KB";
         ExpectGoldenScreen(shown.screen, "no_ems_box");
 
         DriverOutcome ended = Run({"store", c.capacity}, "x", {{"QUILO_EMS", c.ems_kilobytes}});

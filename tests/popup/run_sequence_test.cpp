@@ -257,8 +257,8 @@ TEST_F(PopupTest, TheSingleLetterDShowsNoDiagnostics) {
 
 TEST_F(PopupTest, RunningOutOfKeysEndsWithItsLineAndCode255) {
     RunResult result = Run("");
-    EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.err, "\xE2\x96\xA0 Error: end of key input\n");
+    EXPECT_TRUE(KeysRanOut(result));
+    EXPECT_EQ(result.err, kEndOfKeys);
     EXPECT_EQ(Message(), kOriginal);
 }
 

@@ -32,7 +32,7 @@ TEST(HeadlessTest, WhenTheKeysRunOutTheProgramSaysSoAndEndsWith255AfterItsHooks)
     for (const Case& c : cases) {
         RunResult result = Probe("keys", c.input);
         EXPECT_FALSE(result.timed_out);
-        EXPECT_EQ(result.exit_code, 255) << c.keys;
+        EXPECT_TRUE(KeysRanOut(result)) << c.keys;
         EXPECT_EQ(result.out, c.keys + "end hook ran\n");
         EXPECT_EQ(result.err, kEndOfKeys);
     }
@@ -40,7 +40,7 @@ TEST(HeadlessTest, WhenTheKeysRunOutTheProgramSaysSoAndEndsWith255AfterItsHooks)
 
 TEST(HeadlessTest, ConsoleKeysGiveZeroAndTheScanCodeForExtendedKeys) {
     RunResult result = Probe("console", "y\x1b[B\xC3\xA9");
-    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_TRUE(KeysRanOut(result));
     EXPECT_EQ(result.out, "79\n00\n50\n82\nend hook ran\n");
     EXPECT_EQ(result.err, kEndOfKeys);
 }
@@ -50,7 +50,7 @@ TEST(HeadlessTest, TheScreenLogGetsThePictureAtEveryKeyWait) {
     std::string log = directory / "screens.txt";
     WriteFileBytes(log, "earlier run\n");
     RunResult result = Probe("keys", "\xC3\xA9", {{"QUILO_SCREEN_LOG", log}});
-    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_TRUE(KeysRanOut(result));
     std::string empty_rows(23, '\n');
     std::string heading = "Keys \xE2\x95\x91\n";  // code page 437 BAh as UTF-8
     std::string first = "--- screen\n" + heading + empty_rows + "\n";

@@ -1,6 +1,7 @@
 // The interactive run: the questions in their order, the yes/no keys, the directory
 // question, every way to cancel, and the texts written on every run.
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/key_script.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST_F(QuestionsTest, RunningOutOfAnswersIsAnErrorNotACancel) {
     WriteSetUpIni();
     std::string before = Ini();
     RunResult result = Run("N");
-    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_TRUE(KeysRanOut(result));
     EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "N\n" + kTownPrompt + "\n");
     EXPECT_EQ(result.err, kBox + " Error: end of key input\n");
     EXPECT_EQ(Ini(), before);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/key_script.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(UpdateModeTest, TheUpdateCodeAnywhereInParameterOneSelectsIt) {
             EXPECT_EQ(result.out, UpdateHead()) << label;
             EXPECT_NE(Ini().find("Rev=3\r\n"), std::string::npos) << label;
         } else {
-            EXPECT_EQ(result.exit_code, 255) << label;
+            EXPECT_TRUE(KeysRanOut(result)) << label;
             EXPECT_EQ(result.out, kBanner + LiveQuestion("Tilburg") + "\n") << label;
             EXPECT_EQ(result.err, kBox + " Error: end of key input\n") << label;
         }
