@@ -62,7 +62,6 @@ void StartUp(SettingsRecord& settings, IniStore& settings_file, CalendarRecord& 
     RequireUserProgramDirectory();
     InitKeyboard();
     InitCursorShape();
-    InitVideoSegment();
     calendar = StartCalendar();
     InstallIniExitHook(settings_file);
     LoadSettings(settings, settings_file, ProgramDirectory(), calendar.Today);

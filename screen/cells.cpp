@@ -5,8 +5,6 @@
 #include "screen/attributes.h"
 #include "screen/cursor.h"
 
-std::uint8_t HighlightAttr = 14;
-
 namespace {
 
 constexpr char kHighlightSwitch = '~';
@@ -21,7 +19,7 @@ std::uint16_t CellOffset(int x, int y, int columns) {
 
 void WriteAt(const Text& text, int x, int y, std::uint8_t attr) {
     // WriteAt finds the buffer from the video mode and the BIOS column count, not from
-    // VideoSegment.
+    // VideoSegment().
     std::uint16_t segment = Bios.video_mode == 7 ? kMonochromeSegment : kColourSegment;
     std::uint16_t offset = CellOffset(x, y, Bios.column_count);
     std::uint8_t shown = MakeAttr(FgOf(attr), BgOf(attr));
@@ -32,9 +30,9 @@ void WriteAt(const Text& text, int x, int y, std::uint8_t attr) {
     }
 }
 
-void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr) {
+void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr, std::uint8_t highlight_attr) {
     bool highlighted = false;
-    std::uint8_t highlight = MakeAttr(FgOf(HighlightAttr), BgOf(attr));
+    std::uint8_t highlight = MakeAttr(FgOf(highlight_attr), BgOf(attr));
     int column = x;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == kHighlightSwitch) {
@@ -47,10 +45,10 @@ void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr) {
     }
 }
 
-void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr) {
+void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr, std::uint8_t highlight_attr) {
     int length = static_cast<int>(text.size());
     if (length >= x2 - x1 + 1) {
-        WriteHighlighted(text, x1, y, attr);
+        WriteHighlighted(text, x1, y, attr, highlight_attr);
         return;
     }
     // The rule centres with L - R, not with the visible length: a text without tildes
@@ -58,7 +56,7 @@ void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr) {
     int runs = 0;
     for (int i = 0; i < length; ++i)
         if (text[i] != kHighlightSwitch && (i == 0 || text[i - 1] == kHighlightSwitch)) ++runs;
-    WriteHighlighted(text, x1 + ((x2 - x1) - (length - runs)) / 2, y, attr);
+    WriteHighlighted(text, x1 + ((x2 - x1) - (length - runs)) / 2, y, attr, highlight_attr);
 }
 
 void WriteVertical(const Text& text, int x, int y, std::uint8_t attr) {
@@ -73,14 +71,15 @@ void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t attr) {
 
 VideoCell ReadCell(int x, int y) {
     std::uint16_t offset = CellOffset(x, y, kScreenColumns);
-    return VideoCell{VideoPeek(VideoSegment, offset),
-                     VideoPeek(VideoSegment, static_cast<std::uint16_t>(offset + 1))};
+    const std::uint16_t segment = VideoSegment();
+    return VideoCell{VideoPeek(segment, offset), VideoPeek(segment, static_cast<std::uint16_t>(offset + 1))};
 }
 
 void PaintAttr(std::uint8_t attr, int x, int y, int count, int step) {
+    const std::uint16_t segment = VideoSegment();
     std::uint16_t offset = static_cast<std::uint16_t>(CellOffset(x, y, kScreenColumns) + 1);
     for (int i = 0; i < count; ++i) {
-        VideoPoke(VideoSegment, offset, attr);
+        VideoPoke(segment, offset, attr);
         offset = static_cast<std::uint16_t>(offset + step);
     }
 }

@@ -7,13 +7,15 @@
 #include "platform/pc/video.h"
 #include "platform/text/text.h"
 
-// Its foreground colours the highlighted parts of texts; changed only during a caption.
-extern std::uint8_t HighlightAttr;
+// Its foreground colours the highlighted parts of texts, but in a caption (the frame's colour).
+constexpr std::uint8_t kHighlightAttr = 14;
 
 void WriteAt(const Text& text, int x, int y, std::uint8_t attr);
 // Each "~" switches highlighting on or off and takes no cell.
-void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr);
-void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr);
+void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr,
+                      std::uint8_t highlight_attr = kHighlightAttr);
+void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr,
+                  std::uint8_t highlight_attr = kHighlightAttr);
 // Downwards from (x, y), one character per row, nothing below row 25.
 void WriteVertical(const Text& text, int x, int y, std::uint8_t attr);
 void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t attr);

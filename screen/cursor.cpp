@@ -2,7 +2,6 @@
 
 #include "platform/pc/video.h"
 
-std::uint16_t VideoSegment = kColourSegment;
 std::uint16_t CursorShape = 0;
 
 namespace {
@@ -15,9 +14,8 @@ bool Monochrome() { return Bios.video_mode == kMonochromeMode; }
 
 }  // namespace
 
-void InitVideoSegment() {
-    VideoSegment = (Bios.equipment_word & kInitialModeBits) == kInitialModeBits ? kMonochromeSegment
-                                                                                 : kColourSegment;
+std::uint16_t VideoSegment() {
+    return (Bios.equipment_word & kInitialModeBits) == kInitialModeBits ? kMonochromeSegment : kColourSegment;
 }
 
 void InitCursorShape() { CursorShape = Bios.cursor_shape; }

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-// B000h for a monochrome adapter, B800h otherwise.
-extern std::uint16_t VideoSegment;
+// Where the adapter's video memory lies, as the machine's equipment word tells: B000h for a
+// monochrome adapter, B800h otherwise.
+std::uint16_t VideoSegment();
 // The shape the cursor gets when it is shown: start scan line high, end scan line low.
 extern std::uint16_t CursorShape;
 
@@ -14,7 +15,6 @@ constexpr std::uint16_t kMonochromeShownShape = 0x0B0C;
 constexpr std::uint16_t kHiddenShape = 0x2000;
 constexpr std::uint16_t kMonochromeHiddenShape = 0x0000;
 
-void InitVideoSegment();
 void InitCursorShape();
 void ShowCursor();
 void HideCursor();

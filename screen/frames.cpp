@@ -11,9 +11,6 @@ const std::array<FrameCharacters, 5> FrameStyles{{
     {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA, 0xB6, 0xC7},  // single horizontal, double vertical
 }};
 
-std::uint8_t ShadowStyle = 2;
-std::uint8_t ShadowAttr = 8;
-
 namespace {
 
 enum FramePart { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kHorizontal, kVertical,
@@ -53,10 +50,7 @@ void FrameCaption(const Text& text, std::uint8_t fg, int where, int x1, int y1, 
     Text caption = "~" + Character(characters, kLeftBracket) + "~" + text + "~" +
                    Character(characters, kRightBracket) + "~";
     // The brackets are the highlighted parts: in the frame's own colour.
-    std::uint8_t saved = HighlightAttr;
-    HighlightAttr = attr;
-    WriteCentred(caption, x1, x2, where == kCaptionTop ? y1 : y2, MakeAttr(FgOf(fg), BgOf(attr)));
-    HighlightAttr = saved;
+    WriteCentred(caption, x1, x2, where == kCaptionTop ? y1 : y2, MakeAttr(FgOf(fg), BgOf(attr)), attr);
 }
 
 void DrawFramedWindow(const Text& title, std::uint8_t fg, int where, int x1, int y1, int x2,
@@ -65,12 +59,12 @@ void DrawFramedWindow(const Text& title, std::uint8_t fg, int where, int x1, int
     FrameCaption(title, fg, where, x1, y1, x2, y2, attr, style);
 }
 
-void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide) {
+void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide, ShadowForm form) {
     // Where the row run, the column run and the wide shadow's extra column begin.
     struct Runs {
         int row_x, row_y, column_x, column_y, extra_x;
     } runs{};
-    switch (ShadowStyle) {
+    switch (form.style) {
         case 1: runs = {x1 - 1, y2 + 1, x1 - 1, y1 + 1, x1 - 2}; break;  // lower left
         case 2: runs = {x1 + 2, y2 + 1, x2 + 1, y1 + 1, x2 + 2}; break;  // lower right
         case 3: runs = {x1 - 1, y1 - 1, x1 - 1, y1 - 1, x1 - 2}; break;  // upper left
@@ -78,8 +72,8 @@ void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide) {
         default: return;
     }
     int height = y2 - y1 + 1;
-    PaintAttr(ShadowAttr, runs.row_x, runs.row_y, x2 - x1, kStepAlongRow);
-    PaintAttr(ShadowAttr, runs.column_x, runs.column_y, height, kStepDownColumn);
+    PaintAttr(form.attr, runs.row_x, runs.row_y, x2 - x1, kStepAlongRow);
+    PaintAttr(form.attr, runs.column_x, runs.column_y, height, kStepDownColumn);
     if (wide == ShadowWidth::kWide)
-        PaintAttr(ShadowAttr, runs.extra_x, runs.column_y, height, kStepDownColumn);
+        PaintAttr(form.attr, runs.extra_x, runs.column_y, height, kStepDownColumn);
 }

@@ -11,8 +11,11 @@
 using FrameCharacters = std::array<std::uint8_t, 8>;
 extern const std::array<FrameCharacters, 5> FrameStyles;
 
-extern std::uint8_t ShadowStyle;  // 1 lower left, 2 lower right, 3 upper left, 4 upper right
-extern std::uint8_t ShadowAttr;
+// Where a shadow falls and its colour; every window of the programs casts the default one.
+struct ShadowForm {
+    std::uint8_t style = 2;  // 1 lower left, 2 lower right, 3 upper left, 4 upper right
+    std::uint8_t attr = 8;
+};
 
 // Where a caption goes: the top line, the bottom line; any other value puts none.
 constexpr int kCaptionTop = 0;
@@ -26,4 +29,4 @@ void FrameCaption(const Text& text, std::uint8_t fg, int where, int x1, int y1, 
                   std::uint8_t attr, int style);
 void DrawFramedWindow(const Text& title, std::uint8_t fg, int where, int x1, int y1, int x2,
                       int y2, std::uint8_t attr, int style);
-void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide);
+void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide, ShadowForm form = {});

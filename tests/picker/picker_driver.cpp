@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     InitKeyboard();
     InitCursorShape();
-    InitVideoSegment();
     IniStore settings_file;
     InstallIniExitHook(settings_file);
     LoadSettings(Settings, settings_file, ProgramDirectory(), StartCalendar().Today);

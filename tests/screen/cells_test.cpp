@@ -122,7 +122,7 @@ TEST_F(CellsTest, ReadCellReadsFromVideoSegment) {
     VideoCell cell = ReadCell(3, 2);
     EXPECT_EQ(cell.character, 'R');
     EXPECT_EQ(cell.attribute, 0x1C);
-    VideoSegment = kMonochromeSegment;
+    Bios.equipment_word = 0x0030;  // a monochrome adapter: its memory lies elsewhere
     EXPECT_EQ(ReadCell(3, 2).character, ' ');
 }
 

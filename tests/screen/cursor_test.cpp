@@ -14,8 +14,7 @@ TEST_F(CursorTest, TheEquipmentWordPicksTheSegment) {
                           {0x4431, 0xB000}, {0x4421, 0xB800}};
     for (const Case& c : cases) {
         Bios.equipment_word = c.equipment;
-        InitVideoSegment();
-        EXPECT_EQ(VideoSegment, c.segment) << std::hex << c.equipment;
+        EXPECT_EQ(VideoSegment(), c.segment) << std::hex << c.equipment;
     }
 }
 

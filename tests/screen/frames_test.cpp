@@ -61,7 +61,6 @@ TEST_F(FramesTest, AVerticalSideOfAWindowReachingBelowTheScreenStopsAtRow25) {
 
 TEST_F(FramesTest, TheHelpCaptionStandsAt37To42InTheFrameAndCaptionColours) {
     DrawFrame(2, 4, 79, 15, 0x1E, 1);
-    HighlightAttr = 0x4C;
     FrameCaption("Help", 15, kCaptionTop, 2, 4, 79, 15, 0x1E, 1);
     EXPECT_EQ(ScreenCell(36, 4).character, 0xC4);
     EXPECT_EQ(ScreenCell(37, 4).character, 0xB4);
@@ -72,7 +71,9 @@ TEST_F(FramesTest, TheHelpCaptionStandsAt37To42InTheFrameAndCaptionColours) {
     EXPECT_EQ(ScreenCell(37, 4).attribute, 0x1E);
     EXPECT_EQ(RowAttributes(38, 4, 4), std::string(4, '\x1F'));
     EXPECT_EQ(ScreenCell(42, 4).attribute, 0x1E);
-    EXPECT_EQ(HighlightAttr, 0x4C);
+    // The texts after it keep their own highlight colour.
+    WriteHighlighted("~x~", 5, 8, 0x17);
+    EXPECT_EQ(ScreenCell(5, 8).attribute, 0x1E);
 }
 
 TEST_F(FramesTest, ACaptionGoesOnTheBottomLineOrNowhere) {
@@ -128,9 +129,8 @@ TEST_F(FramesTest, ShadowsFallToTheirCornerInEveryStyleNarrowAndWide) {
     };
     for (const Case& c : cases) {
         BiosSetVideoMode(3);
-        ShadowStyle = static_cast<std::uint8_t>(c.style);
         WriteAt("ab", 9, 5, 0x07);
-        DrawShadow(4, 4, 7, 5, c.width);
+        DrawShadow(4, 4, 7, 5, c.width, ShadowForm{static_cast<std::uint8_t>(c.style), 8});
         EXPECT_EQ(ShadowPicture(), c.picture) << "style " << c.style << " wide "
                                               << (c.width == ShadowWidth::kWide);
         EXPECT_EQ(RowText(9, 5, 2), "ab");  // characters stay

@@ -76,11 +76,7 @@ std::string LoggedRow(const std::string& picture, int y) {
 void ScreenTest::SetUp() {
     Bios = BiosData{};
     BiosSetVideoMode(3);
-    InitVideoSegment();
     InitCursorShape();
-    HighlightAttr = 14;
-    ShadowStyle = 2;
-    ShadowAttr = 8;
     SetKeyboardInsertState(false);
     unlink(log_path.c_str());
 }

@@ -80,7 +80,6 @@ int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     InitKeyboard();
     InitCursorShape();
-    InitVideoSegment();
     BiosSetVideoMode(3);
     AddExitHook(EndHook);
     const char* mode = argc > 1 ? argv[1] : "";
