@@ -83,7 +83,7 @@ bool DiagnosticsWanted() {
 
 int main(int argc, char** argv) {
     ReadCommandLine(argc, argv, kCommandLine);
-    SettingsRecord& settings = Settings;
+    SettingsRecord settings;
     // The settings file as this run holds it: committed at every end of the run.
     IniStore settings_file;
     PopupRunRecord run;
