@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "sorter/byte_words.h"
-#include "sorter/run_state.h"
 
 namespace {
 
@@ -179,7 +178,7 @@ void KeepLine(Chunk& chunk, char* text, std::size_t length) {
     chunk.used += length;
 }
 
-void SortChunk(Chunk& chunk) {
+void SortChunk(Chunk& chunk, std::string_view line_end) {
     for (int line = 1; line <= chunk.count; ++line) CleanLine(chunk, line);
     RankLines(chunk);
     int inversions = CountInversions(chunk);
@@ -191,7 +190,6 @@ void SortChunk(Chunk& chunk) {
     RemoveDuplicates(chunk);
     chunk.run_starts.clear();
     chunk.run_lengths.clear();
-    const std::string_view line_end = LineEndText(OutputLineEnd);
     char* run = chunk.run_bytes;
     for (int slot = 1; slot <= chunk.count; ++slot) {
         const int number = SlotLine(chunk.slots[slot]);

@@ -67,5 +67,6 @@ void KeepLine(Chunk& chunk, char* text, std::size_t length);
 // Cleans every line (NUL, TAB and FFh become blanks, blanks at the end go, and a line with no
 // byte above 20h becomes an empty slot; leading blanks remain), sorts slots 1..N by passes of
 // QuickSortRange until no slot sorts before the one in front of it, empties every slot equal
-// to the one before it, and puts the run and its file's bytes together.
-void SortChunk(Chunk& chunk);
+// to the one before it, and puts the run and its file's bytes together, each line with
+// line_end behind it.
+void SortChunk(Chunk& chunk, std::string_view line_end);

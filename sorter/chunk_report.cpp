@@ -3,10 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/files/dos_error_words.h"
 #include "platform/files/untyped_file.h"
 #include "platform/files/work_directory.h"
-#include "platform/process/error_line.h"
 #include "platform/terminal/console.h"
 #include "sorter/number_text.h"
 #include "sorter/run_state.h"
@@ -27,11 +25,11 @@ void ShowSortStatus(Meter meter, const std::string& prefix, int passes, int inve
 
 // The status line before each pass, and once more after the last with no inversions left.
 // The pass count is shown as the eight-bit count it is.
-void ShowSortPasses(Meter meter, int count, const std::vector<int>& pass_inversions) {
+void ShowSortPasses(const SorterRun& run, Meter meter, int count, const std::vector<int>& pass_inversions) {
     std::string prefix = "\xFE ";
-    prefix += DisplayName.View();
+    prefix += run.DisplayName.View();
     prefix += ":";
-    prefix += RunNumberText(RunCount).View();
+    prefix += RunNumberText(run.RunCount).View();
     prefix += "  ";
     prefix += RightAligned(count, 5).View();
     prefix += " lines   Sorting ";
@@ -50,44 +48,40 @@ Chunk& ThreadChunk() {
     return *chunk;
 }
 
-void WriteRunFile(const Chunk& chunk, int run_number, ChunkResult& result) {
+void WriteRunFile(const WorkDirectory& work_directory, const Chunk& chunk, int run_number, ChunkResult& result) {
     DosFile file;
-    result.create_error = CreateWorkFile(WorkDirHeld, RunNumberText(run_number).View(), file);
+    result.create_error = CreateWorkFile(work_directory, RunNumberText(run_number).View(), file);
     if (result.create_error != 0) return;
     result.write_error = DosWrite(file, chunk.run_bytes, static_cast<std::uint32_t>(chunk.run_size));
     const int closing = DosClose(file);
     if (result.write_error == 0) result.write_error = closing;
 }
 
-void StopSortingWith(const char* action, std::string_view name, int error) {
-    ErrorLine(std::string(action) + std::string(name), DosErrorWords(error).View());
-    StopKeepingRuns();
-}
-
-void ShowChunk(int count, const ChunkResult& result) {
-    ++RunCount;
+RunStop ShowChunk(SorterRun& run, int count, const ChunkResult& result) {
+    ++run.RunCount;
     const Meter meter = StdoutIsTerminal() ? Meter::kShown : Meter::kFinalLinesOnly;
     if (meter == Meter::kShown) {
-        ConsoleWrite(DisplayName.View());
+        ConsoleWrite(run.DisplayName.View());
         ConsoleWrite(":");
-        ConsoleWrite(RunNumberText(RunCount).View());
+        ConsoleWrite(RunNumberText(run.RunCount).View());
         ConsoleWrite("  ");
     }
     // The work directory is named on the line that says the runs stay in it.
     if (result.create_error != 0)
-        StopSortingWith("cannot create work file ", RunNumberText(RunCount).View(), result.create_error);
-    TotalInput += count;
+        return StopKeepingRuns("cannot create work file ", RunNumberText(run.RunCount).View(), result.create_error);
+    run.TotalInput += count;
     if (meter == Meter::kShown) {
         ConsoleWrite(RightAligned(count, 5).View());
         ConsoleWrite(" lines");
     }
-    ShowSortPasses(meter, count, result.pass_inversions);
+    ShowSortPasses(run, meter, count, result.pass_inversions);
     if (result.write_error != 0)
-        StopSortingWith("cannot write work file ", RunNumberText(RunCount).View(), result.write_error);
+        return StopKeepingRuns("cannot write work file ", RunNumberText(run.RunCount).View(), result.write_error);
     ConsoleWrite("   ");
     ConsoleWrite(RightAligned(result.written, 5).View());
     ConsoleWriteLine(" lines");
-    TotalSorted += result.written;
+    run.TotalSorted += result.written;
+    return GoOn();
 }
 
 void ShowCutLines(std::int64_t count, const Text& name) {

@@ -9,6 +9,8 @@
 
 #include "platform/text/text.h"
 #include "sorter/chunk_order.h"
+#include "sorter/run_state.h"
+#include "sorter/run_stop.h"
 
 // What the sort of one chunk leaves for its turn on the console, in the order of the chunks.
 struct ChunkResult {
@@ -23,14 +25,12 @@ Chunk& ThreadChunk();
 
 // Writes the sorted chunk's run bytes as run file run_number, a new file in the work
 // directory; the errors go to result.
-void WriteRunFile(const Chunk& chunk, int run_number, ChunkResult& result);
+void WriteRunFile(const WorkDirectory& work_directory, const Chunk& chunk, int run_number, ChunkResult& result);
 
 // One chunk of count lines: its lines on the console, RunCount, TotalInput and TotalSorted
-// raised; a run file that could not be made or written stops the program there.
-void ShowChunk(int count, const ChunkResult& result);
+// raised; a run file that could not be made or written stops the run there.
+RunStop ShowChunk(SorterRun& run, int count, const ChunkResult& result);
 
 // A tagline holds 255 characters: the lines that held more are told, once for the file.
 void ShowCutLines(std::int64_t count, const Text& name);
 
-// The error line for name, and the stop that keeps the runs.
-[[noreturn]] void StopSortingWith(const char* action, std::string_view name, int error);

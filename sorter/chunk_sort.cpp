@@ -6,21 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/dos_error_words.h"
 #include "platform/files/files.h"
 #include "platform/files/untyped_file.h"
-#include "platform/process/error_line.h"
 #include "platform/process/timeslice.h"
 #include "platform/terminal/console.h"
 #include "sorter/chunk_order.h"
 #include "sorter/chunk_report.h"
 #include "sorter/number_text.h"
-#include "sorter/parallel.h"
 #include "sorter/run_lines.h"
 #include "sorter/run_state.h"
 #include "sorter/tagline_file.h"
-
-std::vector<RunLines> RunsInMemory;
 
 namespace {
 
@@ -57,8 +52,8 @@ std::vector<ChunkPlace> CutIntoChunks(const TaglineFile& input) {
 // file. The run's lines are kept in the chunk's own bytes of the file, which the chunk alone
 // reads; a run that would not fit there (its line ends longer than the file's) gets memory of
 // its own.
-void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFile& input, const ChunkPlace& place,
-                  int run_number, ChunkResult& result, RunLines& run) {
+void SortOneChunk(const SorterRun& sorter, const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFile& input,
+                  const ChunkPlace& place, int run_number, ChunkResult& result, RunLines& run) {
     Chunk& chunk = ThreadChunk();
     ClearChunk(chunk);
     char* bytes = file_bytes->data();
@@ -66,7 +61,7 @@ void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFi
         const LineSpan& span = input.lines[line];
         KeepLine(chunk, bytes + span.start, std::min<std::uint64_t>(span.length, kLineLength));
     }
-    SortChunk(chunk);
+    SortChunk(chunk, LineEndText(sorter.output_line_end));
     result.pass_inversions = chunk.pass_inversions;
     result.written = chunk.written;
     std::shared_ptr<ByteBuffer> kept_in = file_bytes;
@@ -83,38 +78,39 @@ void SortOneChunk(const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFi
         run.starts[index] = run_start + chunk.run_starts[index];
     }
     run.lengths = chunk.run_lengths;
-    WriteRunFile(chunk, run_number, result);
+    WriteRunFile(sorter.work_directory, chunk, run_number, result);
 }
 
 }  // namespace
 
-void SortInputFile(const Text& name) {
+RunStop SortInputFile(SorterRun& run, const Text& name) {
     TaglineFile input;
-    const int error = ReadTaglineFile(name.View(), input);
-    if (error == kDosReadFault) StopSortingWith("cannot read ", name.View(), error);
+    const int error = ReadTaglineFile(run.workers, name.View(), input);
+    if (error == kDosReadFault) return StopKeepingRuns("cannot read ", name.View(), error);
     if (error != 0) {
         ConsoleWrite(" error opening file ");
         ConsoleWriteLine(name.View());
         ReleaseTimeSlice();
-        return;
+        return GoOn();
     }
     // A new output takes the line ends of its first input.
-    if (!OutputLineEndKnown) {
-        OutputLineEnd = input.form;
-        OutputLineEndKnown = true;
+    if (!run.output_line_end_known) {
+        run.output_line_end = input.form;
+        run.output_line_end_known = true;
     }
     const std::vector<ChunkPlace> chunks = CutIntoChunks(input);
     const auto file_bytes = std::make_shared<ByteBuffer>(std::move(input.bytes));
     std::vector<ChunkResult> results(chunks.size());
-    const std::size_t first_run = RunsInMemory.size();
-    RunsInMemory.resize(first_run + chunks.size());
-    const int run_before = RunCount;
-    ParallelFor(chunks.size(), [&](std::size_t chunk) {
-        SortOneChunk(file_bytes, input, chunks[chunk], run_before + static_cast<int>(chunk) + 1, results[chunk],
-                     RunsInMemory[first_run + chunk]);
+    const std::size_t first_run = run.runs_in_memory.size();
+    run.runs_in_memory.resize(first_run + chunks.size());
+    const int run_before = run.RunCount;
+    ParallelFor(run.workers, chunks.size(), [&](std::size_t chunk) {
+        SortOneChunk(run, file_bytes, input, chunks[chunk], run_before + static_cast<int>(chunk) + 1, results[chunk],
+                     run.runs_in_memory[first_run + chunk]);
     });
     ReleaseTaglineFile(input);
-    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) ShowChunk(chunks[chunk].count, results[chunk]);
+    for (std::size_t chunk = 0; chunk < chunks.size(); ++chunk) TRY(ShowChunk(run, chunks[chunk].count, results[chunk]));
     ShowCutLines(input.long_lines, name);
     ReleaseTimeSlice();
+    return GoOn();
 }

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/text/text.h"
+#include "sorter/run_state.h"
+#include "sorter/run_stop.h"
 
-// Sorts the input file name (a bare name in the current directory) into new run files,
-// raising RunCount, TotalInput and TotalSorted, and keeps each run's lines in RunsInMemory.
-// Stops the program with exit code 1 when a run file cannot be created or written, or when
-// the input cannot be read.
-void SortInputFile(const Text& name);
+// Sorts the input file name into new run files, raising RunCount, TotalInput and
+// TotalSorted, and keeps each run's lines in the run's memory. Stops the run when a run file
+// cannot be created or written, or when the input cannot be read.
+RunStop SortInputFile(SorterRun& run, const Text& name);

@@ -1,5 +1,6 @@
 #include "sorter/chunk_spill.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,8 +9,6 @@
 #include "sorter/chunk_order.h"
 #include "sorter/chunk_report.h"
 #include "sorter/line_reader.h"
-#include "sorter/parallel.h"
-#include "sorter/run_state.h"
 
 namespace {
 
@@ -29,10 +28,10 @@ void Gather(GatheredChunk& chunk, std::string_view text) {
 
 // Sorts the gathered chunks at once, each into the run after the last one shown, and shows
 // them in their order; empties them.
-void SortGathered(std::vector<GatheredChunk>& chunks, std::size_t count) {
+RunStop SortGathered(SorterRun& run, std::vector<GatheredChunk>& chunks, std::size_t count) {
     std::vector<ChunkResult> results(count);
-    const int run_before = RunCount;
-    ParallelFor(count, [&](std::size_t index) {
+    const int run_before = run.RunCount;
+    ParallelFor(run.workers, count, [&](std::size_t index) {
         GatheredChunk& gathered = chunks[index];
         Chunk& chunk = ThreadChunk();
         ClearChunk(chunk);
@@ -40,30 +39,32 @@ void SortGathered(std::vector<GatheredChunk>& chunks, std::size_t count) {
             KeepLine(chunk, gathered.texts.data() + gathered.starts[static_cast<std::size_t>(line)],
                      gathered.lengths[static_cast<std::size_t>(line)]);
         }
-        SortChunk(chunk);
+        SortChunk(chunk, LineEndText(run.output_line_end));
         results[index].pass_inversions = chunk.pass_inversions;
         results[index].written = chunk.written;
-        WriteRunFile(chunk, run_before + static_cast<int>(index) + 1, results[index]);
+        WriteRunFile(run.work_directory, chunk, run_before + static_cast<int>(index) + 1, results[index]);
     });
     for (std::size_t index = 0; index < count; ++index) {
-        ShowChunk(chunks[index].count(), results[index]);
+        TRY(ShowChunk(run, chunks[index].count(), results[index]));
         chunks[index].texts.clear();
         chunks[index].starts.clear();
         chunks[index].lengths.clear();
     }
+    return GoOn();
 }
 
 }  // namespace
 
-void SortInputFileInPieces(const Text& name, std::uint64_t piece_bytes, int chunks_at_once) {
+RunStop SortInputFileInPieces(SorterRun& run, const Text& name) {
+    const std::uint64_t piece_bytes = run.plan.piece_bytes;
     // A new output takes the line ends of its first input, known only from the whole file.
-    if (!OutputLineEndKnown) {
+    if (!run.output_line_end_known) {
         FileLineFacts facts;
         const int error = ReadLineFacts(name.View(), piece_bytes, facts);
-        if (error == kDosReadFault) StopSortingWith("cannot read ", name.View(), error);
+        if (error == kDosReadFault) return StopKeepingRuns("cannot read ", name.View(), error);
         if (error == 0) {
-            OutputLineEnd = facts.form;
-            OutputLineEndKnown = true;
+            run.output_line_end = facts.form;
+            run.output_line_end_known = true;
         }
     }
     LineReader reader;
@@ -71,9 +72,9 @@ void SortInputFileInPieces(const Text& name, std::uint64_t piece_bytes, int chun
         ConsoleWrite(" error opening file ");
         ConsoleWriteLine(name.View());
         ReleaseTimeSlice();
-        return;
+        return GoOn();
     }
-    std::vector<GatheredChunk> chunks(static_cast<std::size_t>(chunks_at_once < 1 ? 1 : chunks_at_once));
+    std::vector<GatheredChunk> chunks(static_cast<std::size_t>(std::max(run.plan.chunks_at_once, 1)));
     for (GatheredChunk& chunk : chunks) {
         chunk.texts.reserve(kChunkLines * 64);
         chunk.starts.reserve(kChunkLines);
@@ -95,14 +96,15 @@ void SortInputFileInPieces(const Text& name, std::uint64_t piece_bytes, int chun
         if (chunks[filling].count() == kChunkLines) {
             after_full_chunk = true;
             if (++filling == chunks.size()) {
-                SortGathered(chunks, filling);
+                TRY(SortGathered(run, chunks, filling));
                 filling = 0;
             }
         }
     }
-    if (reader.error != 0) StopSortingWith("cannot read ", name.View(), reader.error);
+    if (reader.error != 0) return StopKeepingRuns("cannot read ", name.View(), reader.error);
     if (chunks[filling].count() > 0) ++filling;
-    SortGathered(chunks, filling);
+    TRY(SortGathered(run, chunks, filling));
     ShowCutLines(long_lines, name);
     ReleaseTimeSlice();
+    return GoOn();
 }

@@ -3,10 +3,10 @@
 // the input held whole (chunk_sort.h).
 #pragma once
 
-#include <cstdint>
-
 #include "platform/text/text.h"
+#include "sorter/run_state.h"
+#include "sorter/run_stop.h"
 
-// As SortInputFile, reading the input in pieces of piece_bytes and sorting at most
-// chunks_at_once chunks at a time; keeps no run in memory.
-void SortInputFileInPieces(const Text& name, std::uint64_t piece_bytes, int chunks_at_once);
+// As SortInputFile, reading the input in pieces of the plan's size and sorting at most the
+// plan's chunks at a time; keeps no run in memory.
+RunStop SortInputFileInPieces(SorterRun& run, const Text& name);

@@ -4,13 +4,13 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/dos_error_words.h"
 #include "platform/files/files.h"
 #include "platform/files/find.h"
 #include "platform/process/command_line.h"
 #include "platform/process/error_line.h"
-#include "platform/process/host.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_cursor.h"
@@ -21,8 +21,8 @@
 #include "sorter/merge_files.h"
 #include "sorter/number_text.h"
 #include "sorter/output_file.h"
-#include "sorter/parallel.h"
 #include "sorter/run_state.h"
+#include "sorter/run_stop.h"
 #include "sorter/unusable_files.h"
 
 namespace {
@@ -57,11 +57,17 @@ std::string_view PatternDirectory(std::string_view pattern) {
     return end == std::string_view::npos ? std::string_view() : pattern.substr(0, end + 1);
 }
 
+RunStop SortInput(SorterRun& run, const Text& input) {
+    run.DisplayName = input;
+    if (run.DisplayName.size() < 12) run.DisplayName.Resize(12);
+    if (run.plan.in_pieces) return SortInputFileInPieces(run, input);
+    return SortInputFile(run, input);
+}
+
 // Each parameter is a search pattern. A search gives bare names: each match is named with the
 // pattern's directory, so that the file sorted is the one found there.
-void SortInputs(int input_count, const MemoryPlan& plan) {
-    for (int parameter = 1; parameter <= input_count; ++parameter) {
-        const Text pattern = Argument(parameter);
+RunStop SortInputs(SorterRun& run) {
+    for (const Text& pattern : run.inputs) {
         const std::string_view directory = PatternDirectory(pattern.View());
         SearchRec match;
         int result = FindFirst(pattern.View(), kInputMask, match);
@@ -79,110 +85,106 @@ void SortInputs(int input_count, const MemoryPlan& plan) {
             }
             const Text input(path);
             // The output file is never an input of its own run, whatever its name here.
-            if (IsOutputFile(input)) continue;
-            DisplayName = input;
-            if (DisplayName.size() < 12) DisplayName.Resize(12);
-            if (plan.in_pieces) {
-                SortInputFileInPieces(input, plan.piece_bytes, plan.chunks_at_once);
-            } else {
-                SortInputFile(input);
-            }
+            if (IsOutputFile(run, input)) continue;
+            TRY(SortInput(run, input));
         }
     }
+    return GoOn();
 }
 
 // The bytes of every input that the patterns match, and of an existing output file.
-std::uint64_t FileBytes(int input_count) {
+std::uint64_t FileBytes(const SorterRun& run) {
     std::uint64_t bytes = 0;
     SearchRec match;
-    if (FindFirst(OutputName.View(), kInputMask, match) == 0) bytes += match.size;
-    for (int parameter = 1; parameter <= input_count; ++parameter) {
-        for (int result = FindFirst(Argument(parameter).View(), kInputMask, match); result == 0; result = FindNext(match))
+    if (FindFirst(run.OutputName.View(), kInputMask, match) == 0) bytes += match.size;
+    for (const Text& pattern : run.inputs) {
+        for (int result = FindFirst(pattern.View(), kInputMask, match); result == 0; result = FindNext(match))
             bytes += match.size;
     }
     return bytes;
 }
 
-void ShowTotals() {
+void ShowTotals(const SorterRun& run) {
     ConsoleWrite("\xFE Total: input ");
-    ConsoleWrite(DecimalText(TotalInput).View());
+    ConsoleWrite(DecimalText(run.TotalInput).View());
     ConsoleWrite(", sorted ");
-    ConsoleWrite(DecimalText(TotalSorted).View());
+    ConsoleWrite(DecimalText(run.TotalSorted).View());
     ConsoleWrite(", deleted ");
-    ConsoleWrite(DecimalText(TotalInput - TotalSorted).View());
+    ConsoleWrite(DecimalText(run.TotalInput - run.TotalSorted).View());
     ConsoleWriteLine(" lines");
 }
 
 // A single run takes the output name; more runs (or none) are merged into it.
-void WriteOutputFile(OutputFileState output_file, const MemoryPlan& plan) {
-    if (RunCount == 1 && output_file == OutputFileState::kTakenIn) {
+RunStop WriteOutputFile(SorterRun& run, OutputFileState output_file) {
+    if (run.RunCount == 1 && output_file == OutputFileState::kTakenIn) {
         // The output file is the only run: it already holds the result.
-        DosErase(RunPath(1).View());
-    } else if (RunCount == 1) {
-        const Text run_path = RunPath(1);
+        DosErase(RunPath(run, 1).View());
+        return GoOn();
+    }
+    if (run.RunCount == 1) {
         // A failure ends with exit code 1, so that a script never takes the output as made
         // (and, say, erases the inputs); the run stays in the work directory.
-        if (const int renamed = DosRename(run_path.View(), OutputName.View()); renamed != 0) {
-            ErrorLine("cannot rename work file 001 to " + OutputName.Str(), DosErrorWords(renamed).View());
-            StopKeepingRuns();
-        }
-    } else if (RunCount > 1 && output_file == OutputFileState::kLeftOutside) {
+        if (const int renamed = DosRename(RunPath(run, 1).View(), run.OutputName.View()); renamed != 0)
+            return StopKeepingRuns("cannot rename work file 001 to ", run.OutputName.View(), renamed);
+        return GoOn();
+    }
+    if (run.RunCount > 1 && output_file == OutputFileState::kLeftOutside) {
         // The merge would replace a file whose lines it cannot read.
-        ErrorLine("cannot read " + OutputName.Str(), "it would be replaced by a file without its lines");
-        StopKeepingRuns();
-    } else {
-        // The old output's lines live on only in the new one: it must be on the disk first.
-        const bool durable = output_file == OutputFileState::kTakenIn;
-        if (plan.in_pieces) {
-            MergeRunFiles(durable, MergePieceBytes(plan, RunCount));
-        } else {
-            MergeRuns(durable);
-        }
+        return StopWith(StopKind::kKeepingRuns, "cannot read " + run.OutputName.Str(),
+                        "it would be replaced by a file without its lines");
+    }
+    // The old output's lines live on only in the new one: it must be on the disk first.
+    const bool durable = output_file == OutputFileState::kTakenIn;
+    return run.plan.in_pieces ? MergeRunFiles(run, durable) : MergeRuns(run, durable);
+}
+
+// The run from the lock of the output file to the output written.
+RunStop SortAndMerge(SorterRun& run) {
+    TRY(LockOutputFile(run));
+    TRY(CheckOutputFile(run));
+    if (const int error = MakeWorkDir(run); error != 0)
+        return StopWith(StopKind::kNothingMade, "cannot create a work directory beside " + run.OutputName.Str(),
+                        DosErrorWords(error).View());
+    run.RunCount = 0;
+    const OutputFileState output_file = TakeInOutputFile(run);
+    TRY(SortInputs(run));
+    ShowTotals(run);
+    return WriteOutputFile(run, output_file);
+}
+
+// Memory that the budget left out and the system then refused: the run ends with nothing
+// changed and nothing left behind.
+RunStop SortWithinMemory(SorterRun& run) {
+    try {
+        return SortAndMerge(run);
+    } catch (const std::bad_alloc&) {
+        const Text budget = DecimalText(static_cast<std::int64_t>(run.plan.budget >> 20));
+        return StopWith(StopKind::kRemovingRuns, "out of memory",
+                        "the system refused memory within the budget of " + budget.Str() + " MiB (QUILO_MEMORY sets it)");
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ReadCommandLine(argc, argv, kCommandLine);
+    const std::vector<std::string> arguments = ReadCommandLine(argc, argv, kCommandLine);
     ConsoleWrite(kVersion);
     ConsoleWriteLine(" - tagline file sorter");
-    if (ArgumentCount() < 2) {
+    if (arguments.size() < 2) {
         ConsoleWriteLine("");
         ConsoleWriteLine("  \xFE USAGE: VELMOR <inputfile...inputfile> <outputfile>");
         ProgramExit(0);
     }
     // A name that a text cannot hold is never cut and then used.
-    for (int parameter = 1; parameter <= ArgumentCount(); ++parameter) {
-        if (ArgumentWhole(parameter).size() > Text::kMax)
-            EndWithError(ArgumentWhole(parameter), "name longer than 255 characters", 1);
-    }
+    for (const std::string& argument : arguments)
+        if (argument.size() > Text::kMax) EndWithError(argument, "name longer than 255 characters", 1);
     AddExitHook(SorterExit);
-    AddExitHook(StopSorterThreads);
     HideConsoleCursor();
-    TotalInput = 0;
-    TotalSorted = 0;
-    OutputName = Argument(ArgumentCount());
-    RefuseUnusableFiles(ArgumentCount() - 1);
-    const MemoryPlan plan = PlanMemory(FileBytes(ArgumentCount() - 1));
-    // Memory that the budget left out and the system then refused: the run ends with nothing
-    // changed and nothing left behind.
-    try {
-        LockOutputFile();
-        CheckOutputFile(plan);
-        if (const int error = MakeWorkDir(); error != 0)
-            EndWithError("cannot create a work directory beside " + OutputName.Str(), DosErrorWords(error).View(), 1);
-        RunCount = 0;
-        const OutputFileState output_file = TakeInOutputFile(plan);
-        SortInputs(ArgumentCount() - 1, plan);
-        ShowTotals();
-        WriteOutputFile(output_file, plan);
-    } catch (const std::bad_alloc&) {
-        const Text budget = DecimalText(static_cast<std::int64_t>(plan.budget >> 20));
-        StopRemovingRuns("out of memory",
-                         "the system refused memory within the budget of " + budget.Str() + " MiB (QUILO_MEMORY sets it)");
-    }
-    // Stays when files remain in it.
-    RemoveWorkDir();
-    ProgramExit(0);
+    SorterRun run;
+    run.inputs.assign(arguments.begin(), arguments.end() - 1);
+    run.OutputName = Text(arguments.back());
+    RunStop stop = RefuseUnusableFiles(run);
+    if (!stop.Stops()) stop = PlanMemory(run, FileBytes(run));
+    if (!stop.Stops()) stop = SortWithinMemory(run);
+    EndRun(run, stop);
 }

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/process/error_line.h"
 #include "platform/process/memory_budget.h"
-#include "sorter/parallel.h"
+#include "sorter/run_stop.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ constexpr std::uint64_t kLargestPiece = 16 * kMiB;
 
 }  // namespace
 
-MemoryPlan PlanMemory(std::uint64_t file_bytes) {
-    MemoryPlan plan;
+RunStop PlanMemory(SorterRun& run, std::uint64_t file_bytes) {
+    MemoryPlan& plan = run.plan;
     std::uint64_t bytes = 0;
     bool address_space = false;
     switch (MemoryFromEnvironment(bytes)) {
@@ -33,8 +32,8 @@ MemoryPlan PlanMemory(std::uint64_t file_bytes) {
             plan.budget = bytes;
             break;
         case MemorySetting::kInvalid:
-            EndWithError("QUILO_MEMORY=" + std::string(std::getenv("QUILO_MEMORY")),
-                         "not a number of bytes (with K, M or G for KiB, MiB, GiB)", 1);
+            return StopWith(StopKind::kNothingMade, "QUILO_MEMORY=" + std::string(std::getenv("QUILO_MEMORY")),
+                            "not a number of bytes (with K, M or G for KiB, MiB, GiB)");
         case MemorySetting::kUnset: {
             const MemoryRoom room = AvailableMemory();
             plan.budget = room.bytes / 2;
@@ -45,16 +44,16 @@ MemoryPlan PlanMemory(std::uint64_t file_bytes) {
     // Each thread's own heap would reserve much of what the address space allows.
     if (address_space) ShareHeapsAmongThreads(2);
     const std::uint64_t stack = address_space ? kThreadStack : 0;
-    const auto threads = static_cast<std::uint64_t>(SorterThreadCount());
+    const auto threads = static_cast<std::uint64_t>(WorkerCount(run.workers));
     const std::uint64_t whole = file_bytes / 2 * kWholeFilesShare + threads * (kThreadBytes + stack);
-    if (whole <= plan.budget) return plan;
+    if (whole <= plan.budget) return GoOn();
     plan.in_pieces = true;
     // Half the budget for the threads, the rest for the pieces read and the merge.
     const std::uint64_t thread_count = std::clamp<std::uint64_t>(plan.budget / 2 / (kThreadBytesInPieces + stack), 1, threads);
-    LimitSorterThreads(static_cast<int>(thread_count));
+    LimitWorkers(run.workers, static_cast<int>(thread_count));
     plan.chunks_at_once = static_cast<int>(thread_count * 2);
     plan.piece_bytes = std::clamp(plan.budget / 8, kSmallestPiece, kLargestPiece);
-    return plan;
+    return GoOn();
 }
 
 std::uint64_t MergePieceBytes(const MemoryPlan& plan, int run_count) {

@@ -13,10 +13,13 @@ struct MemoryPlan {
     int chunks_at_once = 1;         // chunks gathered and sorted at once
 };
 
-// The plan for files of file_bytes in all (the inputs and an existing output). Limits the
-// sorter's threads where their memory would not fit. A QUILO_MEMORY that is no size stops
-// the program with a line and exit code 1.
-MemoryPlan PlanMemory(std::uint64_t file_bytes);
+struct SorterRun;
+struct RunStop;
+
+// The run's plan for files of file_bytes in all (the inputs and an existing output). Limits
+// the run's threads where their memory would not fit. A QUILO_MEMORY that is no size stops
+// the run.
+RunStop PlanMemory(SorterRun& run, std::uint64_t file_bytes);
 
 // What each run gets to read its file in pieces during the merge of run_count runs.
 std::uint64_t MergePieceBytes(const MemoryPlan& plan, int run_count);

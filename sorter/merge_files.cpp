@@ -7,25 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/dos_error_words.h"
 #include "platform/files/files.h"
-#include "platform/files/replace_file.h"
 #include "platform/files/untyped_file.h"
 #include "platform/files/work_directory.h"
-#include "platform/process/error_line.h"
 #include "platform/terminal/console.h"
 #include "sorter/compare.h"
 #include "sorter/line_reader.h"
-#include "sorter/number_text.h"
-#include "sorter/parallel.h"
-#include "sorter/run_state.h"
+#include "sorter/merge_output.h"
 
 namespace {
-
-[[noreturn]] void StopWith(const char* action, const Text& path, int error) {
-    ErrorLine(std::string(action) + path.Str(), DosErrorWords(error).View());
-    StopKeepingRuns();
-}
 
 // One run during the merge: its current line (in its reader's piece, which keeps it until
 // the next line is read) and whether it is still there (the winner's line is taken once
@@ -49,8 +39,9 @@ int Compare(const MergedRun& a, const MergedRun& b) {
 }
 
 // Reads the run's next line into its current line; at the end the current line stays as it
-// is, and the run is at its end. A read that fails stops the program.
-void ReadNext(MergedRun& run, int number) {
+// is, and the run is at its end. A read that fails ends the run at once, with reader.error
+// set: the merge stops there.
+void ReadNext(MergedRun& run) {
     if (run.at_end) return;
     // A run at its end keeps its current line, which a read of the next piece would overwrite.
     if (run.holds && !LineAtHand(run.reader)) {
@@ -59,7 +50,6 @@ void ReadNext(MergedRun& run, int number) {
     }
     ReadLine line;
     if (!NextLine(run.reader, line)) {
-        if (run.reader.error != 0) StopWith("cannot read work file ", Text(RunNumberText(number).View()), run.reader.error);
         run.at_end = true;
         return;
     }
@@ -72,13 +62,13 @@ void ReadNext(MergedRun& run, int number) {
 // smallest line below it, the first such run where several show it, with that line's first
 // eight bytes: the first run from a given one on whose line sorts at most as a bound is found
 // on one way down, mostly by those bytes alone.
-struct RunTree {
+struct RunFileTree {
     std::vector<MergedRun>& runs;
     std::size_t leaves = 1;
     std::vector<int> nodes;  // -1: none
     std::vector<std::uint64_t> heads;
 
-    explicit RunTree(std::vector<MergedRun>& merged) : runs(merged) {
+    explicit RunFileTree(std::vector<MergedRun>& merged) : runs(merged) {
         while (leaves < runs.size()) leaves *= 2;
         nodes.assign(2 * leaves, -1);
         heads.assign(2 * leaves, 0);
@@ -151,103 +141,113 @@ struct OutputWriter {
     }
 };
 
-// The merge loop's steps exactly as written (merge.h), over the runs' current lines; the
-// progress goes to the console every progress_step lines, as the merge in memory shows it.
-std::int64_t MergeLoop(std::vector<MergedRun>& runs, OutputWriter& output, int progress_step) {
-    const std::string_view line_end = LineEndText(OutputLineEnd);
-    RunTree tree(runs);
+// The merge loop (merge_steps.h) over the runs' current lines, with the output as it goes and
+// the progress on the console every progress_step lines, as the merge in memory shows it.
+struct FileMerge {
+    std::vector<MergedRun>& runs;
+    RunFileTree tree;
+    OutputWriter& output;
+    std::string_view line_end;
     std::size_t winner = 0;
     std::string last_written;
     std::int64_t merged = 0;
+    int progress_step = 1;
     std::string progress;
-    // A pipe or a file gets the final line only.
-    const bool meter = StdoutIsTerminal();
-    auto read_next = [&](std::size_t run) { ReadNext(runs[run], static_cast<int>(run) + 1); };
-    for (;;) {
-        const std::size_t first_winner = winner;
-        if (!IsEmpty(runs[winner])) {
-            for (long found = tree.FirstAtMost(0, runs[winner]); found >= 0;
-                 found = tree.FirstAtMost(static_cast<std::size_t>(found) + 1, runs[winner])) {
-                const auto other = static_cast<std::size_t>(found);
-                if (other == first_winner && winner == first_winner) continue;
-                if (Compare(runs[other], runs[winner]) == 0) {
-                    // Copies of the winner's line in other runs are passed over.
-                    while (!runs[other].at_end && Compare(runs[other], runs[winner]) == 0) read_next(other);
-                    tree.Show(other);
-                }
-                if (runs[other].holds && Compare(runs[other], runs[winner]) < 0) {
-                    winner = other;
-                    if (runs[winner].current.empty()) break;  // nothing sorts before the empty line
-                }
-            }
-        }
-        MergedRun& won = runs[winner];
-        if (!IsEmpty(won)) {
-            if (CompareTexts(won.current, last_written) != 0) {
-                output.Put(won.current, line_end);
-                if (++merged % progress_step == 0 && meter) {
-                    progress += "\rMerging ";
-                    progress += RightAligned(merged, 7).View();
-                    if (progress.size() >= 65536) {
-                        ConsoleWrite(progress);
-                        progress.clear();
-                    }
-                }
-            }
-            last_written.assign(won.current);
-            won.holds = false;
-        }
-        while (!won.at_end && (IsEmpty(won) || CompareTexts(won.current, last_written) == 0)) read_next(winner);
-        tree.Show(winner);
-        if (IsEmpty(won)) {
-            const long next = tree.FirstShown();
-            if (next < 0) break;
-            winner = static_cast<std::size_t>(next);
-        }
-    }
-    ConsoleWrite(progress);
-    return merged;
+    bool meter = false;  // a pipe or a file gets the final line only
+    int failed_run = 0;  // the number of the run whose read failed; the merge ends there
+};
+
+bool ReadNextOf(FileMerge& merge, std::size_t run) {
+    ReadNext(merge.runs[run]);
+    if (merge.runs[run].reader.error == 0) return true;
+    merge.failed_run = static_cast<int>(run) + 1;
+    return false;
 }
 
-void EraseRuns(int count) {
-    ParallelFor(static_cast<std::size_t>(count),
-                [](std::size_t run) { DosErase(RunPath(static_cast<int>(run) + 1).View()); });
+// The step's pass over the other runs that hold a line at most the winner's: copies of the
+// winner's line are passed over, and a run whose line sorts before it becomes the winner.
+bool PassRunFiles(FileMerge& merge) {
+    std::vector<MergedRun>& runs = merge.runs;
+    const std::size_t first_winner = merge.winner;
+    if (IsEmpty(runs[merge.winner])) return true;
+    for (long found = merge.tree.FirstAtMost(0, runs[merge.winner]); found >= 0;
+         found = merge.tree.FirstAtMost(static_cast<std::size_t>(found) + 1, runs[merge.winner])) {
+        const auto other = static_cast<std::size_t>(found);
+        if (other == first_winner && merge.winner == first_winner) continue;
+        if (Compare(runs[other], runs[merge.winner]) == 0) {
+            while (!runs[other].at_end && Compare(runs[other], runs[merge.winner]) == 0)
+                if (!ReadNextOf(merge, other)) return false;
+            merge.tree.Show(other);
+        }
+        if (runs[other].holds && Compare(runs[other], runs[merge.winner]) < 0) {
+            merge.winner = other;
+            if (runs[other].current.empty()) break;  // nothing sorts before the empty line
+        }
+    }
+    return true;
+}
+
+// The end of a step: the winner's line written unless it is the last one written, the winner
+// read on past empty lines and that line, and the next winner where it holds none. False at
+// the merge's end or a failed read.
+bool TakeWinnersLine(FileMerge& merge) {
+    MergedRun& won = merge.runs[merge.winner];
+    if (!IsEmpty(won)) {
+        if (CompareTexts(won.current, merge.last_written) != 0) {
+            merge.output.Put(won.current, merge.line_end);
+            if (++merge.merged % merge.progress_step == 0 && merge.meter) AddProgress(merge.progress, merge.merged);
+        }
+        merge.last_written.assign(won.current);
+        won.holds = false;
+    }
+    while (!won.at_end && (IsEmpty(won) || CompareTexts(won.current, merge.last_written) == 0))
+        if (!ReadNextOf(merge, merge.winner)) return false;
+    merge.tree.Show(merge.winner);
+    if (!IsEmpty(won)) return true;
+    const long next = merge.tree.FirstShown();
+    if (next < 0) return false;
+    merge.winner = static_cast<std::size_t>(next);
+    return true;
+}
+
+void MergeLoop(FileMerge& merge) {
+    while (PassRunFiles(merge) && TakeWinnersLine(merge)) {
+    }
+    if (merge.failed_run == 0) ConsoleWrite(merge.progress);
+}
+
+// Every run's file opened and its first line read.
+RunStop OpenRuns(const SorterRun& sorter, std::vector<MergedRun>& runs, std::uint64_t piece_bytes) {
+    for (int number = 1; number <= sorter.RunCount; ++number) {
+        DosFile file;
+        if (const int error = OpenWorkFile(sorter.work_directory, RunNumberText(number).View(), file); error != 0)
+            return StopKeepingRuns("cannot open work file ", RunNumberText(number).View(), error);
+        MergedRun& run = runs[static_cast<std::size_t>(number - 1)];
+        StartLineReader(std::move(file), piece_bytes, run.reader);
+        ReadNext(run);
+        if (run.reader.error != 0) return StopKeepingRuns("cannot read work file ", RunNumberText(number).View(), run.reader.error);
+    }
+    return GoOn();
 }
 
 }  // namespace
 
-void MergeRunFiles(bool keep_durable, std::uint64_t piece_bytes) {
-    if (RunCount == 0) {
-        ErrorLine("nothing to sort", "no input file holds a line, and " + OutputName.Str() + " is not there");
-        StopKeepingRuns();
-    }
-    const int count = RunCount;
-    int progress_step = 25000 / (count + 10);
-    if (progress_step < 1) progress_step = 1;
+RunStop MergeRunFiles(SorterRun& run, bool keep_durable) {
+    TRY(CheckSomethingToSort(run));
+    const int count = run.RunCount;
     std::vector<MergedRun> runs(static_cast<std::size_t>(count));
-    for (int number = 1; number <= count; ++number) {
-        DosFile file;
-        if (const int error = OpenWorkFile(WorkDirHeld, RunNumberText(number).View(), file); error != 0)
-            StopWith("cannot open work file ", Text(RunNumberText(number).View()), error);
-        MergedRun& run = runs[static_cast<std::size_t>(number - 1)];
-        StartLineReader(std::move(file), piece_bytes, run.reader);
-        ReadNext(run, number);
+    TRY(OpenRuns(run, runs, MergePieceBytes(run.plan, count)));
+    NewOutput output;
+    TRY(CreateNewOutput(run, output));
+    OutputWriter writer{output.file, {}, 0};
+    FileMerge merge{runs, RunFileTree(runs), writer, LineEndText(run.output_line_end), 0, {}, 0, ProgressStep(count), {},
+                    StdoutIsTerminal(), 0};
+    MergeLoop(merge);
+    if (merge.failed_run != 0) {
+        const MergedRun& failed = runs[static_cast<std::size_t>(merge.failed_run - 1)];
+        return StopKeepingRuns("cannot read work file ", RunNumberText(merge.failed_run).View(), failed.reader.error);
     }
-    FileBeside new_output;
-    DosFile output;
-    int created = CreateFileBeside(OutputName.View(), new_output);
-    if (created == 0) created = HandleOfFileBeside(new_output, output);
-    if (created != 0) StopWith("cannot create ", OutputName, created);
-    OutputWriter writer{output, {}, 0};
-    const std::int64_t merged = MergeLoop(runs, writer, progress_step);
     writer.Flush();
     runs.clear();
-    const int closing = DosClose(output);
-    if (writer.error != 0 || closing != 0) StopWith("cannot write ", OutputName, writer.error != 0 ? writer.error : closing);
-    ConsoleWrite(StdoutIsTerminal() ? "\rMerged " : "Merged ");
-    ConsoleWrite(RightAligned(merged, 7).View());
-    ConsoleWriteLine(" lines");
-    if (const int committed = CommitFileBeside(new_output, keep_durable); committed != 0)
-        StopWith("cannot write ", OutputName, committed);
-    EraseRuns(count);
+    return FinishNewOutput(run, output, writer.error, merge.merged, keep_durable, count);
 }

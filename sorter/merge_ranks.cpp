@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include "sorter/compare.h"
-#include "sorter/parallel.h"
-#include "sorter/run_lines.h"
 
 namespace {
 
@@ -22,24 +20,29 @@ struct KeyedLine {
     std::uint32_t index;
 };
 
-std::string_view TextOf(const KeyedLine& line) { return RunsInMemory[line.run].Line(line.index); }
+using Runs = std::vector<RunLines>;
 
-KeyedLine Keyed(std::uint32_t run, std::uint32_t index) {
-    const std::string_view text = RunsInMemory[run].Line(index);
+std::string_view TextOf(const Runs& runs, const KeyedLine& line) { return runs[line.run].Line(line.index); }
+
+KeyedLine Keyed(const Runs& runs, std::uint32_t run, std::uint32_t index) {
+    const std::string_view text = runs[run].Line(index);
     return {ComparedWord(text, 0), ComparedWord(text, 8), run, index};
 }
 
-int CompareKeyed(const KeyedLine& a, const KeyedLine& b) {
+int CompareKeyed(const Runs& runs, const KeyedLine& a, const KeyedLine& b) {
     if (a.high != b.high) return a.high < b.high ? -1 : 1;
     if (a.low != b.low) return a.low < b.low ? -1 : 1;
-    return CompareTexts(TextOf(a), TextOf(b));
+    return CompareTexts(TextOf(runs, a), TextOf(runs, b));
 }
 
 // Inlined into the sorts, which spend their time here.
-constexpr auto Before = [](const KeyedLine& a, const KeyedLine& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return CompareTexts(TextOf(a), TextOf(b)) < 0;
+struct KeyedBefore {
+    const Runs& runs;
+    bool operator()(const KeyedLine& a, const KeyedLine& b) const {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return CompareTexts(TextOf(runs, a), TextOf(runs, b)) < 0;
+    }
 };
 
 // A run's lines in the order of CompareLines: the run itself when it is in order, else its
@@ -50,10 +53,10 @@ struct RunOrder {
 };
 
 // Whether a run's lines are in order, looked at in slices on all threads.
-bool LinesInOrder(const RunLines& lines) {
-    const std::size_t slices = static_cast<std::size_t>(SorterThreadCount()) * 4;
+bool LinesInOrder(WorkerPool& workers, const RunLines& lines) {
+    const std::size_t slices = static_cast<std::size_t>(WorkerCount(workers)) * 4;
     std::vector<char> out_of_order(slices, 0);
-    ParallelFor(slices, [&](std::size_t slice) {
+    ParallelFor(workers, slices, [&](std::size_t slice) {
         const std::size_t first = std::max<std::size_t>(lines.size() * slice / slices, 1);
         const std::size_t last = lines.size() * (slice + 1) / slices;
         for (std::size_t index = first; index < last; ++index) {
@@ -67,155 +70,168 @@ bool LinesInOrder(const RunLines& lines) {
 }
 
 // The line numbers of a run that is not in order, sorted.
-RunOrder SortedOrder(std::uint32_t run) {
+RunOrder SortedOrder(const Runs& runs, std::uint32_t run) {
     RunOrder order;
-    const RunLines& lines = RunsInMemory[run];
-    std::vector<KeyedLine> keyed(lines.size());
-    for (std::uint32_t index = 0; index < keyed.size(); ++index) keyed[index] = Keyed(run, index);
-    std::sort(keyed.begin(), keyed.end(), Before);
+    std::vector<KeyedLine> keyed(runs[run].size());
+    for (std::uint32_t index = 0; index < keyed.size(); ++index) keyed[index] = Keyed(runs, run, index);
+    std::sort(keyed.begin(), keyed.end(), KeyedBefore{runs});
     order.sorted.resize(keyed.size());
     for (std::size_t position = 0; position < keyed.size(); ++position) order.sorted[position] = keyed[position].index;
     return order;
 }
 
-// Numbers the lines of one range from 0, merging the runs' parts of it with a tournament of
-// the runs that keeps the loser of each match: the run whose line was numbered plays its way
-// up again against the losers on it, one comparison a level. Lines that compare equal get
-// one number whichever run comes first among them. Empty lines are left at 0. Returns the
-// count of distinct lines.
-std::uint32_t NumberRange(const std::vector<RunOrder>& orders,
-                          const std::vector<std::vector<std::uint32_t>>& bounds, std::size_t range,
-                          std::vector<std::vector<std::uint32_t>>& ranks) {
-    const auto runs = static_cast<std::uint32_t>(orders.size());
+// The runs' parts of the ranges, in the order of each run: where each range begins in each
+// run (bounds[run][range]), and each run's order.
+struct RangedRuns {
+    const Runs& runs;
+    std::vector<RunOrder> orders;
+    std::vector<std::vector<std::uint32_t>> bounds;
+};
+
+// One range's merge of the runs: a tournament of the runs that keeps the loser of each match.
+// The run whose line was numbered plays its way up again against the losers on it, one
+// comparison a level. A run beats another when its line comes first; a run without lines
+// beats none. Such a run's words stand at their largest, so that mostly the words alone
+// decide, with no branch that the processor could guess wrong.
+struct RangeTournament {
+    const RangedRuns& ranged;
+    std::size_t range;
     std::size_t leaves = 1;
-    while (leaves < runs) leaves *= 2;
+    std::vector<std::uint32_t> position;
+    std::vector<KeyedLine> head;
+    std::vector<char> left;
+    std::vector<std::uint32_t> loser;
+};
+
+constexpr KeyedLine kNoneLeft{~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0};
+
+// The run's next non-empty line of the range at its head. The run's next line is wanted when
+// this one has been numbered, mostly many rounds later: its text is fetched meanwhile.
+void LoadHead(RangeTournament& game, std::uint32_t run) {
+    const RunLines& lines = game.ranged.runs[run];
+    const RunOrder& order = game.ranged.orders[run];
+    const std::uint32_t end = game.ranged.bounds[run][game.range + 1];
+    std::uint32_t& position = game.position[run];
+    while (position < end && lines.lengths[order.At(position)] == 0) ++position;
+    game.left[run] = position < end;
+    if (game.left[run] == 0) {
+        game.head[run] = kNoneLeft;
+        return;
+    }
+    game.head[run] = Keyed(game.ranged.runs, run, order.At(position));
+    if (position + 1 < end) __builtin_prefetch(lines.Line(order.At(position + 1)).data());
+}
+
+bool Beats(const RangeTournament& game, std::uint32_t a, std::uint32_t b) {
+    const KeyedLine& first = game.head[a];
+    const KeyedLine& second = game.head[b];
+    if (first.high != second.high || first.low != second.low) {
+        return (first.high < second.high) | ((first.high == second.high) & (first.low < second.low));
+    }
+    if (game.left[a] == 0) return false;
+    if (game.left[b] == 0) return true;
+    return CompareTexts(TextOf(game.ranged.runs, first), TextOf(game.ranged.runs, second)) < 0;
+}
+
+// Every run's first line of the range at the leaves, and the first matches played: the
+// champion.
+std::uint32_t StartTournament(RangeTournament& game) {
+    const auto runs = static_cast<std::uint32_t>(game.ranged.runs.size());
+    while (game.leaves < runs) game.leaves *= 2;
     // The leaves past the last run stand for runs without lines.
-    std::vector<std::uint32_t> position(runs);
-    constexpr KeyedLine kNoneLeft{~std::uint64_t{0}, ~std::uint64_t{0}, 0, 0};
-    std::vector<KeyedLine> head(leaves, kNoneLeft);
-    std::vector<char> left(leaves, 0);
-    auto load = [&](std::uint32_t run) {
-        while (position[run] < bounds[run][range + 1] &&
-               RunsInMemory[run].lengths[orders[run].At(position[run])] == 0) {
-            ++position[run];
-        }
-        left[run] = position[run] < bounds[run][range + 1];
-        if (left[run] == 0) {
-            head[run] = kNoneLeft;
-            return;
-        }
-        head[run] = Keyed(run, orders[run].At(position[run]));
-        // The run's next line is wanted when this one has been numbered, mostly many rounds
-        // later: its text is fetched meanwhile.
-        if (position[run] + 1 < bounds[run][range + 1]) {
-            __builtin_prefetch(RunsInMemory[run].Line(orders[run].At(position[run] + 1)).data());
-        }
-    };
+    game.position.assign(runs, 0);
+    game.head.assign(game.leaves, kNoneLeft);
+    game.left.assign(game.leaves, 0);
+    game.loser.assign(game.leaves, 0);
     for (std::uint32_t run = 0; run < runs; ++run) {
-        position[run] = bounds[run][range];
-        load(run);
+        game.position[run] = game.ranged.bounds[run][game.range];
+        LoadHead(game, run);
     }
-    // A run beats another when its line comes first; a run without lines beats none. Such a
-    // run's words stand at their largest, so that mostly the words alone decide, with no
-    // branch that the processor could guess wrong.
-    auto beats = [&](std::uint32_t a, std::uint32_t b) -> bool {
-        const KeyedLine& first = head[a];
-        const KeyedLine& second = head[b];
-        if (first.high != second.high || first.low != second.low) {
-            return (first.high < second.high) | ((first.high == second.high) & (first.low < second.low));
-        }
-        if (left[a] == 0) return false;
-        if (left[b] == 0) return true;
-        return CompareTexts(TextOf(first), TextOf(second)) < 0;
-    };
-    std::vector<std::uint32_t> loser(leaves);
-    std::uint32_t champion = 0;
-    {
-        std::vector<std::uint32_t> winner(2 * leaves);
-        for (std::size_t leaf = 0; leaf < leaves; ++leaf) winner[leaves + leaf] = static_cast<std::uint32_t>(leaf);
-        for (std::size_t node = leaves - 1; node >= 1; --node) {
-            const std::uint32_t first = winner[2 * node];
-            const std::uint32_t second = winner[2 * node + 1];
-            const bool second_wins = beats(second, first);
-            winner[node] = second_wins ? second : first;
-            loser[node] = second_wins ? first : second;
-        }
-        champion = winner[1];
+    std::vector<std::uint32_t> winner(2 * game.leaves);
+    for (std::size_t leaf = 0; leaf < game.leaves; ++leaf) winner[game.leaves + leaf] = static_cast<std::uint32_t>(leaf);
+    for (std::size_t node = game.leaves - 1; node >= 1; --node) {
+        const std::uint32_t first = winner[2 * node];
+        const std::uint32_t second = winner[2 * node + 1];
+        const bool second_wins = Beats(game, second, first);
+        winner[node] = second_wins ? second : first;
+        game.loser[node] = second_wins ? first : second;
     }
+    return winner[1];
+}
+
+// Numbers the lines of one range from 0, in the order the tournament gives them. Lines that
+// compare equal get one number whichever run comes first among them. Empty lines are left at
+// 0. Returns the count of distinct lines.
+std::uint32_t NumberRange(const RangedRuns& ranged, std::size_t range, Ranks& ranks) {
+    RangeTournament game{ranged, range, 1, {}, {}, {}, {}};
+    std::uint32_t champion = StartTournament(game);
     std::uint32_t number = 0;
     bool any = false;
     KeyedLine previous{};
-    while (left[champion] != 0) {
-        const KeyedLine line = head[champion];
-        if (any && CompareKeyed(previous, line) != 0) ++number;
+    while (game.left[champion] != 0) {
+        const KeyedLine line = game.head[champion];
+        if (any && CompareKeyed(ranged.runs, previous, line) != 0) ++number;
         any = true;
         previous = line;
         ranks[champion][line.index] = number;
-        ++position[champion];
-        load(champion);
-        for (std::size_t node = (leaves + champion) / 2; node >= 1; node /= 2) {
-            const std::uint32_t other = loser[node];
-            const bool other_wins = beats(other, champion);
-            loser[node] = other_wins ? champion : other;
+        ++game.position[champion];
+        LoadHead(game, champion);
+        for (std::size_t node = (game.leaves + champion) / 2; node >= 1; node /= 2) {
+            const std::uint32_t other = game.loser[node];
+            const bool other_wins = Beats(game, other, champion);
+            game.loser[node] = other_wins ? champion : other;
             champion = other_wins ? other : champion;
         }
     }
     return any ? number + 1 : 0;
 }
 
-}  // namespace
-
-std::vector<std::vector<std::uint32_t>> RankRunLines() {
-    const auto runs = static_cast<std::uint32_t>(RunsInMemory.size());
-    std::vector<std::vector<std::uint32_t>> ranks(runs);
-    std::vector<RunOrder> orders(runs);
-    // A chunk's run is in order; an existing output file is looked at first.
-    std::vector<char> in_order(runs);
-    for (std::uint32_t run = 0; run < runs; ++run) {
-        in_order[run] = RunsInMemory[run].in_order || LinesInOrder(RunsInMemory[run]);
-    }
-    ParallelFor(runs, [&](std::size_t run) {
-        ranks[run].assign(RunsInMemory[run].size(), 0);
-        if (in_order[run] == 0) orders[run] = SortedOrder(static_cast<std::uint32_t>(run));
-    });
-
-    // The lines where the ranges part: evenly spaced samples of every run, sorted.
-    const std::size_t wanted = static_cast<std::size_t>(SorterThreadCount()) * kRangesPerThread;
+// The lines where the ranges part: evenly spaced samples of every run, sorted.
+std::vector<KeyedLine> Splitters(WorkerPool& workers, const RangedRuns& ranged) {
+    const Runs& runs = ranged.runs;
+    const auto run_count = static_cast<std::uint32_t>(runs.size());
+    const std::size_t wanted = static_cast<std::size_t>(WorkerCount(workers)) * kRangesPerThread;
     std::vector<KeyedLine> samples;
-    const std::size_t per_run = runs == 0 ? 0 : (wanted * kSamplesPerRange + runs - 1) / runs;
-    for (std::uint32_t run = 0; run < runs; ++run) {
-        const auto size = static_cast<std::uint32_t>(RunsInMemory[run].size());
+    const std::size_t per_run = run_count == 0 ? 0 : (wanted * kSamplesPerRange + run_count - 1) / run_count;
+    for (std::uint32_t run = 0; run < run_count; ++run) {
+        const auto size = static_cast<std::uint32_t>(runs[run].size());
         const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(size, per_run));
         // The runs are much alike: each one's samples are shifted by a part of their spacing
         // of its own, so that they do not all stand at the same fractions of the order.
         const std::uint64_t shift = run * 613 % 1024;
         for (std::uint32_t sample = 0; sample < count; ++sample) {
-            const std::uint32_t index = orders[run].At(
+            const std::uint32_t index = ranged.orders[run].At(
                 static_cast<std::uint32_t>(size * (sample * std::uint64_t{1024} + shift) / (count * std::uint64_t{1024})));
-            if (RunsInMemory[run].lengths[index] > 0) samples.push_back(Keyed(run, index));
+            if (runs[run].lengths[index] > 0) samples.push_back(Keyed(runs, run, index));
         }
     }
-    std::sort(samples.begin(), samples.end(), Before);
+    const KeyedBefore before{runs};
+    std::sort(samples.begin(), samples.end(), before);
     std::vector<KeyedLine> splitters;
     for (std::size_t cut = 1; cut < wanted && !samples.empty(); ++cut) {
         const KeyedLine& candidate = samples[samples.size() * cut / wanted];
-        if (splitters.empty() || Before(splitters.back(), candidate)) splitters.push_back(candidate);
+        if (splitters.empty() || before(splitters.back(), candidate)) splitters.push_back(candidate);
     }
-    const std::size_t ranges = splitters.size() + 1;
+    return splitters;
+}
 
-    // Where each range begins in each run: lines equal to a splitter all fall in the range it
-    // begins, so that equal lines are always ranked together.
-    std::vector<std::vector<std::uint32_t>> bounds(runs, std::vector<std::uint32_t>(ranges + 1, 0));
-    ParallelFor(runs, [&](std::size_t run) {
-        const auto size = static_cast<std::uint32_t>(RunsInMemory[run].size());
-        std::vector<std::uint32_t>& bound = bounds[run];
+// Where each range begins in each run: lines equal to a splitter all fall in the range it
+// begins, so that equal lines are always ranked together.
+void FindRangeBounds(WorkerPool& workers, RangedRuns& ranged, const std::vector<KeyedLine>& splitters) {
+    const Runs& runs = ranged.runs;
+    const std::size_t ranges = splitters.size() + 1;
+    const KeyedBefore before{runs};
+    ranged.bounds.assign(runs.size(), std::vector<std::uint32_t>(ranges + 1, 0));
+    ParallelFor(workers, runs.size(), [&](std::size_t run) {
+        const auto size = static_cast<std::uint32_t>(runs[run].size());
+        std::vector<std::uint32_t>& bound = ranged.bounds[run];
         for (std::size_t range = 1; range < ranges; ++range) {
             std::uint32_t low = bound[range - 1];
             std::uint32_t high = size;
             while (low < high) {
                 const std::uint32_t middle = low + (high - low) / 2;
-                const KeyedLine line = Keyed(static_cast<std::uint32_t>(run), orders[run].At(middle));
-                if (Before(line, splitters[range - 1])) {
+                const KeyedLine line = Keyed(runs, static_cast<std::uint32_t>(run), ranged.orders[run].At(middle));
+                if (before(line, splitters[range - 1])) {
                     low = middle + 1;
                 } else {
                     high = middle;
@@ -225,20 +241,37 @@ std::vector<std::vector<std::uint32_t>> RankRunLines() {
         }
         bound[ranges] = size;
     });
+}
+
+}  // namespace
+
+Ranks RankRunLines(WorkerPool& workers, const Runs& runs) {
+    const auto run_count = static_cast<std::uint32_t>(runs.size());
+    Ranks ranks(run_count);
+    RangedRuns ranged{runs, std::vector<RunOrder>(run_count), {}};
+    // A chunk's run is in order; an existing output file is looked at first.
+    std::vector<char> in_order(run_count);
+    for (std::uint32_t run = 0; run < run_count; ++run) in_order[run] = runs[run].in_order || LinesInOrder(workers, runs[run]);
+    ParallelFor(workers, run_count, [&](std::size_t run) {
+        ranks[run].assign(runs[run].size(), 0);
+        if (in_order[run] == 0) ranged.orders[run] = SortedOrder(runs, static_cast<std::uint32_t>(run));
+    });
+    const std::vector<KeyedLine> splitters = Splitters(workers, ranged);
+    FindRangeBounds(workers, ranged, splitters);
+    const std::size_t ranges = splitters.size() + 1;
 
     // Each range: the runs' parts of it merged in order and numbered, equal lines with one
     // number; then the ranges' counts added up in order.
     std::vector<std::uint32_t> distinct(ranges + 1, 0);
-    ParallelFor(ranges, [&](std::size_t range) {
-        distinct[range + 1] = NumberRange(orders, bounds, range, ranks);
-    });
+    ParallelFor(workers, ranges, [&](std::size_t range) { distinct[range + 1] = NumberRange(ranged, range, ranks); });
     for (std::size_t range = 0; range < ranges; ++range) distinct[range + 1] += distinct[range];
-    ParallelFor(runs, [&](std::size_t run) {
+    ParallelFor(workers, run_count, [&](std::size_t run) {
         // Each line's range is known from where the ranges begin in its run.
+        const RunOrder& order = ranged.orders[run];
         for (std::size_t range = 0; range < ranges; ++range) {
-            for (std::uint32_t position = bounds[run][range]; position < bounds[run][range + 1]; ++position) {
-                std::uint32_t& rank = ranks[run][orders[run].At(position)];
-                if (RunsInMemory[run].lengths[orders[run].At(position)] > 0) rank += distinct[range] + 1;
+            for (std::uint32_t position = ranged.bounds[run][range]; position < ranged.bounds[run][range + 1]; ++position) {
+                std::uint32_t& rank = ranks[run][order.At(position)];
+                if (runs[run].lengths[order.At(position)] > 0) rank += distinct[range] + 1;
             }
         }
     });

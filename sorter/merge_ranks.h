@@ -4,9 +4,12 @@
 // own, and the ranges' counts are added up in order.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
-// For every run of RunsInMemory and every line of it, in the run's order: the line's rank,
-// 0 for the empty line and from 1 on for the others.
-std::vector<std::vector<std::uint32_t>> RankRunLines();
+#include "platform/process/worker_pool.h"
+#include "sorter/merge_steps.h"
+#include "sorter/run_lines.h"
+
+// For every run and every line of it, in the run's order: the line's rank, 0 for the empty
+// line and from 1 on for the others.
+Ranks RankRunLines(WorkerPool& workers, const std::vector<RunLines>& runs);

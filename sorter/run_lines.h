@@ -1,5 +1,5 @@
-// Every run's lines kept in memory from the moment its run file is written, in the order of
-// the file, so that the merge reads them without reading the files back.
+// A run's lines kept in memory from the moment its run file is written, in the order of the
+// file, so that the merge reads them without reading the files back.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,3 @@ struct RunLines {
         return std::string_view(bytes->data() + starts[index], lengths[index]);
     }
 };
-
-// Run n is RunsInMemory[n - 1].
-extern std::vector<RunLines> RunsInMemory;

@@ -8,7 +8,6 @@
 #include "platform/files/positioned_io.h"
 #include "platform/files/untyped_file.h"
 #include "sorter/byte_words.h"
-#include "sorter/parallel.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ constexpr std::uint64_t kReadPiece = 1u << 22;
 
 // The whole file: the size it has read in pieces at once, then whatever follows (a file that
 // grew, or one whose size says nothing, such as those of the process file system).
-int ReadWhole(std::string_view path, ByteBuffer& bytes) {
+int ReadWhole(WorkerPool& workers, std::string_view path, ByteBuffer& bytes) {
     DosFile file;
     if (int error = DosOpen(path, FileMode::kRead, file); error != 0) return error;
     std::int64_t size = 0;
@@ -48,7 +47,7 @@ int ReadWhole(std::string_view path, ByteBuffer& bytes) {
     const std::size_t pieces = static_cast<std::size_t>((whole + kReadPiece - 1) / kReadPiece);
     std::vector<int> errors(pieces, 0);
     std::vector<std::uint64_t> got(pieces, 0);
-    ParallelFor(pieces, [&](std::size_t piece) {
+    ParallelFor(workers, pieces, [&](std::size_t piece) {
         const std::uint64_t from = piece * kReadPiece;
         const std::uint64_t count = std::min(kReadPiece, whole - from);
         errors[piece] = DosReadAt(file, static_cast<std::int64_t>(from), bytes.data() + from, count, got[piece]);
@@ -109,82 +108,88 @@ void ForEachLineEnd(const char* data, std::uint64_t end, std::uint64_t from, std
     }
 }
 
-}  // namespace
+// The parts a file is cut into, each looked at by one thread: the same cut for every pass.
+struct FileParts {
+    std::size_t count = 1;
+    std::uint64_t size = 0;
+    std::uint64_t end = 0;  // the text's end: parts are cut there for the lines
+    std::uint64_t Start(std::size_t part) const { return size * part / count; }
+    std::uint64_t TextStart(std::size_t part) const { return std::min(Start(part), end); }
+};
 
-int ReadTaglineFile(std::string_view path, TaglineFile& file) {
-    file = TaglineFile{};
-    if (int error = ReadWhole(path, file.bytes); error != 0) return error;
-    const char* data = file.bytes.data();
-    const std::uint64_t size = file.bytes.size();
-    const std::size_t parts = static_cast<std::size_t>(
-        std::clamp<std::uint64_t>(size / kSmallestPart, 1, static_cast<std::uint64_t>(SorterThreadCount()) * 4));
-    auto part_start = [&](std::size_t part) { return size * part / parts; };
-
-    // Each part looks for the first 1Ah in it and counts the line ends before that: the
-    // counts of a part that begins after the file's first 1Ah are dropped, so that each part
-    // then writes its lines straight into their places.
-    std::vector<std::uint64_t> marks(parts, size);
-    std::vector<PartCounts> counts(parts);
-    ParallelFor(parts, [&](std::size_t part) {
-        const std::uint64_t from = part_start(part);
-        std::uint64_t to = part_start(part + 1);
-        if (const void* mark = std::memchr(data + from, kEndOfFile, to - from); mark != nullptr) {
-            to = static_cast<std::uint64_t>(static_cast<const char*>(mark) - data);
-            marks[part] = to;
+// One part looks for the first 1Ah in it (its place goes to mark) and counts the line ends
+// before that. A CR just before the 1Ah sees the 1Ah after it, as it would at the end of the
+// text.
+PartCounts CountPart(const char* data, const FileParts& parts, std::size_t part, std::uint64_t& mark) {
+    const std::uint64_t from = parts.Start(part);
+    std::uint64_t to = parts.Start(part + 1);
+    if (const void* found = std::memchr(data + from, kEndOfFile, to - from); found != nullptr) {
+        to = static_cast<std::uint64_t>(static_cast<const char*>(found) - data);
+        mark = to;
+    }
+    PartCounts count;
+    ForEachLineEnd(data, parts.size, from, to, [&](std::uint64_t at, std::uint64_t next) {
+        ++count.ends;
+        count.next_start = next;
+        if (next == at + 2) {
+            ++count.cr_lf;
+        } else if (data[at] == '\r') {
+            ++count.cr;
+        } else {
+            ++count.lf;
         }
-        // Counted apart from the other parts' counts, which share its cache lines. A CR just
-        // before the 1Ah sees the 1Ah after it, as it would at the end of the text.
-        PartCounts count;
-        ForEachLineEnd(data, size, from, to, [&](std::uint64_t at, std::uint64_t next) {
-            ++count.ends;
-            count.next_start = next;
-            if (next == at + 2) {
-                ++count.cr_lf;
-            } else if (data[at] == '\r') {
-                ++count.cr;
-            } else {
-                ++count.lf;
-            }
-        });
-        counts[part] = count;
     });
+    return count;
+}
+
+// The text ends at the first 1Ah; a run of 1Ah at the end is the padding of old files, not
+// text.
+void FindTextEnd(TaglineFile& file, const std::vector<std::uint64_t>& marks) {
     file.end = *std::min_element(marks.begin(), marks.end());
-    for (std::uint64_t at = file.end; at < size; ++at) {
-        if (data[at] != kEndOfFile) {
-            // A run of 1Ah at the end is the padding of old files, not text.
+    for (std::uint64_t at = file.end; at < file.bytes.size(); ++at) {
+        if (file.bytes.data()[at] != kEndOfFile) {
             file.goes_on_after_mark = true;
-            break;
+            return;
         }
     }
-    const std::uint64_t end = file.end;
-    for (std::size_t part = 0; part < parts; ++part) {
-        if (part_start(part) >= end) counts[part] = PartCounts{};
-    }
-    auto part_from = [&](std::size_t part) { return std::min(part_start(part), end); };
+}
 
-    // Line k runs from the start after line end k - 1 to line end k; a last line without an
-    // end runs to the end of the file.
-    std::vector<std::uint64_t> first_line(parts + 1, 0);
-    std::vector<std::uint64_t> first_start(parts + 1, 0);
+// The line ends' form: CR alone or LF alone where every end has it, else CR LF.
+LineEnds FormOf(const std::vector<PartCounts>& counts) {
     PartCounts total;
-    for (std::size_t part = 0; part < parts; ++part) {
+    for (const PartCounts& count : counts) {
+        total.cr_lf += count.cr_lf;
+        total.cr += count.cr;
+        total.lf += count.lf;
+    }
+    if (total.cr > 0 && total.cr_lf == 0 && total.lf == 0) return LineEnds::kCr;
+    if (total.lf > 0 && total.cr_lf == 0 && total.cr == 0) return LineEnds::kLf;
+    return LineEnds::kCrLf;
+}
+
+// Line k runs from the start after line end k - 1 to line end k; a last line without an end
+// runs to the end of the text. Each part writes its lines straight into their places, from
+// the line and the start that the parts before it give.
+void FillLineTable(WorkerPool& workers, TaglineFile& file, const FileParts& parts, const std::vector<PartCounts>& counts) {
+    std::vector<std::uint64_t> first_line(parts.count + 1, 0);
+    std::vector<std::uint64_t> first_start(parts.count + 1, 0);
+    for (std::size_t part = 0; part < parts.count; ++part) {
         first_line[part + 1] = first_line[part] + counts[part].ends;
         first_start[part + 1] = counts[part].ends == 0 ? first_start[part] : counts[part].next_start;
-        total.cr_lf += counts[part].cr_lf;
-        total.cr += counts[part].cr;
-        total.lf += counts[part].lf;
     }
-    const std::uint64_t ended = first_line[parts];
-    const std::uint64_t last_start = first_start[parts];
+    const std::uint64_t ended = first_line[parts.count];
+    const std::uint64_t last_start = first_start[parts.count];
+    const std::uint64_t end = parts.end;
     const bool open_last = last_start < end;
     file.lines.Resize(ended + (open_last ? 1 : 0));
-    std::vector<PartLongLines> long_lines(parts);
-    ParallelFor(parts, [&](std::size_t part) {
+    std::vector<PartLongLines> long_lines(parts.count);
+    const char* data = file.bytes.data();
+    ParallelFor(workers, parts.count, [&](std::size_t part) {
         std::uint64_t start = first_start[part];
         std::uint64_t index = first_line[part];
         PartLongLines long_ones;
         LineSpan* lines = file.lines.data();
-        ForEachLineEnd(data, end, part_from(part), part_from(part + 1), [&](std::uint64_t at, std::uint64_t next) {
+        ForEachLineEnd(data, end, parts.TextStart(part), parts.TextStart(part + 1), [&](std::uint64_t at, std::uint64_t next) {
             lines[index] = {start, at - start};
             if (at - start > kLineLength && long_ones.count++ == 0) long_ones.first = index;
             ++index;
@@ -194,16 +199,38 @@ int ReadTaglineFile(std::string_view path, TaglineFile& file) {
     });
     if (open_last) {
         file.lines.back() = {last_start, end - last_start};
-        if (end - last_start > kLineLength) {
-            long_lines.push_back({1, ended});
-        }
+        if (end - last_start > kLineLength) long_lines.push_back({1, ended});
     }
     for (const PartLongLines& long_ones : long_lines) {
         if (long_ones.count > 0 && file.long_lines == 0) file.first_long_line = static_cast<std::int64_t>(long_ones.first) + 1;
         file.long_lines += long_ones.count;
     }
-    if (total.cr > 0 && total.cr_lf == 0 && total.lf == 0) file.form = LineEnds::kCr;
-    if (total.lf > 0 && total.cr_lf == 0 && total.cr == 0) file.form = LineEnds::kLf;
+}
+
+}  // namespace
+
+int ReadTaglineFile(WorkerPool& workers, std::string_view path, TaglineFile& file) {
+    file = TaglineFile{};
+    if (int error = ReadWhole(workers, path, file.bytes); error != 0) return error;
+    FileParts parts;
+    parts.size = file.bytes.size();
+    parts.count = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(parts.size / kSmallestPart, 1, static_cast<std::uint64_t>(WorkerCount(workers)) * 4));
+    // The counts of a part that begins after the file's first 1Ah are dropped, so that each
+    // part then writes its lines straight into their places. Each part counts apart from the
+    // other parts' counts, which share its cache lines.
+    std::vector<std::uint64_t> marks(parts.count, parts.size);
+    std::vector<PartCounts> counts(parts.count);
+    ParallelFor(workers, parts.count, [&](std::size_t part) {
+        counts[part] = CountPart(file.bytes.data(), parts, part, marks[part]);
+    });
+    FindTextEnd(file, marks);
+    parts.end = file.end;
+    for (std::size_t part = 0; part < parts.count; ++part) {
+        if (parts.Start(part) >= parts.end) counts[part] = PartCounts{};
+    }
+    FillLineTable(workers, file, parts, counts);
+    file.form = FormOf(counts);
     return 0;
 }
 

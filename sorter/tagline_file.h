@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/files/text_file.h"
+#include "platform/process/worker_pool.h"
 #include "sorter/large_array.h"
 
 struct LineSpan {
@@ -24,7 +25,8 @@ struct TaglineFile {
     LineEnds form = LineEnds::kCrLf;     // the form of its line ends (CR LF when mixed or none)
 };
 
-// 0; the DOS error of the opening; or kDosReadFault when a read failed.
-int ReadTaglineFile(std::string_view path, TaglineFile& file);
+// 0; the DOS error of the opening; or kDosReadFault when a read failed. Read and cut on the
+// pool's threads.
+int ReadTaglineFile(WorkerPool& workers, std::string_view path, TaglineFile& file);
 // Gives the memory back.
 void ReleaseTaglineFile(TaglineFile& file);

@@ -3,7 +3,8 @@
 // that is another user's link in a shared directory. Refused before anything is made.
 #pragma once
 
-// Ends the run with "velmor: NAME: why" on standard error and exit code 1 at the first of the
-// input_count inputs (names without wildcards) or the output (OutputName) that must not be
-// used.
-void RefuseUnusableFiles(int input_count);
+#include "sorter/run_stop.h"
+
+// Stops the run with "velmor: NAME: why" at the first of the inputs (names without wildcards)
+// or the output that must not be used.
+RunStop RefuseUnusableFiles(const SorterRun& run);

@@ -17,8 +17,8 @@
 #include "sorter/merge.h"
 #include "sorter/merge_files.h"
 #include "sorter/output_file.h"
-#include "sorter/run_lines.h"
 #include "sorter/run_state.h"
+#include "sorter/run_stop.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/sorter/velmor_model.h"
 
@@ -44,43 +44,35 @@ std::string ManyLines(const std::string& bytes, int extra) {
 
 // What the program does between its start and its end, in its order: with its files held
 // whole, or (plan.in_pieces) read in pieces, sorted a few chunks at a time and merged from
-// the run files.
+// the run files. Every step goes on: a stop is a find.
 void RunVelmor(const std::vector<ModelInput>& inputs, const MemoryPlan& plan) {
-    TotalInput = 0;
-    TotalSorted = 0;
-    RunsInMemory.clear();
-    OutputLineEnd = LineEnds::kCrLf;
-    OutputLineEndKnown = false;
-    OutputName = kOutputName;
-    FUZZ_CHECK(MakeWorkDir() == 0, "the work directory is made");
-    RunCount = 0;
+    SorterRun run;
+    run.plan = plan;
+    run.OutputName = kOutputName;
+    FUZZ_CHECK(MakeWorkDir(run) == 0, "the work directory is made");
     std::uint8_t attributes = 0;
     bool taken_in = false;
-    if (DosGetAttributes(OutputName.View(), attributes) == 0) {
-        CheckOutputFile(plan);
-        taken_in = TakeInOutputFile(plan) == OutputFileState::kTakenIn;
+    if (DosGetAttributes(run.OutputName.View(), attributes) == 0) {
+        FUZZ_CHECK(!CheckOutputFile(run).Stops(), "the output is checked");
+        taken_in = TakeInOutputFile(run) == OutputFileState::kTakenIn;
         FUZZ_CHECK(taken_in, "the output is taken in");
     }
     for (const ModelInput& input : inputs) {
-        DisplayName = Text(input.name);
-        DisplayName.Resize(12);
-        if (plan.in_pieces) {
-            SortInputFileInPieces(Text(input.name), plan.piece_bytes, plan.chunks_at_once);
-        } else {
-            SortInputFile(Text(input.name));
-        }
+        run.DisplayName = Text(input.name);
+        run.DisplayName.Resize(12);
+        const RunStop sorted = plan.in_pieces ? SortInputFileInPieces(run, Text(input.name)) : SortInputFile(run, Text(input.name));
+        FUZZ_CHECK(!sorted.Stops(), input.name + " is sorted");
     }
-    if (RunCount == 1 && taken_in) {
-        FUZZ_CHECK(DosErase(RunPath(1).View()) == 0, "the output is the one run");
-    } else if (RunCount == 1) {
-        FUZZ_CHECK(DosRename(RunPath(1).View(), OutputName.View()) == 0, "the one run is the output");
-    } else if (plan.in_pieces) {
-        MergeRunFiles(taken_in, MergePieceBytes(plan, RunCount));
+    if (run.RunCount == 1 && taken_in) {
+        FUZZ_CHECK(DosErase(RunPath(run, 1).View()) == 0, "the output is the one run");
+    } else if (run.RunCount == 1) {
+        FUZZ_CHECK(DosRename(RunPath(run, 1).View(), run.OutputName.View()) == 0, "the one run is the output");
     } else {
-        MergeRuns(taken_in);
+        const RunStop merged = plan.in_pieces ? MergeRunFiles(run, taken_in) : MergeRuns(run, taken_in);
+        FUZZ_CHECK(!merged.Stops(), "the runs are merged");
     }
-    FUZZ_CHECK(DosRemoveDir(WorkDir.View()) == 0, "the work directory goes");
-    RemoveWorkDirectory(WorkDirHeld);
+    FUZZ_CHECK(DosRemoveDir(run.WorkDir.View()) == 0, "the work directory goes");
+    RemoveWorkDirectory(run.work_directory);
 }
 
 bool MakesARun(const std::string& bytes) { return !bytes.empty() && bytes[0] != '\x1A'; }

@@ -1,8 +1,8 @@
-// The merge loop exactly as written, run on the ranks of the runs' lines (a rank compares as
-// the lines do; rank 0 is the empty line). Where every run is strictly in order, the ranks are
-// cut into ranges that run at once, each from the state the loop is predicted to reach at its
-// start; a range counts only when that state is the one the range before it really ended in,
-// and is run again from there otherwise.
+// The merge loop (merge_steps.h) on many threads at once. Where every run is strictly in
+// order, the ranks are cut into ranges that run at once, each from the state the loop is
+// predicted to reach at its start; a range counts only when that state is the one the range
+// before it really ended in, and is run again from there otherwise. The lines are those of
+// the loop run step by step, in the same order.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +10,8 @@
 #include <functional>
 #include <vector>
 
-// Which line of which run goes to the output.
-struct WrittenLine {
-    std::uint32_t run;
-    std::uint32_t index;
-};
+#include "platform/process/worker_pool.h"
+#include "sorter/merge_steps.h"
 
 // Lines the merge writes, one after another: those of lines from first on.
 struct WrittenPart {
@@ -41,4 +38,4 @@ struct Replay {
     bool handed_on = false;
 };
 
-Replay ReplayMerge(const std::vector<std::vector<std::uint32_t>>& ranks, const RankWriter& writer);
+Replay ReplayMerge(WorkerPool& workers, const Ranks& ranks, const RankWriter& writer);
