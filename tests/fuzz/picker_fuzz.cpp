@@ -33,22 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
     IniStore settings_file;
-    Settings = SettingsRecord();
-    Settings.SettingsFile = Text(directory + "QUILO");
+    SettingsRecord settings;
+    settings.SettingsFile = Text(directory + "QUILO");
     BiosSetVideoMode(3);
     Window(1, 1, kScreenColumns, kScreenRows);
     TextAttr = 0x07;
     std::srand(1);
 
-    Settings.MaxTagLines = data.ConsumeIntegralInRange(0, 7) == 0 ? 2000 : data.ConsumeIntegralInRange(0, 30);
-    Settings.AllowLongTaglines = data.ConsumeBool();
-    Settings.LearnMode = data.ConsumeBool();
-    Settings.MsgScan = data.ConsumeBool();
-    Settings.Tearline = data.ConsumeBool();
-    Settings.TagWrap = data.ConsumeIntegralInRange(1, 255);
-    Settings.Rev = data.ConsumeIntegral<std::uint8_t>();
-    Settings.RevBar = data.ConsumeIntegral<std::uint8_t>();
-    Settings.RevHigh = data.ConsumeIntegral<std::uint8_t>();
+    settings.MaxTagLines = data.ConsumeIntegralInRange(0, 7) == 0 ? 2000 : data.ConsumeIntegralInRange(0, 30);
+    settings.AllowLongTaglines = data.ConsumeBool();
+    settings.LearnMode = data.ConsumeBool();
+    settings.MsgScan = data.ConsumeBool();
+    settings.Tearline = data.ConsumeBool();
+    settings.TagWrap = data.ConsumeIntegralInRange(1, 255);
+    settings.Rev = data.ConsumeIntegral<std::uint8_t>();
+    settings.RevBar = data.ConsumeIntegral<std::uint8_t>();
+    settings.RevHigh = data.ConsumeIntegral<std::uint8_t>();
     std::string files[3];
     files[0] = data.ConsumeRandomLengthString(3000);
     files[1] = data.ConsumeRandomLengthString(1000);
@@ -65,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string screen_before = ScreenBytes();
     UseMemoryKeys(keys);
     TaglineStore store;
-    TaglineHistory history = HistoryBeside(Settings.SettingsFile);
+    TaglineHistory history = HistoryBeside(settings.SettingsFile);
     Text chosen;
     bool ended = false;
     try {
-        chosen = RunPicker({store, history, Settings, settings_file, Text(directory + "MSG.TXT")},
+        chosen = RunPicker({store, history, settings, settings_file, Text(directory + "MSG.TXT")},
                            Text(directory + "MAIN.TAG"), 1, 5, 80, 18,
-                           static_cast<std::uint8_t>(Settings.Rev),
-                           static_cast<std::uint8_t>(Settings.RevBar), "AREA")
+                           static_cast<std::uint8_t>(settings.Rev),
+                           static_cast<std::uint8_t>(settings.RevBar), "AREA")
                      .tagline;
     } catch (const KeysEnded&) {
         ended = true;
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string message_after;
     FUZZ_CHECK(ReadFuzzFile(directory + "MSG.TXT", message_after) && message_after == message,
                "the message is only read " + where);
-    std::int32_t limit = TaglineCapacity(Settings.MaxTagLines);
+    std::int32_t limit = TaglineCapacity(settings.MaxTagLines);
     for (int i = 0; i < 3; ++i) {
         std::string after;
         FUZZ_CHECK(ReadFuzzFile(directory + kTaglineFiles[i], after), "the file is there " + where);

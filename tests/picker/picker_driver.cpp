@@ -66,23 +66,24 @@ int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     InitKeyboard();
     InitCursorShape();
+    SettingsRecord settings;
     IniStore settings_file;
     InstallIniExitHook(settings_file);
-    LoadSettings(Settings, settings_file, ProgramDirectory(), StartCalendar().Today);
+    LoadSettings(settings, settings_file, ProgramDirectory(), StartCalendar().Today);
     AddExitHook(DumpScreen);
     BiosSetVideoMode(3);
     std::srand(1);
 
-    const std::uint8_t box_attr = static_cast<std::uint8_t>(Settings.RevHigh);
+    const std::uint8_t box_attr = static_cast<std::uint8_t>(settings.RevHigh);
     TaglineStore store;
     Text mode = Argument(1);
     if (mode == "picker") {
         // picker <tagline file> <area> [<message file>]
-        TaglineHistory history = HistoryBeside(Settings.SettingsFile);
+        TaglineHistory history = HistoryBeside(settings.SettingsFile);
         PickerOutcome picked =
-            RunPicker({store, history, Settings, settings_file, Argument(4)}, Argument(2), 1, 5, 80,
-                      18, static_cast<std::uint8_t>(Settings.Rev),
-                      static_cast<std::uint8_t>(Settings.RevBar), Argument(3));
+            RunPicker({store, history, settings, settings_file, Argument(4)}, Argument(2), 1, 5, 80,
+                      18, static_cast<std::uint8_t>(settings.Rev),
+                      static_cast<std::uint8_t>(settings.RevBar), Argument(3));
         ConsoleWriteLine("result=" + Quoted(picked.tagline));
         PrintSettings(picked.toggles, store);
     } else if (mode == "edit") {
@@ -107,12 +108,12 @@ int main(int argc, char** argv) {
         ConsoleWriteLine("capacity=" + std::to_string(store.capacity));
     } else if (mode == "load") {
         // load <tagline file> [save]: the loader, then optionally the save
-        CreateTaglineStore(store, Settings.MaxTagLines, box_attr);
-        TaglineFileLoad file = LoadTaglineFile(store, Argument(2), Settings);
+        CreateTaglineStore(store, settings.MaxTagLines, box_attr);
+        TaglineFileLoad file = LoadTaglineFile(store, Argument(2), settings);
         if (Argument(3) == "save")
             ConsoleWriteLine(std::string("saved=") +
-                             (SaveTaglineFile(store, file, Settings) ? "1" : "0"));
-        PrintSettings(TogglesOf(Settings), store);
+                             (SaveTaglineFile(store, file, settings) ? "1" : "0"));
+        PrintSettings(TogglesOf(settings), store);
     } else if (mode == "overflow") {
         // the report of a heap that ran out, on a store of 10 slots
         CreateTaglineStore(store, 10, box_attr);
