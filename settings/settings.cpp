@@ -9,8 +9,6 @@
 #include "util/paths.h"
 #include "util/strings.h"
 
-SettingsRecord Settings;
-
 namespace {
 
 constexpr const char* kSection = "Settings";

@@ -79,8 +79,6 @@ struct SettingsRecord {
     Text FromZone;
 };
 
-extern SettingsRecord Settings;
-
 // "The TerMail path is longer than 244 characters: " and TermailPath.
 std::string TermailPathTooLongText(const SettingsRecord& settings);
 
