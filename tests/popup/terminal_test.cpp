@@ -81,7 +81,8 @@ TEST_F(PopupTest, InARealTerminalAWaitForAnotherRunIsOnTheScreen) {
     std::string command = "cd " + root.path + " && QUILO_LOCK_WAIT=" + std::to_string(told_within + 10) + " " +
                           program + "quilo; " + StatusLine(root.path) + "; sleep 120";
     Tmux(socket, {"new-session", "-d", "-x", "80", "-y", "25", "-s", "popup", command});
-    auto screen = [&] { return Tmux(socket, {"capture-pane", "-p", "-t", "popup"}); };
+    // Lines the terminal wrapped are joined: a long message path takes more than a row.
+    auto screen = [&] { return Tmux(socket, {"capture-pane", "-p", "-J", "-t", "popup"}); };
     EXPECT_TRUE(WaitFor([&] { return screen().find("0001-0003") != std::string::npos; })) << screen();
     Tmux(socket, {"send-keys", "-t", "popup", "Enter"});
     const bool told = WaitFor(
