@@ -1,17 +1,12 @@
 // QUILO: the pop-up the mail reader runs after every edit. It picks a tagline for the message
 // just written, fills in its macros and appends it with a tearline.
-#include <cstdlib>
-
 #include "picker/picker.h"
 #include "picker/tagline_history.h"
 #include "picker/tagline_store.h"
-#include "platform/files/installed_directory.h"
-#include "platform/pc/video.h"
 #include "platform/process/command_line.h"
 #include "platform/process/host.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
-#include "platform/terminal/keyboard.h"
 #include "popup/diagnostics.h"
 #include "popup/host_context.h"
 #include "popup/macro_fields.h"
@@ -20,20 +15,17 @@
 #include "popup/message_scan.h"
 #include "popup/run_record.h"
 #include "popup/setup_launch.h"
+#include "popup/start_up.h"
 #include "screen/boxes.h"
 #include "screen/cursor.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
-#include "settings/unread_warning.h"
 #include "settings/unsaved_warning.h"
-#include "util/calendar.h"
 #include "util/paths.h"
 #include "util/strings.h"
 #include "util/version.h"
 
 namespace {
-
-constexpr std::uint8_t kColourTextMode = 3;
 
 // "-d" or "/D" (any argument whose second character is a D) as the first argument shows the
 // diagnostic screens.
@@ -57,22 +49,6 @@ constexpr CommandLineForm kCommandLine = {
     SelectsDiagnostics,
 };
 
-// Each item uses what the ones before it set.
-void StartUp(SettingsRecord& settings, IniStore& settings_file, CalendarRecord& calendar) {
-    RequireUserProgramDirectory();
-    InitKeyboard();
-    InitCursorShape();
-    calendar = StartCalendar();
-    InstallIniExitHook(settings_file);
-    LoadSettings(settings, settings_file, ProgramDirectory(), calendar.Today);
-    if (settings.ProgramPathTooLong)
-        FatalError("The program directory is longer than " + std::to_string(kLongestProgramPath) +
-                       " characters: " + ProgramDirectoryWhole(),
-                   1);
-    WarnSettingsNotRead(settings_file);
-    std::srand(ClockSeed());
-}
-
 // The first argument, upper-cased, with a D as its second character.
 bool DiagnosticsWanted() {
     const Text argument = ArgumentCount() >= 1 ? UpperCase(Argument(1)) : Text();
@@ -88,8 +64,6 @@ int main(int argc, char** argv) {
     IniStore settings_file;
     PopupRunRecord run;
     StartUp(settings, settings_file, run.Calendar);
-
-    BiosSetVideoMode(kColourTextMode);
     LoadHostContext(run, settings, settings_file);
     if (!settings.RandomFileTooLong.empty())
         MessageBox("Path too long for the random-line file|" + NameExtOf(settings.RandomFileTooLong),

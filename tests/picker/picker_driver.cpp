@@ -1,6 +1,6 @@
-// A program around the picker's parts for the key-script tests: it starts like the pop-up
-// (keyboard, cursor, video, settings from QUILO.INI beside it, the INI commit hook), runs one
-// part on the arguments, and prints what came back. At every end, also at the end of key
+// A program around the picker's parts for the key-script tests: it starts as the pop-up does
+// (its own start-up: keyboard, cursor, settings from QUILO.INI beside it, the INI commit hook,
+// video), runs one part on the arguments, and prints what came back. At every end, also at the end of key
 // input, the 80 x 25 screen is written to the file PICKER_SCREEN_DUMP names: 25 rows of
 // code page 437 characters, then 25 rows of attributes in hex.
 #include <cstdio>
@@ -19,7 +19,7 @@
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
-#include "screen/cursor.h"
+#include "popup/start_up.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 
@@ -64,14 +64,12 @@ void PrintSettings(const PickerToggles& toggles, const TaglineStore& store) {
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
-    InitKeyboard();
-    InitCursorShape();
     SettingsRecord settings;
     IniStore settings_file;
-    InstallIniExitHook(settings_file);
-    LoadSettings(settings, settings_file, ProgramDirectory(), StartCalendar().Today);
+    CalendarRecord calendar;
+    StartUp(settings, settings_file, calendar);
     AddExitHook(DumpScreen);
-    BiosSetVideoMode(3);
+    // The random choices of a script are the same in every run.
     std::srand(1);
 
     const std::uint8_t box_attr = static_cast<std::uint8_t>(settings.RevHigh);
