@@ -91,4 +91,39 @@ TEST(VelmorTerminalTest, WhileTheRunIsStoppedTheCursorShowsAndSigcontHidesItAgai
     EXPECT_TRUE(run.WaitForCursor(true));
 }
 
+// A terminal type without cursor sequences (dumb) gets none: not one ESC byte reaches it,
+// while a terminal that has them sees the cursor hidden and shown.
+TEST(VelmorTerminalTest, OnlyATerminalWithCursorSequencesGetsThem) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* term;
+        bool sequences;
+    };
+    for (const Case& c : {Case{"dumb", false}, Case{"xterm-256color", true}}) {
+        TempDir directory;
+        CopyPrograms(directory.path, {"velmor"});
+        WriteFileBytes(directory / "IN.TAG", "b\r\na\r\n");
+        // The run starts once its output is recorded.
+        TmuxPane pane(80, 24, c.term,
+                      "cd " + directory.path + " && until [ -e go ]; do sleep 0.05; done; ./velmor IN.TAG OUT.TAG; "
+                      "echo $? > status; exec sleep 600");
+        pane.RecordOutput(directory / "tty");
+        WriteFileBytes(directory / "go", "");
+        ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(directory / "status").find('\n') != std::string::npos; }))
+            << c.term << "\n" << pane.Text();
+        EXPECT_EQ(ReadFileBytes(directory / "status"), "0\n") << c.term;
+        EXPECT_EQ(ReadFileBytes(directory / "OUT.TAG"), "a\r\nb\r\n") << c.term;
+        // The recording is whole once it holds the run's last line.
+        ASSERT_TRUE(pane.WaitForText("Total:")) << c.term << "\n" << pane.Text();
+        WaitFor([&] { return ReadFileBytes(directory / "tty").find("\x1b[?25h") != std::string::npos || !c.sequences; });
+        const std::string output = ReadFileBytes(directory / "tty");
+        EXPECT_FALSE(output.empty()) << c.term;
+        EXPECT_EQ(output.find('\x1b') != std::string::npos, c.sequences) << c.term << "\n" << output;
+        if (c.sequences) {
+            EXPECT_NE(output.find("\x1b[?25l"), std::string::npos) << c.term;
+            EXPECT_NE(output.find("\x1b[?25h"), std::string::npos) << c.term;
+        }
+    }
+}
+
 }  // namespace

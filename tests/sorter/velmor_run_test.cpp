@@ -422,6 +422,8 @@ std::string RunOnTerminal(const std::string& cwd, const std::vector<std::string>
     if (child < 0) return "(no terminal)";
     if (child == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        // The terminal's sequences come from its type, whatever the tests were started from.
+        setenv("TERM", "xterm", 1);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
