@@ -21,8 +21,10 @@
 #include "platform/pc/video.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
+#include "platform/terminal/cursor_codes.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/wrap_lines.h"
 #include "platform/text/codepage.h"
 
 // Last: term.h defines names such as "lines" and "columns" as macros.
@@ -38,6 +40,14 @@ struct DrawnCell {
 };
 
 enum class CursorLook { kUnknown, kHidden, kUnderline, kBlock };
+
+// What the renderer changed about the terminal's cursor: giving the terminal back undoes
+// exactly that, so that a shape or blinking the user chose outlives every run.
+struct CursorChanges {
+    bool hidden = false;        // by the terminal's invisible-cursor sequence
+    bool very_visible = false;  // the tall cursor of a terminal without cursor styles
+    bool styled = false;        // a cursor style of the terminal's own
+};
 
 // What the terminal shows as far as the renderer knows; forgotten whenever something else may
 // have written to the terminal, so that the next drawing draws every cell.
@@ -57,8 +67,12 @@ struct RendererState {
     // How the selection bar stands out where colours cannot tell it from the window around it.
     attr_t selection_look = A_NORMAL;
     DrawnScreen drawn;
+    CursorChanges cursor_changes;
     // Whether the last drawing showed everything the screen holds.
     bool screen_fits = false;
+    // The terminal was too small when the screen was last shown: what was typed meanwhile
+    // was typed blind, and is dropped when the screen is seen again.
+    bool keys_typed_blind = false;
     std::vector<TerminalKeySequence> key_sequences;
 };
 RendererState renderer;
@@ -83,30 +97,77 @@ const char* Capability(const char* name) {
     return value;
 }
 
+void WriteCapability(const char* value) {
+    if (value != nullptr) tputs(value, 1, WriteTtyByte);
+}
+
+void ShowHiddenCursor() {
+    const char* hide = Capability("civis");
+    const char* normal = Capability("cnorm");
+    std::string show = ShowAfterHide(hide != nullptr ? hide : "", normal != nullptr ? normal : "");
+    WriteCapability(show.c_str());
+}
+
 // The terminal's cursor styles where it has them (underline for a thin cursor, block for a
-// tall one); otherwise normal and very visible.
+// tall one); otherwise its normal and very visible cursors. The cursor is hidden and shown
+// by the terminal's sequences, not through ncurses, whose way back to a normal cursor would
+// also end a blinking one.
 void ApplyCursorLook(CursorLook look) {
     if (look == renderer.drawn.look) return;
     renderer.drawn.look = look;
+    CursorChanges& changes = renderer.cursor_changes;
     if (look == CursorLook::kHidden) {
-        curs_set(0);
+        const char* hide = Capability("civis");
+        if (hide == nullptr || changes.hidden) return;
+        WriteCapability(hide);
+        changes.hidden = true;
         return;
+    }
+    if (changes.hidden) {
+        ShowHiddenCursor();
+        changes.hidden = false;
     }
     const char* style = Capability("Ss");
     if (style != nullptr) {
-        curs_set(1);
-        tputs(tiparm(style, look == CursorLook::kBlock ? kBlockStyle : kUnderlineStyle), 1,
-              WriteTtyByte);
-    } else {
-        curs_set(look == CursorLook::kBlock ? 2 : 1);
+        WriteCapability(tiparm(style, look == CursorLook::kBlock ? kBlockStyle : kUnderlineStyle));
+        changes.styled = true;
+        return;
+    }
+    if (look == CursorLook::kBlock && !changes.very_visible) {
+        const char* very_visible = Capability("cvvis");
+        if (very_visible == nullptr) return;
+        WriteCapability(very_visible);
+        changes.very_visible = true;
+    } else if (look == CursorLook::kUnderline && changes.very_visible) {
+        WriteCapability(Capability("cnorm"));
+        changes.very_visible = false;
     }
 }
 
-void ResetCursorStyle() {
-    const char* style = Capability("Ss");
-    if (style == nullptr) return;
-    const char* reset = Capability("Se");
-    tputs(reset != nullptr ? reset : tiparm(style, 0), 1, WriteTtyByte);
+// Undoes what the renderer changed about the cursor, and only that: a terminal style goes
+// back to the terminal's default one, as near to the user's as its description allows.
+void RestoreCursor() {
+    CursorChanges& changes = renderer.cursor_changes;
+    if (changes.styled) {
+        const char* reset = Capability("Se");
+        const char* style = Capability("Ss");
+        if (reset != nullptr) WriteCapability(reset);
+        else if (style != nullptr) WriteCapability(tiparm(style, 0));
+    }
+    if (changes.very_visible) WriteCapability(Capability("cnorm"));
+    else if (changes.hidden) ShowHiddenCursor();
+    changes = {};
+    renderer.drawn.look = CursorLook::kUnknown;
+    std::fflush(renderer.tty_file);
+}
+
+// Without an alternate screen the picture would stay above the next prompt: it is cleared
+// once the terminal is given back, leaving the cursor at the top.
+void ClearWithoutAlternateScreen() {
+    if (Capability("smcup") != nullptr) return;
+    const char* clear = Capability("clear");
+    if (clear == nullptr) return;
+    tputs(clear, LINES > 0 ? LINES : 1, WriteTtyByte);
     std::fflush(renderer.tty_file);
 }
 
@@ -169,15 +230,26 @@ void ExtentInUse(int& width, int& height, CursorLook cursor) {
     if (cursor_row > height) height = cursor_row;
 }
 
+// Each sentence starts a row of its own and is wrapped to the terminal's width; what does
+// not fit its height is left out from the end.
 void ShowTooSmall(int width, int height) {
     erase();
-    std::string needs = "The screen needs at least " + std::to_string(width) + " x " +
-                        std::to_string(height) + " cells;";
-    std::string has = "this terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                      ". Please enlarge it.";
-    mvaddnstr(0, 0, needs.c_str(), COLS);
-    if (LINES > 1) mvaddnstr(1, 0, has.c_str(), COLS);
+    const std::string sentences[] = {
+        "The screen needs at least " + std::to_string(width) + " x " + std::to_string(height) +
+            " cells;",
+        "this terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+            ". Please enlarge it.",
+        "Keys typed until then are dropped; Ctrl-C ends the program.",
+    };
+    int row = 0;
+    for (const std::string& sentence : sentences) {
+        for (const std::string& line : WrapToWidth(sentence, COLS)) {
+            if (row >= LINES) break;
+            mvaddnstr(row++, 0, line.c_str(), COLS);
+        }
+    }
     renderer.drawn.valid = false;
+    renderer.keys_typed_blind = true;
     ApplyCursorLook(CursorLook::kHidden);
     refresh();
     std::fflush(renderer.tty_file);
@@ -198,8 +270,9 @@ void OnResize(int) { resized = 1; }
 // takes the screen again (TerminalShow), since the handler cannot draw safely.
 void UndoScreen() {
     if (renderer.screen == nullptr || !renderer.shown || isendwin()) return;
-    ResetCursorStyle();
+    RestoreCursor();
     endwin();
+    ClearWithoutAlternateScreen();
 }
 
 void RedoScreen() { continued = 1; }
@@ -219,22 +292,44 @@ void ChooseUtf8Locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-std::string TerminalType() {
+// The terminal's width for a refusal, which comes before the screen knows it.
+int TerminalWidth() {
+    winsize size{};
+    if (ioctl(renderer.tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+// A terminal the screen cannot be shown on ends the run at once, before any key is taken:
+// one error line, wrapped to the terminal's width, and an exit code of its own.
+[[noreturn]] void RefuseTerminal(const std::string& problem) {
+    std::string text;
+    for (const std::string& row : WrapToWidth("\xFE Error: " + problem, TerminalWidth())) {
+        if (!text.empty()) text += '\n';
+        text += row;
+    }
+    ConsoleErrorLine(text);
+    ProgramExit(kTerminalRefusedExit);
+}
+
+std::string TerminalTypeProblem(const char* problem) {
     const char* type = std::getenv("TERM");
-    return type != nullptr ? type : "";
+    if (type == nullptr || *type == '\0')
+        return "TERM is not set, so the screen cannot be shown; set TERM to the type of this "
+               "terminal";
+    return std::string("the terminal type \"") + type + "\" " + problem +
+           ", so the screen cannot be shown; set TERM to the type of this terminal";
 }
 
 // A terminal that cannot put the cursor on a cell cannot show a window: the program ends
-// before it takes a key that would act on a screen nobody sees.
-void RefuseUnaddressableTerminal() {
-    if (Capability("cup") != nullptr) return;
-    endwin();
-    delscreen(renderer.screen);
-    renderer.screen = nullptr;
-    ReleaseTerminalChange(TerminalChange::kScreen);
-    ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
-                     "\" cannot move the cursor, so the screen cannot be shown; set TERM");
-    ProgramExit(255);
+// before it takes a key that would act on a screen nobody sees, and before the screen is
+// taken, so that nothing is written to the terminal but the refusal.
+void RefuseUnusableTerminal() {
+    int error = 0;
+    if (setupterm(nullptr, renderer.tty_fd, &error) != OK)
+        RefuseTerminal(TerminalTypeProblem("is not known"));
+    const bool addressable = Capability("cup") != nullptr;
+    del_curterm(set_curterm(nullptr));
+    if (!addressable) RefuseTerminal(TerminalTypeProblem("cannot move the cursor"));
 }
 
 // Without colours the bar looks like the window whenever both have a background: it is
@@ -275,18 +370,16 @@ void TakeKeySequences() {
 
 void OpenScreen() {
     ChooseUtf8Locale();
+    RefuseUnusableTerminal();
     InstallResizeSignal();
     // Before the screen is made: ncurses then leaves the stop signal to the program.
     HoldTerminalChange(TerminalChange::kScreen, UndoScreen, RedoScreen);
     renderer.screen = newterm(nullptr, renderer.tty_file, renderer.tty_file);
     if (renderer.screen == nullptr) {
         ReleaseTerminalChange(TerminalChange::kScreen);
-        ConsoleWriteLine("\xFE Error: the terminal type \"" + TerminalType() +
-                         "\" is not known; set TERM");
-        ProgramExit(255);
+        RefuseTerminal(TerminalTypeProblem("is not known"));
     }
     set_term(renderer.screen);
-    RefuseUnaddressableTerminal();
     cbreak();
     noecho();
     nonl();
@@ -377,6 +470,10 @@ void TerminalShow() {
         ShowTooSmall(width, height);
         return;
     }
+    if (renderer.keys_typed_blind) {
+        tcflush(renderer.tty_fd, TCIFLUSH);
+        renderer.keys_typed_blind = false;
+    }
     DrawScreen(look);
 }
 
@@ -399,8 +496,9 @@ void TerminalRedraw() {
 
 void TerminalLeave() {
     if (renderer.screen == nullptr || !renderer.shown) return;
-    ResetCursorStyle();
+    RestoreCursor();
     endwin();
+    ClearWithoutAlternateScreen();
     renderer.shown = false;
     ReleaseTerminalChange(TerminalChange::kScreen);
 }

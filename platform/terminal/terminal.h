@@ -9,10 +9,14 @@
 
 // Opens the controlling terminal for input; false when there is none.
 bool TerminalOpenInput();
+// A terminal the screen cannot be shown on (TERM unset, unknown, or a type that cannot move
+// the cursor) ends the program with an error line on standard error and this exit code.
+constexpr int kTerminalRefusedExit = 254;
+
 // Takes the screen (when it is not taken yet) and draws what changed since the last call.
 // What the screen holds (every cell but blanks on black, and the cursor where it shows) must
-// fit the terminal; otherwise the terminal asks to be enlarged and shows nothing else. A
-// terminal that cannot address the cursor ends the program with an error line.
+// fit the terminal; otherwise the terminal asks to be enlarged, shows nothing else, and the
+// keys typed until the screen fits again are dropped.
 void TerminalShow();
 // False while the screen is taken but what it holds does not fit the terminal: then no key
 // may be read, for it would act on a screen nobody sees.
@@ -20,7 +24,8 @@ bool TerminalScreenSeen();
 // Waits up to timeout_ms, less when the terminal changes size or the program continues after
 // a stop, and shows the screen again.
 void TerminalAwaitChange(int timeout_ms);
-// Gives the terminal back to console text; the next TerminalShow takes it again.
+// Gives the terminal back to console text, with its cursor as it was; a terminal without an
+// alternate screen is cleared. The next TerminalShow takes it again.
 void TerminalLeave();
 // The next TerminalShow clears the terminal and draws every cell again.
 void TerminalRedraw();

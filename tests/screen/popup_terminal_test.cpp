@@ -15,6 +15,7 @@
 namespace {
 
 const std::string kOriginal = CrLfLines({"Hello Piet,", "", "the body.", "Jan"});
+const std::string kBoxGlyph = "\xE2\x96\xA0";
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -74,21 +75,93 @@ TEST_F(PopupTerminalTest, ThePickerWorksInEveryCommonSizeAndTerminalType) {
     }
 }
 
-TEST_F(PopupTerminalTest, InATerminalTooSmallForTheScreenKeysWaitUntilItIsShown) {
-    TmuxPane pane(60, 20, "xterm-256color", Command());
-    ASSERT_TRUE(pane.WaitForText("Please enlarge it")) << pane.Text();
-    EXPECT_NE(pane.Text().find("The screen needs at least 80 x 18 cells"), std::string::npos)
-        << pane.Text();
-    pane.Keys({"Down", "Down", "Enter"});
-    Pause(1000);
-    EXPECT_FALSE(Ended()) << "keys acted on a screen nobody saw";
-    EXPECT_EQ(Message(), kOriginal);
+// Keys typed while the terminal is too small for the screen are typed blind: they act on
+// nothing, neither then nor once the screen is seen, and the message says so. The picker
+// then takes the keys typed while it can be seen.
+TEST_F(PopupTerminalTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+    struct Case {
+        bool shown_first;  // the picker was seen before the terminal was made too small
+        const char* what;
+    };
+    const std::string taglines = ReadFileBytes(program + "QUILO.TAG");
+    for (const Case& c : {Case{false, "too small from the start"}, Case{true, "made too small"}}) {
+        WriteMessage(kOriginal);
+        unlink((root / "status").c_str());
+        TmuxPane pane(c.shown_first ? 80 : 60, c.shown_first ? 24 : 20, "xterm-256color", Command());
+        if (c.shown_first) {
+            ASSERT_TRUE(pane.WaitForText("0001-0003")) << c.what << "\n" << pane.Text();
+            pane.Resize(60, 20);
+        }
+        ASSERT_TRUE(pane.WaitForText("Ctrl-C ends the program.")) << c.what << "\n" << pane.Text();
+        const std::string told = pane.Text();
+        EXPECT_NE(told.find("The screen needs at least 80 x 18 cells;"), std::string::npos) << c.what << "\n" << told;
+        EXPECT_NE(told.find("this terminal has 60 x 20. Please enlarge it."), std::string::npos) << c.what << "\n" << told;
+        EXPECT_NE(told.find("Keys typed until then are dropped; Ctrl-C ends the program."), std::string::npos)
+            << c.what << "\n" << told;
+        // End and Enter would take the last tagline; Del and Enter would delete the first.
+        pane.Keys({"End", "DC", "Enter"});
+        Pause(1000);
+        EXPECT_FALSE(Ended()) << c.what << ": keys acted on a screen nobody saw";
 
-    // The keys typed meanwhile act once the picker can be seen.
-    pane.Resize(80, 24);
-    ASSERT_TRUE(WaitForEnd()) << pane.Text();
-    EXPECT_EQ(Status(), "0\n");
-    EXPECT_EQ(Message(), kOriginal + Appended({"Third tagline"}, ""));
+        pane.Resize(80, 24);
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << c.what << "\n" << pane.Text();
+        Pause(500);
+        EXPECT_FALSE(Ended()) << c.what << ": keys typed blind acted once the screen was seen";
+        EXPECT_EQ(Message(), kOriginal) << c.what;
+        pane.Keys({"Down", "Enter"});
+        ASSERT_TRUE(WaitForEnd()) << c.what << "\n" << pane.Text();
+        EXPECT_EQ(Status(), "0\n") << c.what;
+        EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, "")) << c.what;
+        EXPECT_EQ(ReadFileBytes(program + "QUILO.TAG"), taglines) << c.what;
+    }
+}
+
+// The pane's rows without trailing blanks, the empty ones left out.
+std::vector<std::string> ShownRows(const std::string& text) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        row.erase(row.find_last_not_of(' ') + 1);
+        if (!row.empty()) rows.push_back(row);
+        start = end + 1;
+    }
+    return rows;
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += (text.empty() ? "" : " ") + row;
+    return text;
+}
+
+// Characters, not bytes: the pane's rows are UTF-8.
+std::size_t Columns(const std::string& row) {
+    return static_cast<std::size_t>(std::count_if(row.begin(), row.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// However narrow the pane, the message is there whole, broken between its words.
+TEST_F(PopupTerminalTest, TheEnlargeMessageIsWrappedToTheWidthThereIs) {
+    for (int columns : {30, 12}) {
+        TmuxPane pane(columns, 24, "xterm-256color", Command());
+        ASSERT_TRUE(pane.WaitForText("program.")) << columns << "\n" << pane.Text();
+        const std::vector<std::string> rows = ShownRows(pane.Text());
+        for (const std::string& row : rows) EXPECT_LE(Columns(row), static_cast<std::size_t>(columns)) << row;
+        EXPECT_TRUE(std::regex_match(Joined(rows),
+                                     std::regex("The screen needs at least 80 x [0-9]+ cells; this terminal has " +
+                                                std::to_string(columns) +
+                                                " x 24\\. Please enlarge it\\. Keys typed until then are "
+                                                "dropped; Ctrl-C ends the program\\.")))
+            << columns << "\n" << pane.Text();
+        pane.Keys({"C-c"});
+        ASSERT_TRUE(WaitForEnd()) << columns;
+        EXPECT_EQ(Message(), kOriginal);
+        unlink((root / "status").c_str());
+    }
 }
 
 // The process's state as /proc shows it: 'R' running or ready to run, 'S' asleep in a wait.
@@ -275,14 +348,40 @@ TEST_F(PopupTerminalTest, NoColorDrawsWithoutColoursAndTheBarStillStandsOut) {
     }
 }
 
-TEST_F(PopupTerminalTest, ATerminalThatCannotAddressTheCursorIsRefusedWithALine) {
-    TmuxPane pane(80, 24, "dumb", Command());
-    ASSERT_TRUE(WaitForEnd()) << pane.Text();
-    EXPECT_EQ(Status(), "255\n");
-    EXPECT_EQ(ReadFileBytes(root / "out"),
-              "\xE2\x96\xA0 Error: the terminal type \"dumb\" cannot move the cursor, so the "
-              "screen cannot be shown; set TERM\n");
-    EXPECT_EQ(Message(), kOriginal);
+// A terminal the screen cannot be shown on is refused before any key is read: a line on
+// standard error that names the problem, broken to the terminal's width, and an exit code
+// of its own, not the one of the end of key input.
+TEST_F(PopupTerminalTest, ATerminalTheScreenCannotBeShownOnIsRefusedWithALine) {
+    struct Case {
+        const char* term;  // nullptr: TERM unset
+        int columns;
+        std::string line;
+    };
+    const std::string advice = "so the screen cannot be shown; set TERM to the type of this terminal";
+    const Case cases[] = {
+        {"dumb", 80, kBoxGlyph + " Error: the terminal type \"dumb\" cannot move the cursor, " + advice},
+        {"dumb", 40, kBoxGlyph + " Error: the terminal type \"dumb\" cannot move the cursor, " + advice},
+        {"no-such-terminal", 80, kBoxGlyph + " Error: the terminal type \"no-such-terminal\" is not known, " + advice},
+        {nullptr, 80, kBoxGlyph + " Error: TERM is not set, " + advice},
+        {"", 80, kBoxGlyph + " Error: TERM is not set, " + advice},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.term == nullptr ? "unset" : c.term) + " at " + std::to_string(c.columns);
+        unlink((root / "status").c_str());
+        const std::string environment = c.term == nullptr ? "unset TERM; " : "TERM='" + std::string(c.term) + "'; ";
+        // The shell stays, so that the pane shows the run's last lines and nothing of its own.
+        TmuxPane pane(c.columns, 24, "", environment + Command() + "; exec sleep 600");
+        ASSERT_TRUE(WaitForEnd()) << what << "\n" << pane.Text();
+        // The pane may show the line a little after the run has ended.
+        WaitFor([&] { return Joined(ShownRows(pane.Text())) == c.line; });
+        EXPECT_EQ(Status(), "254\n") << what;
+        EXPECT_EQ(ReadFileBytes(root / "out"), "") << what << ": the refusal is no console text";
+        const std::vector<std::string> rows = ShownRows(pane.Text());
+        for (const std::string& row : rows)
+            EXPECT_LE(Columns(row), static_cast<std::size_t>(c.columns)) << what << "\n" << pane.Text();
+        EXPECT_EQ(Joined(rows), c.line) << what << "\n" << pane.Text();
+        EXPECT_EQ(Message(), kOriginal) << what;
+    }
 }
 
 TEST_F(PopupTerminalTest, CursorShapesAreSentOnlyWhereTheTerminalHasThem) {
@@ -317,6 +416,60 @@ TEST_F(PopupTerminalTest, CursorShapesAreSentOnlyWhereTheTerminalHasThem) {
         if (!c.shapes) {
             EXPECT_FALSE(std::regex_search(output, std::regex("\x1b\\[[0-9]* q"))) << term;
         }
+    }
+}
+
+// A run that only hid the cursor gives it back as the user had it: no cursor style, no
+// change of blinking, no "normal cursor" that would also reset them; only the hiding undone.
+TEST_F(PopupTerminalTest, ARunThatChangedNoCursorShapeSendsNone) {
+    struct Case {
+        const char* term;
+        const char* normal_cursor;  // what the terminal's normal-cursor sequence begins with
+    };
+    for (const Case& c : {Case{"xterm-256color", "\x1b[?12l"}, Case{"screen", "\x1b[34h"}}) {
+        WriteMessage(kOriginal);
+        unlink((root / "status").c_str());
+        unlink((root / "go").c_str());
+        unlink((root / "tty").c_str());
+        // The pop-up starts once its output is recorded.
+        TmuxPane pane(80, 24, c.term, "until [ -e " + root.path + "/go ]; do sleep 0.05; done; " + Command());
+        pane.RecordOutput(root / "tty");
+        WriteFileBytes(root / "go", "");
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << c.term << "\n" << pane.Text();
+        pane.Keys({"Down"});
+        ASSERT_TRUE(pane.WaitForText("0002-0003")) << c.term << "\n" << pane.Text();
+        pane.Keys({"Enter"});
+        ASSERT_TRUE(WaitForEnd()) << c.term;
+        EXPECT_EQ(Message(), kOriginal + Appended({"Second tagline"}, "")) << c.term;
+        // The recording may lag behind the pane: it is whole once the alternate screen ends.
+        ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(root / "tty").find("\x1b[?1049l") != std::string::npos; }))
+            << c.term;
+        const std::string output = ReadFileBytes(root / "tty");
+        EXPECT_FALSE(std::regex_search(output, std::regex("\x1b\\[[0-9]* q"))) << c.term << ": a cursor style";
+        EXPECT_EQ(output.find("\x1b[?12"), std::string::npos) << c.term << ": blinking changed";
+        EXPECT_EQ(output.find(c.normal_cursor), std::string::npos) << c.term << ": the normal cursor";
+        const std::size_t hidden = output.find("\x1b[?25l");
+        ASSERT_NE(hidden, std::string::npos) << c.term;
+        EXPECT_NE(output.find("\x1b[?25h", hidden), std::string::npos) << c.term << ": the cursor stays hidden";
+    }
+}
+
+// Where the terminal has no alternate screen, the picture does not stay behind: what the
+// run drew is cleared as it gives the terminal back.
+TEST_F(PopupTerminalTest, WithoutAnAlternateScreenThePictureIsClearedAtTheEnd) {
+    for (const char* term : {"vt100", "linux", "xterm-256color"}) {
+        WriteMessage(kOriginal);
+        unlink((root / "status").c_str());
+        TmuxPane pane(80, 24, term, Command());
+        ASSERT_TRUE(pane.WaitForText("0001-0003")) << term << "\n" << pane.Text();
+        ASSERT_TRUE(pane.WaitForText("Ctrl-Home")) << term << "\n" << pane.Text();
+        pane.Keys({"Escape"});
+        ASSERT_TRUE(WaitForEnd()) << term;
+        EXPECT_TRUE(WaitFor([&] {
+            const std::string text = pane.Text();
+            return text.find("0001-0003") == std::string::npos && text.find("First tagline") == std::string::npos;
+        })) << term << "\n" << pane.Text();
+        EXPECT_EQ(Message(), kOriginal) << term;
     }
 }
 
