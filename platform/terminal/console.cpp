@@ -2,17 +2,35 @@
 // so that every writer of standard output in the program shares one buffer and one order.
 #include "platform/terminal/console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/terminal/terminal_restore.h"
 #include "platform/text/codepage.h"
 
 namespace {
 
 bool g_at_line_start = true;
 void (*g_hand_over)() = nullptr;
+// The line standard output has begun and not ended (a question waiting for its answer), as
+// the terminal got it, and the count of continues after a stop when it last stood whole on
+// the terminal.
+std::string g_unfinished_line;
+int g_continues_seen = 0;
+
+// What stands on the line from its start: a carriage return starts it again.
+void TrackUnfinishedLine(std::string_view written) {
+    std::size_t line_end = written.find_last_of("\r\n");
+    if (line_end == std::string_view::npos) {
+        g_unfinished_line += written;
+    } else {
+        g_unfinished_line.assign(written.substr(line_end + 1));
+    }
+    g_continues_seen = ForegroundContinues();
+}
 
 void HandOver() {
     if (g_hand_over != nullptr) g_hand_over();
@@ -45,6 +63,7 @@ void ConsoleWrite(std::string_view cp437) {
     HandOver();
     const std::string out = TerminalBytes(cp437);
     std::fwrite(out.data(), 1, out.size(), stdout);
+    TrackUnfinishedLine(out);
     g_at_line_start = cp437.back() == '\n';
 }
 
@@ -52,6 +71,7 @@ void ConsoleWriteLine(std::string_view cp437) {
     HandOver();
     ConsoleWrite(cp437);
     std::fputc('\n', stdout);
+    TrackUnfinishedLine("\n");
     g_at_line_start = true;
 }
 
@@ -60,6 +80,7 @@ void ConsoleFlush() { std::fflush(stdout); }
 void ConsoleErrorLine(std::string_view cp437) {
     HandOver();
     if (!g_at_line_start) std::fputc('\n', stdout);
+    TrackUnfinishedLine("\n");
     g_at_line_start = true;
     std::fflush(stdout);
     const std::string out = TerminalBytes(cp437) + "\n";
@@ -68,6 +89,30 @@ void ConsoleErrorLine(std::string_view cp437) {
 }
 
 bool ConsoleAtLineStart() { return g_at_line_start; }
+
+void ConsoleAskAgainAfterStop() {
+    int continues = ForegroundContinues();
+    if (continues == g_continues_seen) return;
+    g_continues_seen = continues;
+    if (g_unfinished_line.empty() || !StdoutIsTerminal()) return;
+    std::fwrite(g_unfinished_line.data(), 1, g_unfinished_line.size(), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+
+// Waits for the typed line on a terminal, showing the question again after a stop and fg.
+void AwaitTypedLine() {
+    if (!StdinIsTerminal()) return;
+    pollfd wanted{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        ConsoleAskAgainAfterStop();
+        int ready = poll(&wanted, 1, -1);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+    }
+}
+
+}  // namespace
 
 int ConsoleReadByte() {
     unsigned char c;
@@ -84,10 +129,12 @@ bool ConsoleReadLine(Text& line) {
     line.Clear();
     // A question printed without its line end must be seen before the answer is typed.
     ConsoleFlush();
+    if (StdinIsTerminal()) WatchForegroundContinues();
     std::string utf8;
     bool any = false;
     bool line_end = false;
     for (;;) {
+        AwaitTypedLine();
         int c = ConsoleReadByte();
         if (c < 0) break;
         any = true;
@@ -103,6 +150,7 @@ bool ConsoleReadLine(Text& line) {
     // The answer's line end was echoed by the terminal or is not shown at all; an answer that
     // Ctrl-D ended on the terminal has none, so the console ends its line.
     if (!line_end && StdinIsTerminal() && StdoutIsTerminal()) std::fputc('\n', stdout);
+    TrackUnfinishedLine("\n");
     g_at_line_start = true;
     return true;
 }
@@ -113,6 +161,7 @@ void ConsoleClearScreen() {
     // Home the cursor, then erase the whole screen: the clear sequence of ANSI terminals.
     std::fputs("\x1b[H\x1b[2J", stdout);
     std::fflush(stdout);
+    TrackUnfinishedLine("\n");
     g_at_line_start = true;
 }
 

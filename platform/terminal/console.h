@@ -20,6 +20,9 @@ void ConsoleFlush();
 void ConsoleErrorLine(std::string_view cp437);
 // Whether the last console output ended its line (true before any output).
 bool ConsoleAtLineStart();
+// After a stop and fg the shell has written its own lines: the question that waits for its
+// answer (the line begun on standard output) is written again. Reading a line does it.
+void ConsoleAskAgainAfterStop();
 // One byte of standard input, -1 at its end. Unbuffered, so that line input and key input
 // can take turns on the same input without one swallowing the other's bytes.
 int ConsoleReadByte();

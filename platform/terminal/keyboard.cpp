@@ -257,6 +257,7 @@ char ConsoleReadKey() {
         ConsoleKeyModes modes;
         while (!FillKey(kIdleSleep_ms)) {
             if (keyboard.input_ended) break;
+            ConsoleAskAgainAfterStop();
         }
     }
     if (!keyboard.key_waiting) EndOfKeyInput();

@@ -3,9 +3,12 @@
 // puts them back and stops; SIGCONT makes them again.
 #include "platform/terminal/terminal_restore.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +22,7 @@ HeldChange changes[static_cast<std::size_t>(TerminalChange::kCount)];
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction previous_end_actions[std::size(kEndSignals)];
 bool installed = false;
+volatile std::sig_atomic_t foreground_continues = 0;
 
 // The newest change first, as they were made.
 void UndoAll() {
@@ -55,7 +59,26 @@ void OnStop(int) {
     sigaction(SIGTSTP, &own, nullptr);
 }
 
-void OnContinue(int) { RedoAll(); }
+// Whether the program's process group has the terminal (the first of standard input, output
+// and error that is one); true without a terminal.
+bool InForeground() {
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        pid_t owner = tcgetpgrp(descriptor);
+        if (owner != -1) return owner == getpgrp();
+    }
+    return true;
+}
+
+// Continued in the background, the program leaves the terminal to the shell: fg continues it
+// once more, and then the changes are made again.
+void OnContinue(int) {
+    const int saved_errno = errno;
+    if (InForeground()) {
+        RedoAll();
+        foreground_continues = foreground_continues + 1;
+    }
+    errno = saved_errno;
+}
 
 void Install(int signal_number, void (*handler)(int), struct sigaction* previous) {
     struct sigaction old {};
@@ -92,3 +115,7 @@ void HoldTerminalChange(TerminalChange change, TerminalStep undo, TerminalStep r
 void ReleaseTerminalChange(TerminalChange change) {
     changes[static_cast<std::size_t>(change)].held = 0;
 }
+
+int ForegroundContinues() { return foreground_continues; }
+
+void WatchForegroundContinues() { InstallHandlers(); }

@@ -13,3 +13,8 @@ enum class TerminalChange { kScreen, kKeyModes, kHiddenCursor, kCount };
 void HoldTerminalChange(TerminalChange change, TerminalStep undo, TerminalStep redo);
 // The program has put the terminal back itself.
 void ReleaseTerminalChange(TerminalChange change);
+// How often the program has gone on in the foreground after a stop, counted from the first
+// held change or call of WatchForegroundContinues on; a wait for the user that sees it change
+// shows its question again.
+int ForegroundContinues();
+void WatchForegroundContinues();

@@ -81,6 +81,57 @@ TEST_F(SetupTerminalTest, AfterCtrlZAndFgAYesNoQuestionStillReadsSingleKeys) {
     EXPECT_EQ(Status(), "0\n");
 }
 
+// The last row the pane shows, without trailing blanks.
+std::string LastRow(const std::string& text) {
+    std::vector<std::string> rows = Rows(text);
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows.empty() ? "" : rows.back();
+}
+
+// After Ctrl-Z and fg the shell's lines stand below the question: it is asked again, on a
+// line of its own, and the answer typed there is taken.
+TEST_F(SetupTerminalTest, AfterCtrlZAndFgTheQuestionIsShownAgain) {
+    struct Case {
+        bool line_question;  // the town typed as a line, else the yes/no question
+        const char* what;
+    };
+    for (const Case& c : {Case{false, "yes/no"}, Case{true, "typed line"}}) {
+        WriteSetUpIni();
+        unlink((root / "status").c_str());
+        TmuxPane pane(80, 24, "xterm-256color", "exec /bin/bash --norc --noprofile -i");
+        // One job of its own, so that the shell takes up nothing else when it stops.
+        pane.Literal("cd " + work + " && " + program + "setup");
+        pane.Keys({"Enter"});
+        ASSERT_TRUE(pane.WaitForText(Shown(LiveQuestion("Tilburg")))) << c.what << "\n" << pane.Text();
+        std::string question = Shown(LiveQuestion("Tilburg"));
+        if (c.line_question) {
+            pane.Keys({"n"});
+            question = Shown(kTownPrompt);
+            ASSERT_TRUE(pane.WaitForText(question)) << c.what << "\n" << pane.Text();
+        }
+        pane.Keys({"C-z"});
+        ASSERT_TRUE(pane.WaitForText("Stopped")) << c.what << "\n" << pane.Text();
+        pane.Literal("fg");
+        pane.Keys({"Enter"});
+        EXPECT_TRUE(WaitFor([&] { return LastRow(pane.Text()) == question; })) << c.what << "\n" << pane.Text();
+        if (c.line_question) {
+            pane.Literal("Breda");
+            pane.Keys({"Enter"});
+        } else {
+            pane.Keys({"y"});
+        }
+        ASSERT_TRUE(pane.WaitForText(Shown(LiveQuestion("The Netherlands")))) << c.what << "\n" << pane.Text();
+        pane.Keys({"y", "n", "n"});
+        ASSERT_TRUE(pane.WaitForText("Ini file written")) << c.what << "\n" << pane.Text();
+        pane.Literal("echo $? > " + root.path + "/status");
+        pane.Keys({"Enter"});
+        ASSERT_TRUE(WaitForEnd()) << c.what << "\n" << pane.Text();
+        EXPECT_EQ(Status(), "0\n") << c.what;
+        EXPECT_NE(Ini().find(c.line_question ? "YourTown=Breda\r\n" : "YourTown=Tilburg\r\n"), std::string::npos)
+            << c.what << "\n" << Ini();
+    }
+}
+
 TEST_F(SetupTerminalTest, CtrlDAtALinePromptCancelsOnALineOfItsOwn) {
     std::string ini = Ini();
     TmuxPane pane(80, 24, "xterm-256color", Command());

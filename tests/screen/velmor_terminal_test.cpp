@@ -5,7 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "tests/screen/tmux_pane.h"
 #include "tests/support/program_run.h"
@@ -89,6 +91,44 @@ TEST(VelmorTerminalTest, WhileTheRunIsStoppedTheCursorShowsAndSigcontHidesItAgai
     ASSERT_TRUE(run.WaitForEnd()) << run.Pane().Text();
     EXPECT_EQ(run.Status(), "130\n");
     EXPECT_TRUE(run.WaitForCursor(true));
+}
+
+// Continued in the background (Ctrl-Z, then bg), the run leaves the cursor to the shell,
+// which has the terminal, and it still ends as a run in the foreground does.
+TEST(VelmorTerminalTest, ContinuedInTheBackgroundTheRunLeavesTheCursorShown) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    TempDir directory;
+    CopyPrograms(directory.path, {"velmor"});
+    WriteFileBytes(directory / "IN.TAG", "b\r\na\r\n");
+    const int lock = open((directory / ".OUT.TAG.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    TmuxPane pane(80, 24, "xterm-256color", "exec /bin/bash --norc --noprofile -i");
+    const auto cursor_shown = [&] { return pane.Format("#{cursor_flag}") == "1"; };
+    pane.Literal("cd " + directory.path + " && ./velmor IN.TAG OUT.TAG");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("Waiting for another run")) << pane.Text();
+    ASSERT_TRUE(WaitFor([&] { return !cursor_shown(); })) << "the run hides the cursor";
+    pane.Keys({"C-z"});
+    ASSERT_TRUE(pane.WaitForText("Stopped")) << pane.Text();
+    ASSERT_TRUE(WaitFor(cursor_shown)) << "the stopped run keeps the cursor hidden";
+    pane.Literal("bg");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("velmor IN.TAG OUT.TAG &")) << pane.Text();
+    // A run that takes the cursor again does so as soon as it goes on: looked at for a while,
+    // the cursor must show all the time.
+    for (int look = 0; look < 10; ++look) {
+        EXPECT_TRUE(cursor_shown()) << "the run in the background hid the shell's cursor, look " << look;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    pane.Literal("fg");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("velmor IN.TAG OUT.TAG\n")) << pane.Text();
+    pane.Keys({"C-c"});
+    pane.Literal("echo ended $?");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("ended 130")) << pane.Text();
+    EXPECT_TRUE(cursor_shown()) << "the cursor stays hidden after the run";
+    close(lock);
 }
 
 // A terminal type without cursor sequences (dumb) gets none: not one ESC byte reaches it,
