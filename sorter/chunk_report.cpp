@@ -43,9 +43,27 @@ void ShowSortPasses(const SorterRun& run, Meter meter, int count, const std::vec
 
 }  // namespace
 
-Chunk& ThreadChunk() {
-    thread_local std::unique_ptr<Chunk> chunk = std::make_unique_for_overwrite<Chunk>();
-    return *chunk;
+// The first record not lent, a new one where all are; its return needs no memory.
+ChunkOnLoan::ChunkOnLoan(ChunkShelf& from) : shelf(from) {
+    std::lock_guard<std::mutex> guard(shelf.lock);
+    while (record < shelf.lent.size() && shelf.lent[record] != 0) ++record;
+    if (record == shelf.lent.size()) {
+        shelf.records.push_back(std::make_unique_for_overwrite<Chunk>());
+        shelf.lent.push_back(0);
+    }
+    shelf.lent[record] = 1;
+    chunk = shelf.records[record].get();
+}
+
+ChunkOnLoan::~ChunkOnLoan() {
+    std::lock_guard<std::mutex> guard(shelf.lock);
+    shelf.lent[record] = 0;
+}
+
+void ReleaseChunks(ChunkShelf& shelf) {
+    std::lock_guard<std::mutex> guard(shelf.lock);
+    shelf.records.clear();
+    shelf.lent.clear();
 }
 
 void WriteRunFile(const WorkDirectory& work_directory, const Chunk& chunk, int run_number, ChunkResult& result) {

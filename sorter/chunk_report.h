@@ -20,8 +20,18 @@ struct ChunkResult {
     int write_error = 0;  // the write or the closing of the run file
 };
 
-// Each thread sorts its chunks in a record of its own.
-Chunk& ThreadChunk();
+// A chunk record for one sort, taken from the shelf (or made) and put back when the sort is
+// done; the shelf's records go with ReleaseChunks.
+struct ChunkOnLoan {
+    ChunkShelf& shelf;
+    std::size_t record = 0;
+    Chunk* chunk = nullptr;
+    explicit ChunkOnLoan(ChunkShelf& from);
+    ~ChunkOnLoan();
+    ChunkOnLoan(const ChunkOnLoan&) = delete;
+    ChunkOnLoan& operator=(const ChunkOnLoan&) = delete;
+};
+void ReleaseChunks(ChunkShelf& shelf);
 
 // Writes the sorted chunk's run bytes as run file run_number, a new file in the work
 // directory; the errors go to result.

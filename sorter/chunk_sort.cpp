@@ -52,9 +52,10 @@ std::vector<ChunkPlace> CutIntoChunks(const TaglineFile& input) {
 // file. The run's lines are kept in the chunk's own bytes of the file, which the chunk alone
 // reads; a run that would not fit there (its line ends longer than the file's) gets memory of
 // its own.
-void SortOneChunk(const SorterRun& sorter, const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFile& input,
+void SortOneChunk(SorterRun& sorter, const std::shared_ptr<ByteBuffer>& file_bytes, const TaglineFile& input,
                   const ChunkPlace& place, int run_number, ChunkResult& result, RunLines& run) {
-    Chunk& chunk = ThreadChunk();
+    ChunkOnLoan loan(sorter.chunks);
+    Chunk& chunk = *loan.chunk;
     ClearChunk(chunk);
     char* bytes = file_bytes->data();
     for (std::size_t line = place.first; line < place.first + place.count; ++line) {

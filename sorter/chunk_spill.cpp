@@ -33,7 +33,8 @@ RunStop SortGathered(SorterRun& run, std::vector<GatheredChunk>& chunks, std::si
     const int run_before = run.RunCount;
     ParallelFor(run.workers, count, [&](std::size_t index) {
         GatheredChunk& gathered = chunks[index];
-        Chunk& chunk = ThreadChunk();
+        ChunkOnLoan loan(run.chunks);
+        Chunk& chunk = *loan.chunk;
         ClearChunk(chunk);
         for (int line = 0; line < gathered.count(); ++line) {
             KeepLine(chunk, gathered.texts.data() + gathered.starts[static_cast<std::size_t>(line)],

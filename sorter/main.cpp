@@ -14,6 +14,7 @@
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_cursor.h"
+#include "sorter/chunk_report.h"
 #include "sorter/chunk_sort.h"
 #include "sorter/chunk_spill.h"
 #include "sorter/memory_plan.h"
@@ -148,6 +149,7 @@ RunStop SortAndMerge(SorterRun& run) {
     run.RunCount = 0;
     const OutputFileState output_file = TakeInOutputFile(run);
     TRY(SortInputs(run));
+    ReleaseChunks(run.chunks);
     ShowTotals(run);
     return WriteOutputFile(run, output_file);
 }

@@ -22,9 +22,8 @@ namespace {
 // Lines written out at a time by one thread.
 constexpr std::size_t kLinesPerPiece = 16384;
 
-// Lines first to last - 1 of one part of the written lines.
+// Lines first to last - 1 of the written lines.
 struct Piece {
-    const std::vector<WrittenLine>* lines;
     std::size_t first;
     std::size_t last;
 };
@@ -43,30 +42,24 @@ void PutLines(const std::vector<RunLines>& runs, std::string& bytes, const Writt
 }
 
 // The written lines go out in pieces, each piece into its own place of the file at once.
-int WriteOutput(SorterRun& run, DosFile& output, const WrittenParts& written) {
+int WriteOutput(SorterRun& run, DosFile& output, const std::vector<WrittenLine>& written) {
     const std::vector<RunLines>& runs = run.runs_in_memory;
     const std::string_view line_end = LineEndText(run.output_line_end);
     std::vector<Piece> pieces;
-    for (const WrittenPart& part : written) {
-        for (std::size_t first = part.first; first < part.lines.size(); first += kLinesPerPiece) {
-            pieces.push_back({&part.lines, first, std::min(first + kLinesPerPiece, part.lines.size())});
-        }
-    }
+    for (std::size_t first = 0; first < written.size(); first += kLinesPerPiece)
+        pieces.push_back({first, std::min(first + kLinesPerPiece, written.size())});
     std::vector<std::uint64_t> piece_bytes(pieces.size() + 1, 0);
     ParallelFor(run.workers, pieces.size(), [&](std::size_t piece) {
         std::uint64_t bytes = 0;
-        for (std::size_t line = pieces[piece].first; line < pieces[piece].last; ++line) {
-            const WrittenLine& written_line = (*pieces[piece].lines)[line];
-            bytes += runs[written_line.run].lengths[written_line.index] + line_end.size();
-        }
+        for (std::size_t line = pieces[piece].first; line < pieces[piece].last; ++line)
+            bytes += runs[written[line].run].lengths[written[line].index] + line_end.size();
         piece_bytes[piece + 1] = bytes;
     });
     for (std::size_t piece = 0; piece < pieces.size(); ++piece) piece_bytes[piece + 1] += piece_bytes[piece];
     std::vector<int> errors(pieces.size(), 0);
     ParallelFor(run.workers, pieces.size(), [&](std::size_t piece) {
         std::string bytes;
-        PutLines(runs, bytes, pieces[piece].lines->data() + pieces[piece].first, pieces[piece].last - pieces[piece].first,
-                 line_end);
+        PutLines(runs, bytes, written.data() + pieces[piece].first, pieces[piece].last - pieces[piece].first, line_end);
         errors[piece] = DosWriteAt(output, static_cast<std::int64_t>(piece_bytes[piece]), bytes.data(), bytes.size());
     });
     for (int error : errors)
@@ -174,9 +167,8 @@ RunStop MergeRuns(SorterRun& run, bool keep_durable) {
     TRY(CreateNewOutput(run, output));
     std::atomic<int> early_error{0};
     const Replay replay = MergeWritingAhead(run, output.file, keep_durable, early_error);
-    std::size_t written_count = 0;
-    for (const WrittenPart& part : replay.parts) written_count += part.lines.size() - part.first;
+    const std::size_t written_count = replay.line_count;
     ShowProgress(written_count, progress_step);
-    const int write_error = replay.handed_on ? early_error.load() : WriteOutput(run, output.file, replay.parts);
+    const int write_error = replay.handed_on ? early_error.load() : WriteOutput(run, output.file, replay.lines);
     return FinishNewOutput(run, output, write_error, static_cast<std::int64_t>(written_count), keep_durable, count);
 }

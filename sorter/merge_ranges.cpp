@@ -98,11 +98,12 @@ Ranges CutRanges(WorkerPool& workers, const Ranks& ranks, std::uint32_t highest,
     return ranges;
 }
 
-// What each range's run from its predicted start gave.
+// What each range's run from its predicted start gave: its lines are handed on at once, and
+// only their number is kept.
 struct RangeRuns {
     std::vector<MergeState> starts;
     std::vector<MergeState> ends;
-    std::vector<std::vector<WrittenLine>> parts;
+    std::vector<std::size_t> line_counts;
     std::vector<std::vector<Checkpoint>> checkpoints;
 };
 
@@ -124,8 +125,8 @@ std::vector<Checkpoint> CheckpointsOf(std::uint32_t from, std::uint32_t to) {
 RangeRuns RunRangesAtOnce(WorkerPool& workers, const Ranks& ranks, const SeveralRuns& several, const Ranges& ranges,
                           std::uint32_t highest, const RankWriter& writer) {
     const std::size_t count = ranges.count();
-    RangeRuns runs{std::vector<MergeState>(count), std::vector<MergeState>(count),
-                   std::vector<std::vector<WrittenLine>>(count), std::vector<std::vector<Checkpoint>>(count)};
+    RangeRuns runs{std::vector<MergeState>(count), std::vector<MergeState>(count), std::vector<std::size_t>(count, 0),
+                   std::vector<std::vector<Checkpoint>>(count)};
     ParallelFor(workers, count, [&](std::size_t range) {
         // The range runs on state, lines and checkpoints of its own, which no other thread's
         // writes share a cache line with, and hands them over when it ends.
@@ -139,7 +140,7 @@ RangeRuns RunRangesAtOnce(WorkerPool& workers, const Ranks& ranks, const Several
         RunSteps(ranks, &several, ranges.bounds[range + 1], state, part, &marks);
         writer.write(from, part.data(), part.size());
         runs.ends[range] = std::move(state);
-        runs.parts[range] = std::move(part);
+        runs.line_counts[range] = part.size();
         runs.checkpoints[range] = std::move(marks);
     });
     return runs;
@@ -152,11 +153,10 @@ Replay JoinRanges(const Ranks& ranks, const SeveralRuns& several, const Ranges& 
                   const RankWriter& writer) {
     Replay replay;
     replay.handed_on = true;
-    WrittenParts& written = replay.parts;
-    written.push_back({std::move(runs.parts[0]), 0});
+    replay.line_count = runs.line_counts[0];
     for (std::size_t range = 1; range < ranges.count(); ++range) {
         if (runs.starts[range] == runs.ends[range - 1]) {
-            written.push_back({std::move(runs.parts[range]), 0});
+            replay.line_count += runs.line_counts[range];
             continue;
         }
         MergeState state = runs.ends[range - 1];
@@ -176,8 +176,8 @@ Replay JoinRanges(const Ranks& ranks, const SeveralRuns& several, const Ranges& 
             runs.ends[range] = state;
         }
         writer.write(ranges.bounds[range], again.data(), again.size());
-        written.push_back({std::move(again), 0});
-        if (joined) written.push_back({std::move(runs.parts[range]), joined_at});
+        replay.line_count += again.size();
+        if (joined) replay.line_count += runs.line_counts[range] - joined_at;
     }
     return replay;
 }
@@ -192,8 +192,8 @@ Replay ReplayMerge(WorkerPool& workers, const Ranks& ranks, const RankWriter& wr
     if (!strictly_in_order || WorkerCount(workers) < kFewestThreads || highest < wanted * 64) {
         MergeState state = StartState(ranks);
         Replay replay;
-        replay.parts.resize(1);
-        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, replay.parts[0].lines);
+        RunSteps(ranks, strictly_in_order ? &several : nullptr, kNoLine, state, replay.lines);
+        replay.line_count = replay.lines.size();
         return replay;
     }
     const Ranges ranges = CutRanges(workers, ranks, highest, wanted);

@@ -13,15 +13,6 @@
 #include "platform/process/worker_pool.h"
 #include "sorter/merge_steps.h"
 
-// Lines the merge writes, one after another: those of lines from first on.
-struct WrittenPart {
-    std::vector<WrittenLine> lines;
-    std::size_t first = 0;
-};
-
-// The lines the merge writes, in order: the first part's lines, then the next part's, and so on.
-using WrittenParts = std::vector<WrittenPart>;
-
 // How the merge hands on its lines as it goes, where it runs in ranges: then every run is
 // strictly in order, and the merge writes the line of every rank once, in the order of the
 // ranks. prepare is called once before any lines; write gets lines that stand for the ranks
@@ -32,10 +23,12 @@ struct RankWriter {
     std::function<void(std::uint32_t first_rank, const WrittenLine* lines, std::size_t count)> write;
 };
 
-// The merge's lines, and whether they have all been handed to the rank writer.
+// How many lines the merge writes, and the lines themselves unless they were all handed to
+// the rank writer, which keeps none.
 struct Replay {
-    WrittenParts parts;
+    std::vector<WrittenLine> lines;
     bool handed_on = false;
+    std::size_t line_count = 0;
 };
 
 Replay ReplayMerge(WorkerPool& workers, const Ranks& ranks, const RankWriter& writer);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/files/work_directory.h"
 #include "platform/process/worker_pool.h"
 #include "platform/text/text.h"
+#include "sorter/chunk_order.h"
 #include "sorter/memory_plan.h"
 #include "sorter/run_lines.h"
 #include "sorter/tagline_file.h"
@@ -24,6 +27,14 @@ struct ExistingOutput {
     TaglineFile file;  // as the check read it, while the run holds its files whole
     bool known = false;  // its identity was read
     FileIdentity identity;
+};
+
+// The chunk records of the sorts at work, each taken by one sort at a time and put back
+// when it is done; they go when the inputs are sorted, before the merge takes its memory.
+struct ChunkShelf {
+    std::mutex lock;
+    std::vector<std::unique_ptr<Chunk>> records;
+    std::vector<char> lent;  // of each record
 };
 
 struct SorterRun {
@@ -52,6 +63,7 @@ struct SorterRun {
     // whole: run n is runs_in_memory[n - 1].
     std::vector<RunLines> runs_in_memory;
     ExistingOutput output;
+    ChunkShelf chunks;
     MemoryPlan plan;
     WorkerPool workers;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -190,7 +191,7 @@ void FillLineTable(WorkerPool& workers, TaglineFile& file, const FileParts& part
         PartLongLines long_ones;
         LineSpan* lines = file.lines.data();
         ForEachLineEnd(data, end, parts.TextStart(part), parts.TextStart(part + 1), [&](std::uint64_t at, std::uint64_t next) {
-            lines[index] = {start, at - start};
+            lines[index] = SpanOf(start, at - start);
             if (at - start > kLineLength && long_ones.count++ == 0) long_ones.first = index;
             ++index;
             start = next;
@@ -198,7 +199,7 @@ void FillLineTable(WorkerPool& workers, TaglineFile& file, const FileParts& part
         long_lines[part] = long_ones;
     });
     if (open_last) {
-        file.lines.back() = {last_start, end - last_start};
+        file.lines.back() = SpanOf(last_start, end - last_start);
         if (end - last_start > kLineLength) long_lines.push_back({1, ended});
     }
     for (const PartLongLines& long_ones : long_lines) {
@@ -214,6 +215,8 @@ int ReadTaglineFile(WorkerPool& workers, std::string_view path, TaglineFile& fil
     if (int error = ReadWhole(workers, path, file.bytes); error != 0) return error;
     FileParts parts;
     parts.size = file.bytes.size();
+    // Such a file is held whole nowhere; its lines would not fit their table.
+    if (parts.size > LineSpan::kFarthest) throw std::bad_alloc();
     parts.count = static_cast<std::size_t>(
         std::clamp<std::uint64_t>(parts.size / kSmallestPart, 1, static_cast<std::uint64_t>(WorkerCount(workers)) * 4));
     // The counts of a part that begins after the file's first 1Ah are dropped, so that each

@@ -10,10 +10,20 @@
 #include "platform/process/worker_pool.h"
 #include "sorter/large_array.h"
 
+// A line of the file in eight bytes, as the table of a large file takes them by the million.
+// A file held whole is far below a terabyte, and a line of more than 16 MiB characters is as
+// much longer than a tagline as its length says.
 struct LineSpan {
-    std::uint64_t start = 0;
-    std::uint64_t length = 0;  // as in the file, longer than 255 characters included
+    static constexpr std::uint64_t kFarthest = (std::uint64_t{1} << 40) - 1;
+    static constexpr std::uint64_t kLongest = (std::uint64_t{1} << 24) - 1;
+    std::uint64_t start : 40;
+    std::uint64_t length : 24;  // as in the file, longer than 255 characters included
 };
+static_assert(sizeof(LineSpan) == 8, "the table takes eight bytes a line");
+
+inline LineSpan SpanOf(std::uint64_t start, std::uint64_t length) {
+    return {start, length < LineSpan::kLongest ? length : LineSpan::kLongest};
+}
 
 struct TaglineFile {
     ByteBuffer bytes;  // the whole file as read
@@ -26,7 +36,7 @@ struct TaglineFile {
 };
 
 // 0; the DOS error of the opening; or kDosReadFault when a read failed. Read and cut on the
-// pool's threads.
+// pool's threads; throws std::bad_alloc where the memory cannot be had.
 int ReadTaglineFile(WorkerPool& workers, std::string_view path, TaglineFile& file);
 // Gives the memory back.
 void ReleaseTaglineFile(TaglineFile& file);

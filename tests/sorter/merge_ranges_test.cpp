@@ -1,6 +1,5 @@
 // The merge loop run in ranges on many threads against the same loop run step by step on
-// one: the same lines in the same order, and the lines handed on ahead by rank are those
-// lines too. The runs share many lines, so that lines are passed over near the ranges' starts
+// one: the lines handed on by rank are the same lines in the same order, and as many. The runs share many lines, so that lines are passed over near the ranges' starts
 // and the predicted starts are often wrong.
 #include "sorter/merge_ranges.h"
 
@@ -35,12 +34,6 @@ Ranks RandomRanks(std::mt19937& random, const Shape& shape) {
     return ranks;
 }
 
-std::vector<WrittenLine> Flattened(const Replay& replay) {
-    std::vector<WrittenLine> lines;
-    for (const WrittenPart& part : replay.parts) lines.insert(lines.end(), part.lines.begin() + part.first, part.lines.end());
-    return lines;
-}
-
 // The pool takes its number of threads from QUILO_THREADS when it is made.
 struct ManyThreads {
     ManyThreads() { setenv("QUILO_THREADS", "8", 1); }
@@ -73,7 +66,7 @@ TEST(MergeRanges, GiveTheLinesOfTheLoopStepByStep) {
                               }};
             const Replay replay = ReplayMerge(workers, ranks, writer);
             ASSERT_TRUE(replay.handed_on && prepared) << where;
-            EXPECT_TRUE(Flattened(replay) == expected) << where;
+            EXPECT_EQ(replay.line_count, expected.size()) << where;
             EXPECT_TRUE(std::vector<WrittenLine>(by_rank.begin() + 1, by_rank.end()) == expected) << where;
         }
     }
@@ -95,7 +88,8 @@ TEST(MergeRanges, RunsOutOfOrderAreMergedStepByStep) {
                           [](std::uint32_t, const WrittenLine*, std::size_t) { FAIL() << "nothing is handed on ahead"; }};
         const Replay replay = ReplayMerge(workers, ranks, writer);
         EXPECT_FALSE(replay.handed_on) << "round " << round;
-        EXPECT_TRUE(Flattened(replay) == MergeStepByStep(workers, ranks)) << "round " << round;
+        EXPECT_EQ(replay.line_count, replay.lines.size()) << "round " << round;
+        EXPECT_TRUE(replay.lines == MergeStepByStep(workers, ranks)) << "round " << round;
     }
 }
 
