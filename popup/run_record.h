@@ -25,11 +25,12 @@ struct MessageInfoRecord {
     FixedText<60> Group;
 };
 
-// What the message scan counted, for {QUOTE}.
+// What the message scan counted, for {QUOTE}. The counts are 32-bit: a message of more
+// lines than 16 bits count would wrap them into a share below 0 or above 100 per cent.
 struct MessageScanRecord {
-    std::int16_t QuotedLineCount = 0;
-    std::int16_t TextLineCount = 0;
-    std::int16_t QuotePercent = 0;
+    std::int32_t QuotedLineCount = 0;
+    std::int32_t TextLineCount = 0;
+    std::int16_t QuotePercent = 0;  // 0..100
 };
 
 // Lines for the {RANDOM} macro, from the random-lines file.

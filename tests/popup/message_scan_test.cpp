@@ -20,7 +20,11 @@ TEST(ScanMessageTest, CountsQuotesAndTextLinesAndLetsTheLastLineDecide) {
     const std::string ten_with_three_quotes =
         CrLfLines({"> one", "PJ> two", "         >x", "          > eleventh", "a", "b", "c",
                    "d", "e", "f"});
+    // Beyond what 16 bits count: the share stays the share.
+    std::vector<std::string> forty_thousand(40000, "a");
+    for (std::size_t i = 0; i < forty_thousand.size(); i += 4) forty_thousand[i] = "> q";
     const Case cases[] = {
+        {"forty thousand lines, a quarter quoted", CrLfLines(forty_thousand), false, 10000, 40000, 25},
         {"origin line last", CrLfLines({"Text", " * Origin: The Point (2:280/1)"}), true, 0, 2, 0},
         {"an empty line after it", CrLfLines({"Text", " * Origin: x", ""}), false, 0, 2, 0},
         {"any letter case", CrLfLines({"Text", "* oR"}), true, 0, 2, 0},
