@@ -1,10 +1,13 @@
 // The end-of-program commit in a real process, started from a program directory of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/key_script.h"
+#include "tests/support/popup_start.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -84,6 +87,54 @@ TEST_F(SettingsRunTest, FileWithoutReadPermissionSurvivesAWholeRun) {
     std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
     EXPECT_EQ(Ini(), "[Settings]\r\nYourTown=Mine\r\n");
     EXPECT_EQ(ListDirectory(directory.path), (std::vector<std::string>{"QUILO.INI", "settings_probe"}));
+}
+
+// The file a name stands for: a file replaced under the name is another one.
+ino_t FileNumber(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Settings that a run leaves as they were are not written again: neither the probe's load
+// and save nor a whole run of the pop-up replaces the file or turns its backup over.
+TEST(UnchangedSettingsTest, ASecondRunThatChangesNothingLeavesTheFileAlone) {
+    TempDir probe_directory;
+    CopyPrograms(probe_directory.path, {"settings_probe"});
+    TempDir popup_root;
+    const PopupStart popup{popup_root / "prog/", popup_root / "tm/", popup_root / "tm/MSG.TXT"};
+    MakePopupStart(popup, {"quilo"});
+    struct Case {
+        const char* name;
+        std::string program;
+        RunResult (*run)(const std::string& program);
+    } cases[] = {
+        {"probe", probe_directory.path + "/",
+         [](const std::string& program) {
+             ProgramRun run;
+             run.args = {"return"};
+             run.cwd = program;
+             return RunProgram(program + "settings_probe", run);
+         }},
+        {"quilo", popup.program,
+         [](const std::string& program) { return RunPopup(program, program, Key::kEsc); }},
+    };
+    for (const Case& test : cases) {
+        const std::string ini = test.program + "QUILO.INI";
+        const std::string bak = test.program + "QUILO.BAK";
+        ASSERT_EQ(test.run(test.program).exit_code, 0) << test.name;  // fills in every setting
+        const std::string written = ReadFileBytes(ini);
+        const bool had_backup = PathExists(bak);
+        const std::string backup = had_backup ? ReadFileBytes(bak) : std::string();
+        const ino_t file = FileNumber(ini);
+        ASSERT_EQ(test.run(test.program).exit_code, 0) << test.name;
+        EXPECT_EQ(ReadFileBytes(ini), written) << test.name;
+        EXPECT_EQ(FileNumber(ini), file) << test.name << ": the file was replaced";
+        EXPECT_EQ(PathExists(bak), had_backup) << test.name;
+        if (had_backup) {
+            EXPECT_EQ(ReadFileBytes(bak), backup) << test.name;
+        }
+        EXPECT_EQ(RunTemporaryFiles(test.program), std::vector<std::string>{}) << test.name;
+    }
 }
 
 }  // namespace
