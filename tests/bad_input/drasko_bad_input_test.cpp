@@ -12,6 +12,7 @@
 #include "tests/bad_input/bad_input_support.h"
 #include "tests/sorter/velmor_model.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -217,9 +218,9 @@ TEST(DraskoBadInput, UnreadableFiles) {
         DraskoScene scene;
         scene.Write("K.CFG", "teh the\r\n");
         scene.Write("A.TAG", kInput);
-        ChangeMode(scene.work / "K.CFG", 0);
+        ScopedMode unreadable(scene.work / "K.CFG", 0);
         RunResult result = scene.Run({"K", "A.TAG"});
-        ChangeMode(scene.work / "K.CFG", 0644);
+        unreadable.Restore();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out, kBanner);
         EXPECT_EQ(result.err, "drasko: cannot open K.CFG: access denied\n");
@@ -228,9 +229,9 @@ TEST(DraskoBadInput, UnreadableFiles) {
         DraskoScene scene;
         scene.Write("K.CFG", "teh the\r\n");
         scene.Write("A.TAG", kInput);
-        ChangeMode(scene.work / "A.TAG", 0);
+        ScopedMode unreadable(scene.work / "A.TAG", 0);
         RunResult result = scene.Run({"K", "A.TAG"});
-        ChangeMode(scene.work / "A.TAG", 0644);
+        unreadable.Restore();
         EXPECT_EQ(result.exit_code, 5);
         EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW"));
         EXPECT_EQ(result.err, "drasko: cannot open A.TAG: access denied\n");
@@ -244,9 +245,9 @@ TEST(DraskoBadInput, ReadOnlyDirectory) {
     DraskoScene scene;
     scene.Write("K.CFG", "teh the\r\n");
     scene.Write("A.TAG", kInput);
-    ChangeMode(scene.work.path, 0555);
+    ScopedMode read_only(scene.work.path, 0555);
     RunResult result = scene.Run({"K", "A.TAG"});
-    ChangeMode(scene.work.path, 0755);
+    read_only.Restore();
     EXPECT_EQ(result.exit_code, 5);
     EXPECT_EQ(result.out, kBanner + Total(1) + Processing("A.TAG", "A.NEW"));
     EXPECT_EQ(result.err, "drasko: cannot create A.NEW: access denied\n");

@@ -13,6 +13,7 @@
 
 #include "tests/bad_input/bad_input_support.h"
 #include "tests/bad_input/popup_scene.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -486,9 +487,9 @@ TEST(PopupBadInput, UnreadableFiles) {
             record.Keep(path);
         if (c.fatal_text) record.Keep(scene.message);
         const std::string path = c.path(scene);
-        ChangeMode(path, 0);
+        ScopedMode unreadable(path, 0);
         RunResult result = scene.Run(kEnter);
-        ChangeMode(path, 0644);
+        unreadable.Restore();
         if (c.fatal_text) {
             EXPECT_EQ(result.exit_code, 1) << c.label;
             EXPECT_EQ(result.out, c.settings_not_read ? SettingsNotRead(scene, "access denied") : "") << c.label;
@@ -515,9 +516,9 @@ TEST(PopupBadInput, ReadOnlyDirectories) {
         FileRecord record;
         record.Keep(scene.program + "QUILO.INI");
         record.Keep(scene.program + "QUILO.TAG");
-        ChangeMode(scene.program, 0555);
+        ScopedMode read_only(scene.program, 0555);
         RunResult result = scene.Run(kEnter);
-        ChangeMode(scene.program, 0755);
+        read_only.Restore();
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, kQuiloBanner + "\xE2\x96\xA0 Warning: settings not saved: " + scene.program +
                                   "QUILO.INI: access denied\n");
@@ -530,9 +531,9 @@ TEST(PopupBadInput, ReadOnlyDirectories) {
     // no rewrite, and the message as it is gets the tagline; nothing is left anywhere.
     {
         PopupScene scene;
-        ChangeMode(scene.termail, 0555);
+        ScopedMode read_only(scene.termail, 0555);
         RunResult result = scene.Run(kEnter);
-        ChangeMode(scene.termail, 0755);
+        read_only.Restore();
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, kQuiloBanner);
         EXPECT_FALSE(ScreenLogHolds(scene.screen_log, kRenameBox));

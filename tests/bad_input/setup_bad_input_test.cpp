@@ -14,6 +14,7 @@
 #include "tests/bad_input/bad_input_support.h"
 #include "tests/support/key_script.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -355,9 +356,9 @@ TEST(SetupBadInput, UnreadableFiles) {
         const std::string config = scene.mail + "TM.CFG";
         FileRecord record;
         record.Keep(config);
-        ChangeMode(config, 0);
+        ScopedMode unreadable(config, 0);
         RunResult result = scene.Update();
-        ChangeMode(config, 0644);
+        unreadable.Restore();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out,
                   kUpdateHead);
@@ -367,9 +368,9 @@ TEST(SetupBadInput, UnreadableFiles) {
     {
         SetupScene scene;
         WriteFileBytes(scene.work + "SETUP.CFG", "E NET NET.TAG\r\n");
-        ChangeMode(scene.work + "SETUP.CFG", 0);
+        ScopedMode unreadable(scene.work + "SETUP.CFG", 0);
         RunResult result = scene.Update();
-        ChangeMode(scene.work + "SETUP.CFG", 0644);
+        unreadable.Restore();
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, kUpdateHead);
         EXPECT_EQ(scene.Ini().find("NET_DEV="), std::string::npos);
@@ -379,9 +380,9 @@ TEST(SetupBadInput, UnreadableFiles) {
         const std::string ini = scene.program + "QUILO.INI";
         FileRecord record;
         record.Keep(ini);
-        ChangeMode(ini, 0);
+        ScopedMode unreadable(ini, 0);
         RunResult result = scene.Run("YYN" + scene.mail + "\nN");
-        ChangeMode(ini, 0644);
+        unreadable.Restore();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.err, ErrorLine("Can not write " + ini + ": the settings are not stored"))
             << result.out;
@@ -395,9 +396,9 @@ TEST(SetupBadInput, ReadOnlyDirectories) {
         SetupScene scene;
         FileRecord record;
         record.Keep(scene.program + "QUILO.INI");
-        ChangeMode(scene.program, 0555);
+        ScopedMode read_only(scene.program, 0555);
         RunResult result = scene.Update();
-        ChangeMode(scene.program, 0755);
+        read_only.Restore();
         EXPECT_EQ(result.exit_code, 255);
         EXPECT_EQ(result.out, kUpdateHead);
         EXPECT_EQ(result.err, ErrorLine("Can not write " + scene.program +
@@ -409,9 +410,9 @@ TEST(SetupBadInput, ReadOnlyDirectories) {
         SetupScene scene;
         FileRecord record;
         record.Keep(scene.mail + "TM.CFG");
-        ChangeMode(scene.mail, 0555);
+        ScopedMode read_only(scene.mail, 0555);
         RunResult result = scene.Run(kHookAnswers);
-        ChangeMode(scene.mail, 0755);
+        read_only.Restore();
         EXPECT_EQ(result.exit_code, 255);
         // Whichever step the hook fails at, the line says so and that TM.CFG stayed.
         EXPECT_EQ(result.out, kHookedQuestions);

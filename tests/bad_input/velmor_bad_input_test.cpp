@@ -12,6 +12,7 @@
 #include "tests/bad_input/bad_input_support.h"
 #include "tests/sorter/velmor_model.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -187,9 +188,9 @@ TEST(VelmorBadInput, UnreadableInput) {
     VelmorScene scene;
     scene.Write(kPlainInput.name, kPlainInput.bytes);
     scene.Write("B.TAG", "hidden\r\n");
-    ChangeMode(scene.work / "B.TAG", 0);
+    ScopedMode unreadable(scene.work / "B.TAG", 0);
     RunResult result = scene.Run({"A.TAG", "B.TAG", "OUT.TAG"});
-    ChangeMode(scene.work / "B.TAG", 0644);
+    unreadable.Restore();
     ModelResult model = ModelVelmor({kPlainInput}, std::nullopt, "OUT.TAG");
     // The input is skipped with its message, and the run goes on.
     const std::string totals = "\xFE Total:";
@@ -209,9 +210,9 @@ TEST(VelmorBadInput, UnreadableOutput) {
     VelmorScene scene;
     scene.Write(kPlainInput.name, kPlainInput.bytes);
     scene.Write("OUT.TAG", "former\r\n");
-    ChangeMode(scene.work / "OUT.TAG", 0);
+    ScopedMode unreadable(scene.work / "OUT.TAG", 0);
     RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
-    ChangeMode(scene.work / "OUT.TAG", 0644);
+    unreadable.Restore();
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
     EXPECT_EQ(result.err, "velmor: cannot read OUT.TAG: access denied\n");
@@ -226,9 +227,9 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         VelmorScene scene;
         scene.Write(kPlainInput.name, kPlainInput.bytes);
         scene.Write("OUT.TAG", "former\r\n");
-        ChangeMode(scene.work.path, 0555);
+        ScopedMode read_only(scene.work.path, 0555);
         RunResult result = scene.Run({"A.TAG", "OUT.TAG"});
-        ChangeMode(scene.work.path, 0755);
+        read_only.Restore();
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
         EXPECT_EQ(result.err, "velmor: cannot create a work directory beside OUT.TAG: access denied\n");
@@ -242,9 +243,9 @@ TEST(VelmorBadInput, ReadOnlyDirectories) {
         scene.Write(kPlainInput.name, kPlainInput.bytes);
         MakeDirectory(scene.work / "out");
         scene.Write("out/OUT.TAG", "former\r\n");
-        ChangeMode(scene.work / "out", 0555);
+        ScopedMode read_only(scene.work / "out", 0555);
         RunResult result = scene.Run({"A.TAG", "out/OUT.TAG"});
-        ChangeMode(scene.work / "out", 0755);
+        read_only.Restore();
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, "VELMOR V1.0 - tagline file sorter\n");
         EXPECT_EQ(result.err, "velmor: cannot create a work directory beside out/OUT.TAG: access denied\n");

@@ -5,6 +5,7 @@
 
 #include "tests/picker/golden_screen.h"
 #include "tests/picker/picker_run.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -345,13 +346,13 @@ TEST_F(PickerTest, AMissingFileIsReportedAndTheListIsEmpty) {
 namespace {
 
 TEST_F(PickerTest, AFileThatCannotBeOpenedIsNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root opens every file";
     WriteTags("QUILO.TAG", {"the only copy"});
-    chmod((dir / "QUILO.TAG").c_str(), 0200);
+    ScopedMode unreadable(dir / "QUILO.TAG", 0200);
+    if (!unreadable.Bites()) GTEST_SKIP() << "root opens every file";
     // Past the box, type a tagline into entry 1, and answer Yes at the save question.
     DriverOutcome result = Picker(" Enew" + Key::kEnter + Key::kEnter + Key::kEnter);
     EXPECT_NE(result.screen.Row(12).find("so the file is not saved."), std::string::npos);
-    chmod((dir / "QUILO.TAG").c_str(), 0600);
+    unreadable.Restore();
     EXPECT_EQ(Bytes("QUILO.TAG"), "the only copy\r\n");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/settings/ini_fixture.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -65,13 +66,6 @@ const std::string kRealisticIni = CrLfLines({
 });
 
 using IniCommitTest = IniFileTest;
-
-// Whether this user may create a file in a directory without write permission (root may).
-bool PermissionBitsIgnored(const std::string& probe) {
-    bool created = std::ofstream(probe).good();
-    std::filesystem::remove(probe);
-    return created;
-}
 
 TEST_F(IniCommitTest, RealisticFileRoundTripsByteForByte) {
     WriteIni(kRealisticIni);
@@ -183,14 +177,10 @@ TEST_F(IniCommitTest, BytesBehindAnEndMarkStayAsTheyWere) {
 TEST_F(IniCommitTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
     WriteIni("[S]\r\nA=0\r\n");
     Write("S", "A", "1");
-    std::filesystem::permissions(directory.path, std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
-    if (PermissionBitsIgnored(directory / "probe")) {
-        std::filesystem::permissions(directory.path, std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "permission bits do not stop this user";
-    }
+    ScopedMode read_only(directory.path, 0500);
+    if (!read_only.Bites()) GTEST_SKIP() << "permission bits do not stop this user";
     EXPECT_EQ(Commit(), -1);
-    std::filesystem::permissions(directory.path, std::filesystem::perms::owner_all);
+    read_only.Restore();
     EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
     EXPECT_FALSE(PathExists(Bak()));
 }
@@ -230,11 +220,11 @@ TEST_F(IniCommitTest, UnreadableFileIsNeverOverwritten) {
 
 TEST_F(IniCommitTest, FileWithoutReadPermissionIsNeverOverwritten) {
     WriteIni("[S]\r\nA=0\r\n");
-    std::filesystem::permissions(Ini(), std::filesystem::perms::none);
-    if (std::ifstream(Ini()).good()) GTEST_SKIP() << "permission bits do not stop this user";
+    ScopedMode unreadable(Ini(), 0);
+    if (!unreadable.Bites()) GTEST_SKIP() << "permission bits do not stop this user";
     Write("S", "A", "1");
     EXPECT_EQ(Commit(), -1);
-    std::filesystem::permissions(Ini(), std::filesystem::perms::owner_all);
+    unreadable.Restore();
     EXPECT_EQ(ReadIni(), "[S]\r\nA=0\r\n");
 }
 

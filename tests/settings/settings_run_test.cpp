@@ -9,6 +9,7 @@
 #include "tests/support/key_script.h"
 #include "tests/support/popup_start.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -80,11 +81,11 @@ TEST_F(SettingsRunTest, UnreadableFileSurvivesAWholeRun) {
 TEST_F(SettingsRunTest, FileWithoutReadPermissionSurvivesAWholeRun) {
     const std::string ini = directory / "QUILO.INI";
     WriteFileBytes(ini, "[Settings]\r\nYourTown=Mine\r\n");
-    std::filesystem::permissions(ini, std::filesystem::perms::owner_write);
-    if (std::ifstream(ini).good()) GTEST_SKIP() << "permission bits do not stop this user";
+    ScopedMode unreadable(ini, 0200);
+    if (!unreadable.Bites()) GTEST_SKIP() << "permission bits do not stop this user";
     RunResult result = Run({"return", "Changed"});
     EXPECT_EQ(result.exit_code, 0);
-    std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
+    unreadable.Restore();
     EXPECT_EQ(Ini(), "[Settings]\r\nYourTown=Mine\r\n");
     EXPECT_EQ(ListDirectory(directory.path), (std::vector<std::string>{"QUILO.INI", "settings_probe"}));
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -214,15 +215,15 @@ TEST_F(AfterEditHookTest, ABackupThatCannotBeDeletedStopsBeforeTmCfgIsTouched) {
 }
 
 TEST_F(AfterEditHookTest, AReadOnlyMailDirectoryLeavesTmCfgAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "directory permissions do not stop root";
     WriteTmCfg({"AfterEdit old"});
     WriteSetUpIni();
     std::string ini = Ini();
-    chmod(mail.c_str(), 0555);
+    ScopedMode read_only(mail, 0555);
+    if (!read_only.Bites()) GTEST_SKIP() << "directory permissions do not stop root";
 
     RunResult result = Run(kHookKeys);
 
-    chmod(mail.c_str(), 0755);
+    read_only.Restore();
     EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.out, FailedRunOutput());
     EXPECT_EQ(result.err, ErrorLine("Can not create " + StoredMailPath() +

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/scoped_mode.h"
 #include "tests/support/key_script.h"
 
 namespace {
@@ -97,9 +98,9 @@ TEST_F(UpdateModeTest, WithoutATermailPathTmCfgIsLookedForInTheWorkingDirectory)
 }
 
 TEST_F(UpdateModeTest, AnUnreadableTmCfgEndsWithAnErrorAndKeepsTheSettingsFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
     WriteTmCfg({"COLORS 1 2 3 4 5 6 7 8 9"});
-    chmod((mail + "TM.CFG").c_str(), 0);
+    ScopedMode unreadable(mail + "TM.CFG", 0);
+    if (!unreadable.Bites()) GTEST_SKIP() << "file permissions do not stop root";
     WriteSetUpIni();
     std::string before = Ini();
 

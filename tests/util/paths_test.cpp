@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_mode.h"
 
 namespace {
 
@@ -161,8 +162,8 @@ TEST_F(FileExistsTest, OnlyReadableFiles) {
 TEST_F(FileExistsTest, FileThatCannotBeOpenedIsMissing) {
     std::string path = dir / "LOCKED.TXT";
     WriteFileBytes(path, "secret");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    if (std::ifstream(path).is_open()) GTEST_SKIP() << "running with rights that open any file";
+    ScopedMode unreadable(path, 0);
+    if (!unreadable.Bites()) GTEST_SKIP() << "running with rights that open any file";
     EXPECT_FALSE(FileExists(Text(path)));
 }
 
