@@ -155,15 +155,13 @@ void CleanLine(Chunk& chunk, int number) {
     while (length > 0 && text[length - 1] == ' ') --length;
     // Blanks at the end are not above 20h, so what they leave decides the same.
     if (above_blank == 0) length = 0;
-    char* upper = chunk.uppers + (line.upper - chunk.uppers);
-    line = MakeCompareKey(std::string_view(text, length), upper);
+    line = MakeCompareKey(std::string_view(text, length));
 }
 
 }  // namespace
 
 void ClearChunk(Chunk& chunk) {
     chunk.count = 0;
-    chunk.used = 0;
     chunk.run_starts.reserve(kChunkLines);
     chunk.run_lengths.reserve(kChunkLines);
     chunk.pass_inversions.clear();
@@ -171,11 +169,8 @@ void ClearChunk(Chunk& chunk) {
 
 void KeepLine(Chunk& chunk, char* text, std::size_t length) {
     ++chunk.count;
-    CompareKey& stored = chunk.lines[chunk.count];
-    stored.upper = chunk.uppers + chunk.used;
-    stored.length = length;
+    chunk.lines[chunk.count].length = length;
     chunk.texts[chunk.count] = text;
-    chunk.used += length;
 }
 
 void SortChunk(Chunk& chunk, std::string_view line_end) {

@@ -36,10 +36,6 @@ struct Chunk {
     // slot), and where its text stands: the text is cleaned there, in the file read.
     CompareKey lines[kChunkLines + 1];
     char* texts[kChunkLines + 1];
-    // The arena of the compared forms. It holds a full chunk of the longest lines, so
-    // storing a line never fails.
-    char uppers[kChunkLines * kLineLength];
-    std::size_t used = 0;
     // The run file's bytes: the lines of the non-empty slots in their order, each with the
     // output's line end, and where each line starts there.
     char run_bytes[kChunkLines * (kLineLength + 2)];
@@ -58,7 +54,7 @@ struct Chunk {
     int equal_neighbours[kChunkLines + 1];
 };
 
-// Empties the chunk and its arena.
+// Empties the chunk.
 void ClearChunk(Chunk& chunk);
 
 // Takes the text of length bytes at text (at most 255) as line N + 1.
