@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "platform/files/file_lock.h"
 #include "platform/files/files.h"
@@ -96,9 +97,23 @@ std::vector<std::string> AppendedLines(const std::string& result, std::size_t ha
     return lines;
 }
 
-// Runs the pop-up on the files written; the files go again at every end.
+// The files handed to the pop-up in the host directory, and the backup its rewrite leaves
+// there: they hold the reply, so they go when the run on it is over, on every way out of it.
+struct HandedFiles {
+    explicit HandedFiles(std::string host_directory) : host(std::move(host_directory)) {}
+    HandedFiles(const HandedFiles&) = delete;
+    HandedFiles& operator=(const HandedFiles&) = delete;
+    ~HandedFiles() {
+        for (const char* name : {"MESSAGE.TXT", "MESSAGE.QLK", "MSGINFO.SYS", "FIELDS.TXT"}) DosErase(host + name);
+    }
+
+    std::string host;
+};
+
+// Runs the pop-up on the files written.
 int RunPopupInHost(const PopupRequest& request, const std::string& host, PopupAnswer& answer,
                    std::string& failure) {
+    const HandedFiles handed(host);
     const std::string message_path = host + "MESSAGE.TXT";
     const std::string fields_path = host + "FIELDS.TXT";
     const std::string message = CrLfText(request.message);
@@ -113,7 +128,6 @@ int RunPopupInHost(const PopupRequest& request, const std::string& host, PopupAn
     std::string fields;
     const int read = written && started == kDosOk && status == 0 ? ReadWholeFile(message_path, result) : kDosOk;
     if (read == kDosOk && !request.fields.empty()) ReadWholeFile(fields_path, fields);
-    for (const char* name : {"MESSAGE.TXT", "MESSAGE.QLK", "MSGINFO.SYS", "FIELDS.TXT"}) DosErase(host + name);
     failure = !written ? "cannot write the reply into " + host
               : started != kDosOk ? "cannot start " + request.program + "quilo"
               : status != 0       ? "quilo ended with code " + std::to_string(status & 0xFF)
