@@ -39,12 +39,11 @@ TEST_F(CellsTest, WriteAtOfAnEmptyTextWritesNothingAndLeavesTheCursor) {
 }
 
 TEST_F(CellsTest, WriteAtFollowsTheBiosColumnCountAndTheMonochromeSegment) {
-    Bios.column_count = 40;
+    StartMachine(BiosData{.column_count = 40});
     WriteAt("Q", 1, 2, 0x07);  // offset 80: cell 41 of row 1 on an 80-column screen
     EXPECT_EQ(ScreenCell(41, 1).character, 'Q');
 
-    Bios.column_count = 80;
-    Bios.video_mode = 7;
+    StartMachine(BiosData{.video_mode = 7});
     WriteAt("M", 1, 1, 0x07);
     EXPECT_EQ(VideoPeek(kMonochromeSegment, 0), 'M');
     EXPECT_EQ(VideoPeek(kColourSegment, 0), ' ');
@@ -122,7 +121,7 @@ TEST_F(CellsTest, ReadCellReadsFromVideoSegment) {
     VideoCell cell = ReadCell(3, 2);
     EXPECT_EQ(cell.character, 'R');
     EXPECT_EQ(cell.attribute, 0x1C);
-    Bios.equipment_word = 0x0030;  // a monochrome adapter: its memory lies elsewhere
+    StartMachine(BiosData{.equipment_word = 0x0030});  // a monochrome adapter: its memory lies elsewhere
     EXPECT_EQ(ReadCell(3, 2).character, ' ');
 }
 

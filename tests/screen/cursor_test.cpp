@@ -13,14 +13,13 @@ TEST_F(CursorTest, TheEquipmentWordPicksTheSegment) {
     const Case cases[] = {{0x0020, 0xB800}, {0x0030, 0xB000}, {0x0010, 0xB800}, {0x0000, 0xB800},
                           {0x4431, 0xB000}, {0x4421, 0xB800}};
     for (const Case& c : cases) {
-        Bios.equipment_word = c.equipment;
+        StartMachine(BiosData{.equipment_word = c.equipment});
         EXPECT_EQ(VideoSegment(), c.segment) << std::hex << c.equipment;
     }
 }
 
 TEST_F(CursorTest, InColourTheShapesAreKeptAndShown) {
-    Bios.cursor_shape = 0x0607;
-    InitCursorShape();
+    StartMachine(BiosData{.cursor_shape = 0x0607});
     EXPECT_EQ(CursorShape, 0x0607);
     HideCursor();
     EXPECT_EQ(Bios.cursor_shape, 0x2000);

@@ -73,10 +73,14 @@ std::string LoggedRow(const std::string& picture, int y) {
     return Utf8ToCp437(picture.substr(start, picture.find('\n', start) - start));
 }
 
-void ScreenTest::SetUp() {
-    Bios = BiosData{};
-    BiosSetVideoMode(3);
+void StartMachine(const BiosData& machine) {
+    Bios = machine;
     InitCursorShape();
+}
+
+void ScreenTest::SetUp() {
+    StartMachine(BiosData{});
+    BiosSetVideoMode(3);
     SetKeyboardInsertState(false);
     unlink(log_path.c_str());
 }

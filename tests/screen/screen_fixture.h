@@ -24,6 +24,10 @@ std::string LastLoggedScreen();
 // Row y (1-based) of a logged picture in code page 437, without trailing blanks.
 std::string LoggedRow(const std::string& picture, int y);
 
+// The machine the kit runs on: the BIOS data as the test builds it (another adapter, another
+// cursor), then the kit's start-up on it. The screen stays as it is.
+void StartMachine(const BiosData& machine);
+
 class ScreenTest : public testing::Test {
 protected:
     void SetUp() override;
