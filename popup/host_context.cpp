@@ -111,7 +111,9 @@ void ChooseTaglineFileAndIdentity(SettingsRecord& settings, IniStore& settings_f
     }
     settings.TagFile = UpperCase(settings.TagFile);
     // An area's file that is no file, or another user's link, is refused in a box, and the
-    // area's entry stays as it is: learn mode would otherwise replace it by the default.
+    // area's entry stays as it is: learn mode would otherwise replace it by the default. Each
+    // choice decides anew, the one after a set-up run too.
+    settings.AreaFileRefused = false;
     if (const Text why = RefusalOf(settings.TagFile.View()); !why.empty()) {
         settings.AreaFileRefused = true;
         MessageBox(NameExtOf(settings.TagFile) + ": " + why, 5, 10, 75, 12,

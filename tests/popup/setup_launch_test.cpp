@@ -83,3 +83,20 @@ TEST_F(SetupLaunchTest, AnUnchangedConfigurationAsksNothing) {
 }
 
 }  // namespace
+
+// The set-up run may give the area another tagline file: the choice after it is made anew, so
+// an area file refused before the run stands in the way of the new one no more.
+TEST_F(SetupLaunchTest, TheAreaFileIsChosenAnewAfterTheSetupRun) {
+    MakeDirectory(program + "BAD.TAG");  // no file: refused in a box
+    WriteTaglines("GOOD.TAG", {"Good tagline"});
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE", "MsgScan=FALSE", "TerMailCRC=12345"},
+             {{"[Echo]", "NET_DEV=BAD.TAG"}});
+    const std::string rewritten = CrLfLines({"[Settings]", "TermailPath=" + termail, "Tearline=FALSE",
+                                             "MsgScan=FALSE", "[Echo]", "NET_DEV=GOOD.TAG"});
+    WriteFileBytes(root / "rewritten.ini", rewritten);
+    WriteChild("#!/bin/sh\ncp '" + root / "rewritten.ini" + "' '" + program + "QUILO.INI'\nexit 0\n");
+    // A key for the refusal's box, Yes to the set-up run, Enter in the picker.
+    RunResult result = Run(" y" + Key::kEnter);
+    ASSERT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_NE(Message().find(".!. Good tagline\r\n"), std::string::npos) << Message();
+}
