@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "platform/process/host.h"
+#include "platform/process/large_memory.h"
 
 namespace {
 
@@ -47,10 +47,12 @@ int EmsCreate(EmsStream& stream, std::int64_t size) {
     std::int64_t pages = (size + kEmsPageSize - 1) / kEmsPageSize;
     if (pages > EmsFreePages()) return stream.status = kEmsNotEnoughPages;
     if (pages > 0) {
-        // calloc: the host hands out zero pages lazily, so a large store costs nothing until
-        // it is written, and unwritten slots read as empty texts.
-        stream.memory.reset(static_cast<unsigned char*>(
-            std::calloc(static_cast<std::size_t>(pages), static_cast<std::size_t>(kEmsPageSize))));
+        // A large block: the system hands it out zeroed and lazily, so a store costs nothing
+        // until it is written and unwritten slots read as empty texts; in huge pages, filling
+        // it takes a few page faults rather than one for every 4 KB.
+        const auto bytes = static_cast<std::uint64_t>(pages) * kEmsPageSize;
+        stream.memory = std::unique_ptr<unsigned char[], EmsMemoryRelease>(
+            static_cast<unsigned char*>(TakeLargeMemory(bytes)), EmsMemoryRelease{bytes});
         if (stream.memory == nullptr) return stream.status = kEmsNotEnoughPages;
     }
     stream.size = size;
@@ -58,6 +60,8 @@ int EmsCreate(EmsStream& stream, std::int64_t size) {
     pages_in_use += pages;
     return stream.status = kEmsOk;
 }
+
+void EmsMemoryRelease::operator()(unsigned char* memory) const { GiveBackLargeMemory(memory, size); }
 
 int EmsSeek(EmsStream& stream, std::int64_t position) {
     if (stream.status != kEmsOk) return stream.status;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 constexpr std::int64_t kEmsPageSize = 16384;
@@ -21,9 +20,10 @@ enum EmsStatus : int {
     kEmsOutOfRange = 0xA3,       // a transfer outside the stream's bytes
 };
 
-// The host memory of a stream's pages, taken with calloc.
+// The host memory of a stream's pages, taken from the system as a large block of size bytes.
 struct EmsMemoryRelease {
-    void operator()(unsigned char* memory) const { std::free(memory); }
+    std::uint64_t size = 0;
+    void operator()(unsigned char* memory) const;
 };
 
 // A stream of bytes over expanded-memory pages. Bytes never written read as zero. The stream

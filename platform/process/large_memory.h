@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// Memory for size bytes (not cleared), or nullptr when there is none.
+// Memory for size bytes, fresh from the system and so zero until written, or nullptr when
+// there is none.
 void* TakeLargeMemory(std::uint64_t size);
 // Gives back memory that TakeLargeMemory gave for the same size.
 void GiveBackLargeMemory(void* memory, std::uint64_t size);

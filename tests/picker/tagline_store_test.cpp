@@ -49,6 +49,22 @@ TEST_F(TaglineStoreTest, SlotsHoldWholeTextsUpToTheLastSlot) {
     EXPECT_EQ(Slot(2000), "x");
 }
 
+// Small stores and those of whole huge pages alike: a slot reads empty until it is written,
+// also in a store made anew where the one before had written it.
+TEST_F(TaglineStoreTest, EverySlotReadsEmptyUntilWrittenWhateverTheStoresSize) {
+    for (std::int32_t capacity : {10, 2000, 8192, 8193, 32767}) {
+        Create(capacity);
+        EXPECT_EQ(Slot(capacity), "") << capacity;
+        EXPECT_EQ(Slot(capacity / 2 + 1), "") << capacity;
+        WriteTagline(store, capacity, "last");
+        WriteTagline(store, 1, "first");
+        EXPECT_EQ(Slot(capacity), "last") << capacity;
+        Create(capacity);
+        EXPECT_EQ(Slot(capacity), "") << capacity;
+        EXPECT_EQ(Slot(1), "") << capacity;
+    }
+}
+
 TEST_F(TaglineStoreTest, SlotsOutsideTheCapacityAreNeitherReadNorWritten) {
     Create(3);
     WriteTagline(store, 4, "beyond");
