@@ -3,8 +3,10 @@
 #include "util/strings.h"
 
 void RemoveTildes(Text& line) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
+    // Most lines hold none: the loader calls this for every line of the file.
+    std::size_t kept = line.View().find('~');
+    if (kept == std::string_view::npos) return;
+    for (std::size_t i = kept; i < line.size(); ++i)
         if (line[i] != '~') line[kept++] = line[i];
     line.Resize(kept);
 }
