@@ -8,23 +8,10 @@
 #include "platform/files/text_file.h"
 #include "platform/process/host.h"
 #include "quilo-edit/charset.h"
+#include "quilo-edit/reader_text.h"
 #include "quilo-edit/reply_facts.h"
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
 
 std::vector<std::string> LinesOfFile(const std::string& path) {
     std::vector<std::string> lines;

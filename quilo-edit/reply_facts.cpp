@@ -2,19 +2,14 @@
 
 #include <cstdio>
 
+#include "quilo-edit/reader_text.h"
+
 namespace {
 
 constexpr std::string_view kHeaderStart = "-=> ";
 constexpr std::string_view kWroteTo = " wrote to ";
 constexpr std::string_view kIn = " in ";
 constexpr std::string_view kHeaderEnd = " <=-";
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string_view Unquoted(std::string_view text) {
     text = Trimmed(text);
@@ -34,14 +29,6 @@ std::string_view FirstMailbox(std::string_view header) {
         else if (!quoted && !angled && c == ',') return Trimmed(header.substr(0, i));
     }
     return Trimmed(header);
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
 }
 
 // The value of header name in the lines, continuation lines joined; found false when none.

@@ -37,11 +37,8 @@ bool Exists(const Text& name) {
 int WriteHookedConfig(const Text& config, FileBeside& temporary, const Text& after_edit_line, LineEnds ends,
                       std::string& failure) {
     TextFile source;
-    int status = TextOpenRead(config.View(), source);
-    if (status != kDosOk) {
-        failure = FailureText("open", config, status);
-        return status;
-    }
+    int status = OpenToRead(config, source, failure);
+    if (status != kDosOk) return status;
     TextFile target;
     status = TextCreateBeside(temporary, target);
     if (status != kDosOk) {

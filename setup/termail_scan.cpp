@@ -33,11 +33,8 @@ using ConfigLines = std::vector<Text>;
 
 int ReadConfigLines(const Text& name, ConfigLines& lines, std::string& failure) {
     TextFile file;
-    int status = TextOpenRead(name.View(), file);
-    if (status != kDosOk) {
-        failure = FailureText("open", name, status);
-        return status;
-    }
+    int status = OpenToRead(name, file, failure);
+    if (status != kDosOk) return status;
     Text line;
     while (status == kDosOk && !TextEof(file)) {
         status = TextReadLine(file, line);
