@@ -40,6 +40,7 @@ public:
     int Next();
     void PutBack(int byte) { put_back_ = byte; }
     bool HoldsPutBack() const { return put_back_ >= 0; }
+    int PutBackByte() const { return put_back_; }
     const KeyDecoding* Decoding() const { return decoding_; }
 
 private:

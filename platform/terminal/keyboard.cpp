@@ -14,6 +14,7 @@
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/key_decode.h"
+#include "platform/terminal/late_sequence.h"
 #include "platform/terminal/screen_log.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_restore.h"
@@ -29,6 +30,9 @@ constexpr int kDefaultSequencePause_ms = 50;
 constexpr int kLongestSequencePause_ms = 10000;
 // How long one idle call sleeps when no key comes.
 constexpr int kIdleSleep_ms = 100;
+// The rest of a sequence that the pause cut short is still taken as its rest when each of its
+// bytes comes within this long of the one before (twice the pause, half a second at least).
+constexpr int kShortestLateWindow_ms = 500;
 
 int NextKeyByte();
 
@@ -51,6 +55,12 @@ struct KeyboardState {
     std::string memory_keys;
     std::size_t memory_position = 0;
     void (*memory_keys_ended)() = nullptr;
+    // The bytes of the key being decoded, and whether a pause ended it.
+    std::string key_bytes;
+    bool key_cut = false;
+    // A terminal's sequence that a pause cut short: what its rest still awaits, and until when.
+    LateRest late_rest = LateRest::kNone;
+    std::chrono::steady_clock::time_point late_until;
 };
 KeyboardState keyboard;
 
@@ -105,7 +115,37 @@ int ReadByteWithin(int timeout_ms) {
 // The bytes after the first one of a key: a pause means the key has no more.
 int NextKeyByte() {
     int byte = ReadByteWithin(keyboard.sequence_pause_ms);
-    return byte < 0 ? -1 : byte;
+    if (byte < 0) {
+        keyboard.key_cut = true;
+        return -1;
+    }
+    keyboard.key_bytes += static_cast<char>(byte);
+    return byte;
+}
+
+int LateWindow_ms() {
+    int window = 2 * keyboard.sequence_pause_ms;
+    return window < kShortestLateWindow_ms ? kShortestLateWindow_ms : window;
+}
+
+// A terminal's key that a pause cut short may have the rest of its sequence still on the way.
+void NoteCutSequence() {
+    if (keyboard.source != KeySource::kTerminal || !keyboard.key_cut) return;
+    keyboard.late_rest = RestAfterCut(keyboard.key_bytes);
+    keyboard.late_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LateWindow_ms());
+}
+
+// A byte that continues the cut sequence within the late window is swallowed; any other byte
+// ends the wait for the rest and is a key of its own.
+bool SwallowedAsLateRest(int byte) {
+    if (keyboard.late_rest == LateRest::kNone) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now > keyboard.late_until || !TakesLateByte(keyboard.late_rest, byte)) {
+        keyboard.late_rest = LateRest::kNone;
+        return false;
+    }
+    keyboard.late_until = now + std::chrono::milliseconds(LateWindow_ms());
+    return true;
 }
 
 // The BIOS toggles the Insert state as the Ins key comes in.
@@ -129,10 +169,14 @@ bool FillKey(int timeout_ms) {
         if (!keyboard.bytes.HoldsPutBack()) {
             int first = ReadByteWithin(timeout_ms);
             if (first < 0) return false;
+            if (SwallowedAsLateRest(first)) continue;
             keyboard.bytes.PutBack(first);
         }
+        keyboard.key_bytes.assign(1, static_cast<char>(keyboard.bytes.PutBackByte()));
+        keyboard.key_cut = false;
         KeyPress key;
         DecodeResult result = DecodeKey(keyboard.bytes, key);
+        NoteCutSequence();
         if (result == DecodeResult::kKey) {
             TakeIn(key);
             return true;
@@ -185,6 +229,7 @@ public:
     }
     ~ConsoleKeyModes() {
         if (!saved_) return;
+        TakeLateSequenceRest();
         ReleaseTerminalChange(TerminalChange::kKeyModes);
         UndoConsoleKeyModes();
     }
@@ -198,6 +243,19 @@ private:
 }  // namespace
 
 void InitKeyboard() { ChooseSource(); }
+
+void TakeLateSequenceRest() {
+    while (keyboard.late_rest != LateRest::kNone && !keyboard.bytes.HoldsPutBack()) {
+        const auto left = keyboard.late_until - std::chrono::steady_clock::now();
+        const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        if (left_ms <= 0) break;
+        int byte = ReadByteWithin(static_cast<int>(left_ms));
+        if (byte == kInputEnd) break;
+        if (byte < 0) continue;
+        if (!SwallowedAsLateRest(byte)) keyboard.bytes.PutBack(byte);
+    }
+    keyboard.late_rest = LateRest::kNone;
+}
 
 bool BiosKeyWaiting() {
     ChooseSource();

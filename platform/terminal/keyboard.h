@@ -3,9 +3,10 @@
 //
 // When standard input is a terminal the keys come from the controlling terminal, and the
 // screen is shown full-screen while the program waits for one; while the terminal is too
-// small for what the screen holds, keys wait unread until it is shown. There, ESC followed
-// within a pause (50 ms, or ESCDELAY milliseconds) by another key is Alt with that key, and
-// the terminal's own key sequences count besides the xterm ones. Otherwise (headless mode) the
+// small for what the screen holds, the keys typed until it is shown are dropped. There, ESC
+// followed within a pause (50 ms, or ESCDELAY milliseconds) by another key is Alt with that
+// key, and the terminal's own key sequences count besides the xterm ones; the rest of a
+// sequence that the pause cut short, arriving late, becomes no key. Otherwise (headless mode) the
 // keys are the bytes of standard input: xterm escape sequences for the cursor and function
 // keys, CR or LF for Enter, a lone ESC for Esc, 08h or 7Fh for Backspace, UTF-8 for the
 // characters. When the keys run out while the program waits for one, it prints
@@ -69,6 +70,12 @@ char ConsoleReadKey();
 
 // Gives the terminal back to console text (the screen is shown again at the next key wait).
 void LeaveScreen();
+
+// Before the terminal goes back to line input or to the shell: the rest of a key sequence
+// that a pause cut short, still on its way over a slow link, is awaited for a while and
+// swallowed, so that it neither echoes nor reaches the shell. A byte that is no such rest
+// stays a key of this program.
+void TakeLateSequenceRest();
 
 // The next key wait draws the whole screen afresh on the terminal, whatever it shows now
 // (Ctrl-L). Headless runs draw nothing.

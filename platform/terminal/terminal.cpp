@@ -496,6 +496,9 @@ void TerminalRedraw() {
 
 void TerminalLeave() {
     if (renderer.screen == nullptr || !renderer.shown) return;
+    // Still without echo: the late rest of a key must not show on the terminal or reach the
+    // shell.
+    TakeLateSequenceRest();
     RestoreCursor();
     endwin();
     ClearWithoutAlternateScreen();

@@ -267,6 +267,51 @@ TEST_F(PopupTerminalTest, AnEscDelayThatIsNoPauseUpTo10sLeavesTheShortOne) {
     }
 }
 
+// Over a slow link the bytes of one key may come further apart than the pause: the pause cuts
+// the sequence, and what arrives of its rest afterwards becomes no key. Here ESC [ comes,
+// the pause passes, and then the "B" of a Down arrow, which the line editor would otherwise
+// take as a letter of the tagline.
+TEST_F(PopupTerminalTest, TheLateRestOfACutSequenceBecomesNoKey) {
+    TmuxPane pane(80, 24, "xterm-256color", Command("ESCDELAY=1500"));
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Keys({"e"});
+    ASSERT_TRUE(WaitFor([&] { return pane.Format("#{cursor_flag}") == "1"; })) << "the line editor shows the cursor";
+    pane.Bytes("\x1b[");
+    Pause(2500);
+    pane.Bytes("B");
+    Pause(500);
+    // Enter ends the editor, the second Enter takes the tagline as it now stands, and the
+    // edited file is saved.
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitFor([&] { return pane.Format("#{cursor_flag}") == "0"; })) << pane.Text();
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("Save current file?")) << pane.Text();
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0\n");
+    EXPECT_EQ(Message(), kOriginal + Appended({"First tagline"}, ""));
+    EXPECT_NE(ReadFileBytes(program + "QUILO.TAG").find("First tagline\r\n"), std::string::npos);
+}
+
+// A lone ESC that ends the run, and the rest of a Down arrow arriving after the pause: it is
+// swallowed before the terminal goes back to the shell, which never sees "[B".
+TEST_F(PopupTerminalTest, TheLateRestOfACutSequenceNeverReachesTheShell) {
+    TmuxPane pane(80, 24, "xterm-256color", "exec /bin/bash --norc --noprofile -i");
+    pane.Literal("cd " + root.path + " && ESCDELAY=1500 " + program + "quilo > out");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(pane.WaitForText("0001-0003")) << pane.Text();
+    pane.Bytes("\x1b");
+    Pause(2500);
+    pane.Bytes("[B");
+    ASSERT_TRUE(WaitFor([&] { return pane.Format("#{alternate_on}") == "0"; })) << pane.Text();
+    pane.Literal("echo $? ended$((40 + 2)) > " + root.path + "/status");
+    pane.Keys({"Enter"});
+    ASSERT_TRUE(WaitForEnd()) << pane.Text();
+    EXPECT_EQ(Status(), "0 ended42\n") << pane.Text();
+    EXPECT_EQ(pane.Text().find("[B"), std::string::npos) << pane.Text();
+    EXPECT_EQ(Message(), kOriginal);
+}
+
 TEST_F(PopupTerminalTest, TheTerminalsOwnKeySequencesAreKeys) {
     // This terminal type sends Page Down as ESC [ G, which no common form names.
     WriteTaglines("QUILO.TAG", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10",
