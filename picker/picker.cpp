@@ -3,6 +3,7 @@
 #include "picker/picker_draw.h"
 #include "picker/picker_keys.h"
 #include "screen/bar.h"
+#include "screen/cells.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/regions.h"
@@ -18,7 +19,11 @@ constexpr const char* kKeyBar =
 // What a key's step asks to be drawn, drawn.
 // What a key's step asks to be drawn, drawn.
 void DrawPickerStep(PickerState& picker, PickerStep step) {
-    if (step != PickerStep::kRedraw) return;
+    if (step != PickerStep::kRedraw && step != PickerStep::kNewList) return;
+    if (step == PickerStep::kNewList) {
+        ShowListedFileName(picker);
+        ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
+    }
     DrawPickerPage(picker);
     picker.last_drawn_top = picker.list.TopIndex;
 }

@@ -2,8 +2,6 @@
 
 #include "picker/line_editor.h"
 #include "picker/picker_boxes.h"
-#include "picker/picker_draw.h"
-#include "screen/cells.h"
 #include "util/strings.h"
 
 namespace {
@@ -37,17 +35,16 @@ void SearchAgain(PickerState& picker) {
     SearchFrom(picker, BarPosition(picker) + 1);
 }
 
-void FilterTaglines(PickerState& picker) {
+PickerStep FilterTaglines(PickerState& picker) {
     Text text = PromptInPickerBox(picker, "Filter", Text());
     std::int32_t entry = picker.CurrentIndex;
     SetTaglineFilter(picker.filter, picker.store, text);
-    ShowListedFileName(picker);
-    ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
     // The bar stays on its tagline when the new list shows it.
     picker.list = ListStart(PickerListBounds(picker));
     std::int32_t position = ListedPositionOf(picker.filter, entry);
     if (position > 0 && position <= ListedCount(picker.filter, picker.store))
         ShowListEntry(picker.list, position, PickerListBounds(picker));
+    return PickerStep::kNewList;
 }
 
 bool KeyActsOnEntry(const KeyPress& key) {

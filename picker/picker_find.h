@@ -11,8 +11,8 @@ void SearchTaglines(PickerState& picker);
 // "N": the last search again, from the tagline after the bar.
 void SearchAgain(PickerState& picker);
 // "|": the filter prompt; the list then shows only the taglines that hold the text. An empty
-// text, or Esc, shows all again. The list is to be drawn anew.
-void FilterTaglines(PickerState& picker);
+// text, or Esc, shows all again. Gives kNewList.
+PickerStep FilterTaglines(PickerState& picker);
 
 // True for the keys that act on the tagline under the bar, which a filtered list without a
 // match does not have.

@@ -178,9 +178,7 @@ PickerStep CharacterKey(PickerState& picker, std::uint8_t character) {
         case 'R': return ToggleMarker(picker, "/R");
         case '/': SearchTaglines(picker); break;
         case 'N': SearchAgain(picker); break;
-        case '|':
-            FilterTaglines(picker);
-            return PickerStep::kRedraw;
+        case '|': return FilterTaglines(picker);
         case 'G': return TakeFromMessage(picker);
         default: return ToggleKey(picker, character);
     }

@@ -22,9 +22,10 @@ struct PickerToggles {
     Text Def;
 };
 
-// What a key did: nothing more to draw than each pass draws, the list rows to draw again, a
-// tagline chosen, the picker left without one.
-enum class PickerStep { kStay, kRedraw, kChosen, kLeft };
+// What a key did: nothing more to draw than each pass draws, the list rows to draw again,
+// another list (filtered or whole again: the file name, the list area cleared and its rows
+// drawn), a tagline chosen, the picker left without one.
+enum class PickerStep { kStay, kRedraw, kNewList, kChosen, kLeft };
 
 struct PickerState {
     // Lent by the pop-up's run for the picker's time.

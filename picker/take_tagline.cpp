@@ -4,7 +4,6 @@
 
 #include "picker/line_editor.h"
 #include "picker/list_choice.h"
-#include "picker/picker_draw.h"
 #include "picker/tagline_history.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
@@ -40,14 +39,15 @@ std::int32_t EntryHolding(TaglineStore& store, const Text& tagline) {
     return 0;
 }
 
-void GoToEntry(PickerState& picker, std::int32_t entry) {
+PickerStep GoToEntry(PickerState& picker, std::int32_t entry) {
+    PickerStep step = PickerStep::kRedraw;
     if (ListedPositionOf(picker.filter, entry) == 0) {
         // The filter hides it: the whole list again.
         ClearTaglineFilter(picker.filter);
-        ShowListedFileName(picker);
-        ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
+        step = PickerStep::kNewList;
     }
     ShowListEntry(picker.list, ListedPositionOf(picker.filter, entry), PickerListBounds(picker));
+    return step;
 }
 
 Text TaglineRowText(const Text& tagline, int width) { return FitWidth(tagline, width); }
@@ -99,10 +99,7 @@ PickerStep TakeFromMessage(PickerState& picker) {
     if (index == -1) return PickerStep::kStay;
     const Text& chosen = taglines[static_cast<std::size_t>(index - 1)];
     std::int32_t entry = EntryHolding(picker.store, chosen);
-    if (entry > 0) {
-        GoToEntry(picker, entry);
-        return PickerStep::kRedraw;
-    }
+    if (entry > 0) return GoToEntry(picker, entry);
     if (!AddTaglineAtEnd(picker, chosen)) return PickerStep::kStay;
     // A tagline with text, unlike the empty one of Ins, is a change that the save question
     // must not let go unasked.

@@ -18,5 +18,6 @@ bool TaglineOfMessageLine(const Text& line, const Text& marker, Text& tagline);
 std::vector<Text> TaglinesInMessage(const Text& path, const Text& marker);
 
 // The command on the picker's message file: the list of the message's taglines, or a beep
-// when it has none. kRedraw when the bar went to a tagline or one was added.
+// when it has none. kRedraw when the bar went to a tagline or one was added, kNewList when
+// the filter hid the tagline the bar went to.
 PickerStep TakeFromMessage(PickerState& picker);
