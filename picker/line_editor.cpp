@@ -113,9 +113,9 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
     int caller_y = WhereY();
 
     int rows = ScreenRowCount();
-    Window(1, 1, kScreenColumns, rows);
+    Window(1, 1, ScreenColumns(), rows);
     bool result = false;
-    if (y <= rows && x + w - 1 <= kScreenColumns && w > 0 && x >= 1 && y >= 1) {
+    if (y <= rows && x + w - 1 <= ScreenColumns() && w > 0 && x >= 1 && y >= 1) {
         Window(x, y, x + w - 1, y);
         TextAttr = attr;
         ClrScr();

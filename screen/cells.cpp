@@ -8,7 +8,6 @@
 namespace {
 
 constexpr char kHighlightSwitch = '~';
-constexpr int kLastRow = 25;
 
 // Offsets are 16-bit, as in the segment: a cell off the screen wraps inside video memory.
 std::uint16_t CellOffset(int x, int y, int columns) {
@@ -45,6 +44,12 @@ void WriteHighlighted(const Text& text, int x, int y, std::uint8_t attr, std::ui
     }
 }
 
+int StepDownColumn() { return ScreenColumns() * 2; }
+
+int HighlightSwitches(const Text& text) {
+    return static_cast<int>(std::count(text.View().begin(), text.View().end(), kHighlightSwitch));
+}
+
 void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr, std::uint8_t highlight_attr) {
     int length = static_cast<int>(text.size());
     if (length >= x2 - x1 + 1) {
@@ -60,7 +65,7 @@ void WriteCentred(const Text& text, int x1, int x2, int y, std::uint8_t attr, st
 }
 
 void WriteVertical(const Text& text, int x, int y, std::uint8_t attr) {
-    int count = std::min(static_cast<int>(text.size()), kLastRow + 1 - y);
+    int count = std::min(static_cast<int>(text.size()), ScreenRows() + 1 - y);
     for (int i = 0; i < count; ++i)
         WriteAt(Text(std::string_view(text.data() + i, 1)), x, y + i, attr);
 }
@@ -70,14 +75,14 @@ void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t attr) {
 }
 
 VideoCell ReadCell(int x, int y) {
-    std::uint16_t offset = CellOffset(x, y, kScreenColumns);
+    std::uint16_t offset = CellOffset(x, y, ScreenColumns());
     const std::uint16_t segment = VideoSegment();
     return VideoCell{VideoPeek(segment, offset), VideoPeek(segment, static_cast<std::uint16_t>(offset + 1))};
 }
 
 void PaintAttr(std::uint8_t attr, int x, int y, int count, int step) {
     const std::uint16_t segment = VideoSegment();
-    std::uint16_t offset = static_cast<std::uint16_t>(CellOffset(x, y, kScreenColumns) + 1);
+    std::uint16_t offset = static_cast<std::uint16_t>(CellOffset(x, y, ScreenColumns()) + 1);
     for (int i = 0; i < count; ++i) {
         VideoPoke(segment, offset, attr);
         offset = static_cast<std::uint16_t>(offset + step);

@@ -73,7 +73,7 @@ void DrawShadow(int x1, int y1, int x2, int y2, ShadowWidth wide, ShadowForm for
     }
     int height = y2 - y1 + 1;
     PaintAttr(form.attr, runs.row_x, runs.row_y, x2 - x1, kStepAlongRow);
-    PaintAttr(form.attr, runs.column_x, runs.column_y, height, kStepDownColumn);
+    PaintAttr(form.attr, runs.column_x, runs.column_y, height, StepDownColumn());
     if (wide == ShadowWidth::kWide)
-        PaintAttr(form.attr, runs.extra_x, runs.column_y, height, kStepDownColumn);
+        PaintAttr(form.attr, runs.extra_x, runs.column_y, height, StepDownColumn());
 }

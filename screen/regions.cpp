@@ -10,7 +10,7 @@ std::size_t RunBytes(int left, int right) {
 }
 
 std::uint16_t RunStart(int row, int left) {
-    return static_cast<std::uint16_t>((row * kScreenColumns + left) * 2);
+    return static_cast<std::uint16_t>((row * ScreenColumns() + left) * 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void BlankRow(int row, int from_column) {
 }  // namespace
 
 void Window(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+    if (left < 1 || top < 1 || right > ScreenColumns() || bottom > ScreenRows() || left > right ||
         top > bottom)
         return;
     window = TextWindow{left, top, right, bottom};
@@ -34,7 +34,7 @@ void Window(int left, int top, int right, int bottom) {
 
 TextWindow CurrentWindow() { return window; }
 
-int ScreenRowCount() { return kScreenRows; }
+int ScreenRowCount() { return ScreenRows(); }
 
 void GotoXY(int x, int y) {
     if (x < 1 || y < 1 || window.left + x - 1 > window.right || window.top + y - 1 > window.bottom)

@@ -7,7 +7,7 @@
 
 // 1-based screen corners of the window.
 struct TextWindow {
-    int left = 1, top = 1, right = 80, bottom = 25;
+    int left = 1, top = 1, right = 80, bottom = 25;  // the whole of the least screen
 };
 
 extern std::uint8_t TextAttr;  // attribute of written and cleared cells; initially 07h
@@ -16,7 +16,7 @@ extern std::uint8_t TextAttr;  // attribute of written and cleared cells; initia
 // goes to the window's top left.
 void Window(int left, int top, int right, int bottom);
 TextWindow CurrentWindow();
-// The screen's rows (25) as the text-mode switch left them.
+// The screen's rows (25, or a larger terminal's) as the text-mode switch left them.
 int ScreenRowCount();
 
 // Cursor position inside the window, 1-based; a position outside the window is ignored.

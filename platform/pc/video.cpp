@@ -1,5 +1,6 @@
 #include "platform/pc/video.h"
 
+#include <algorithm>
 #include <array>
 
 
@@ -26,6 +27,15 @@ std::uint8_t* Address(std::uint16_t segment, std::uint16_t offset) {
     return &video_memory[physical - kVideoBase];
 }
 
+struct PageSize {
+    int columns = kScreenColumns;
+    int rows = kScreenRows;
+};
+PageSize page_size;
+
+constexpr int kLargestSide = 255;
+constexpr int kSegmentCells = 0x10000 / 2;
+
 struct SelectionRun {
     int column = 0, row = 0, width = 0;
 };
@@ -36,10 +46,20 @@ std::uint16_t VisibleSegment() {
 }
 
 std::uint16_t CellOffset(int column, int row) {
-    return static_cast<std::uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
+    return static_cast<std::uint16_t>(((row - 1) * page_size.columns + (column - 1)) * 2);
 }
 
+int Between(int value, int least, int most) { return value < least ? least : value > most ? most : value; }
+
 }  // namespace
+
+int ScreenColumns() { return page_size.columns; }
+int ScreenRows() { return page_size.rows; }
+
+void SetScreenSize(int columns, int rows) {
+    page_size.columns = Between(columns, kScreenColumns, kLargestSide);
+    page_size.rows = Between(rows, kScreenRows, std::min(kLargestSide, kSegmentCells / page_size.columns));
+}
 
 std::uint8_t VideoPeek(std::uint16_t segment, std::uint16_t offset) {
     const std::uint8_t* byte = Address(segment, offset);
@@ -72,9 +92,9 @@ bool InSelection(int column, int row) {
 
 void BiosSetVideoMode(std::uint8_t mode) {
     Bios.video_mode = mode;
-    Bios.column_count = kScreenColumns;
-    for (int row = 1; row <= kScreenRows; ++row)
-        for (int column = 1; column <= kScreenColumns; ++column)
+    Bios.column_count = static_cast<std::uint16_t>(page_size.columns);
+    for (int row = 1; row <= page_size.rows; ++row)
+        for (int column = 1; column <= page_size.columns; ++column)
             SetScreenCell(column, row, VideoCell{' ', 0x07});
     BiosSetCursorPosition(0, 0);
 }
@@ -88,8 +108,8 @@ void BiosSetCursorPosition(int column, int row) {
 
 void BiosScrollUp(int lines, std::uint8_t attr, int left, int top, int right, int bottom) {
     // The BIOS keeps the rectangle on the screen.
-    if (right >= kScreenColumns) right = kScreenColumns - 1;
-    if (bottom >= kScreenRows) bottom = kScreenRows - 1;
+    if (right >= page_size.columns) right = page_size.columns - 1;
+    if (bottom >= page_size.rows) bottom = page_size.rows - 1;
     if (left < 0) left = 0;
     if (top < 0) top = 0;
     if (left > right || top > bottom) return;

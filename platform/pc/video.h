@@ -3,12 +3,14 @@
 // The video memory is the host's copy of the physical range B0000h..C7FFFh: segment B000h
 // (monochrome) and B800h (colour) address it as in real mode, with 16-bit offsets that wrap
 // inside their segment, so a cell written off the screen lands in video memory as on the
-// PC and never outside it. The visible page is the 80 x 25 cells at B800h:0000h, or at
-// B000h:0000h in video mode 7: (character, attribute) pairs, row after row.
+// PC and never outside it. The visible page is the cells at B800h:0000h, or at B000h:0000h
+// in video mode 7: (character, attribute) pairs, row after row. It has 80 x 25 cells, or more
+// where the terminal that shows it is larger.
 #pragma once
 
 #include <cstdint>
 
+// The least size of the visible page, and the size of every headless run's.
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 constexpr std::uint16_t kMonochromeSegment = 0xB000;
@@ -38,6 +40,14 @@ extern BiosData Bios;
 // are dropped, as with absent memory.
 std::uint8_t VideoPeek(std::uint16_t segment, std::uint16_t offset);
 void VideoPoke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+
+// The visible page's size in cells.
+int ScreenColumns();
+int ScreenRows();
+// Sizes the visible page for a terminal of columns x rows: at least 80 x 25, and no more than
+// the 64 KB of a video segment and the BIOS's one-byte cursor position hold (255 columns and
+// rows). The next BiosSetVideoMode blanks the page in its new size.
+void SetScreenSize(int columns, int rows);
 
 // The cell at 1-based (column, row) of the visible page.
 VideoCell ScreenCell(int column, int row);

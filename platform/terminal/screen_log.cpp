@@ -11,9 +11,9 @@ namespace {
 
 std::string ScreenText() {
     std::string text;
-    for (int row = 1; row <= kScreenRows; ++row) {
+    for (int row = 1; row <= ScreenRows(); ++row) {
         std::string line;
-        for (int column = 1; column <= kScreenColumns; ++column) {
+        for (int column = 1; column <= ScreenColumns(); ++column) {
             unsigned char character = ScreenCell(column, row).character;
             line += static_cast<char>(character == 0 ? ' ' : character);
         }

@@ -52,7 +52,7 @@ struct CursorChanges {
 // What the terminal shows as far as the renderer knows; forgotten whenever something else may
 // have written to the terminal, so that the next drawing draws every cell.
 struct DrawnScreen {
-    DrawnCell cells[kScreenRows][kScreenColumns];
+    std::vector<DrawnCell> cells;  // row after row, as many as the video buffer has
     bool valid = false;
     CursorLook look = CursorLook::kUnknown;
 };
@@ -216,16 +216,16 @@ bool HoldsSomething(VideoCell cell) {
 void ExtentInUse(int& width, int& height, CursorLook cursor) {
     width = 0;
     height = 0;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int row = 1; row <= ScreenRows(); ++row) {
+        for (int column = 1; column <= ScreenColumns(); ++column) {
             if (!HoldsSomething(ScreenCell(column, row))) continue;
             if (column > width) width = column;
             height = row;
         }
     }
     if (cursor == CursorLook::kHidden) return;
-    int cursor_column = Bios.cursor_column % kScreenColumns + 1;
-    int cursor_row = Bios.cursor_row % kScreenRows + 1;
+    int cursor_column = Bios.cursor_column % ScreenColumns() + 1;
+    int cursor_row = Bios.cursor_row % ScreenRows() + 1;
     if (cursor_column > width) width = cursor_column;
     if (cursor_row > height) height = cursor_row;
 }
@@ -409,13 +409,15 @@ void OpenScreen() {
 }
 
 void DrawScreen(CursorLook look) {
-    int shown_rows = LINES < kScreenRows ? LINES : kScreenRows;
-    int shown_columns = COLS < kScreenColumns ? COLS : kScreenColumns;
+    int shown_rows = LINES < ScreenRows() ? LINES : ScreenRows();
+    int shown_columns = COLS < ScreenColumns() ? COLS : ScreenColumns();
+    renderer.drawn.cells.resize(static_cast<std::size_t>(ScreenRows() * ScreenColumns()));
     for (int row = 0; row < shown_rows; ++row) {
         for (int column = 0; column < shown_columns; ++column) {
             VideoCell cell = ScreenCell(column + 1, row + 1);
             bool selected = InSelection(column + 1, row + 1);
-            DrawnCell& old = renderer.drawn.cells[row][column];
+            DrawnCell& old =
+                renderer.drawn.cells[static_cast<std::size_t>(row * ScreenColumns() + column)];
             if (renderer.drawn.valid && old.cell.character == cell.character &&
                 old.cell.attribute == cell.attribute && old.selected == selected)
                 continue;
@@ -425,7 +427,7 @@ void DrawScreen(CursorLook look) {
     }
     renderer.drawn.valid = true;
     if (look != CursorLook::kHidden)
-        move(Bios.cursor_row % kScreenRows, Bios.cursor_column % kScreenColumns);
+        move(Bios.cursor_row % ScreenRows(), Bios.cursor_column % ScreenColumns());
     refresh();
     ApplyCursorLook(look);
     std::fflush(renderer.tty_file);
@@ -439,6 +441,10 @@ bool TerminalOpenInput() {
     if (renderer.tty_file == nullptr) return false;
     renderer.tty_fd = fileno(renderer.tty_file);
     fcntl(renderer.tty_fd, F_SETFD, FD_CLOEXEC);
+    // A terminal larger than 80 x 25 gives the video buffer its size for the run; one that
+    // changes its size later shows the buffer as it is.
+    winsize size{};
+    if (ioctl(renderer.tty_fd, TIOCGWINSZ, &size) == 0) SetScreenSize(size.ws_col, size.ws_row);
     return true;
 }
 

@@ -110,7 +110,7 @@ TEST_F(CellsTest, PaintAttrRunsAlongTheRowWithStep2AndDownTheColumnWith160) {
     PaintAttr(0x4F, 10, 5, 3, kStepAlongRow);
     EXPECT_EQ(RowText(10, 5, 3), "abc");
     EXPECT_EQ(RowAttributes(10, 5, 4), std::string("\x4F\x4F\x4F\x07"));
-    PaintAttr(0x2A, 20, 1, 3, kStepDownColumn);
+    PaintAttr(0x2A, 20, 1, 3, StepDownColumn());
     EXPECT_EQ(ScreenCell(20, 3).attribute, 0x2A);
     EXPECT_EQ(ScreenCell(20, 4).attribute, 0x07);
     EXPECT_EQ(ScreenCell(21, 1).attribute, 0x07);
