@@ -23,9 +23,14 @@ bool After(const Text& s, std::string_view start, Text& rest) {
     return true;
 }
 
-// A tagline's start at the beginning of rest: "... ", or the marker and a blank.
-bool TaglineStart(const Text& rest, const Text& marker, Text& after) {
-    return After(rest, "... ", after) || (!marker.empty() && After(rest, marker.Str() + " ", after));
+// A tagline's start at the beginning of rest: the marker and a blank.
+bool MarkedStart(const Text& rest, const Text& marker, Text& after) {
+    return !marker.empty() && After(rest, marker.Str() + " ", after);
+}
+
+// A quoted tagline's start: "... " as well, the start most readers give theirs.
+bool QuotedStart(const Text& rest, const Text& marker, Text& after) {
+    return After(rest, "... ", after) || MarkedStart(rest, marker, after);
 }
 
 // The entry of the store that holds tagline, 0 when none does.
@@ -55,10 +60,11 @@ Text TaglineRowText(const Text& tagline, int width) { return FitWidth(tagline, w
 }  // namespace
 
 bool TaglineOfMessageLine(const Text& line, const Text& marker, Text& tagline) {
+    // Unquoted, "... " begins the writer's own words; only the marker marks a tagline there.
     Text after;
-    if (!TaglineStart(line, marker, after)) {
+    if (!MarkedStart(line, marker, after)) {
         int quote = Pos("> ", Copy(line, 1, kLongestQuotePrefix + 2));
-        if (quote == 0 || !TaglineStart(Copy(line, quote + 2, Text::kMax), marker, after))
+        if (quote == 0 || !QuotedStart(Copy(line, quote + 2, Text::kMax), marker, after))
             return false;
     }
     tagline = Trim(after);

@@ -8,9 +8,10 @@
 #include "picker/picker_state.h"
 #include "platform/text/text.h"
 
-// The tagline a message line holds: after an optional quote prefix (up to 5 characters, then
-// "> "), a line that begins with "... " or with marker and a blank; the text after that,
-// trimmed. False for any other line, and for one with nothing after its start.
+// The tagline a message line holds: a line that begins with marker and a blank, or after a
+// quote prefix (up to 5 characters, then "> ") with "... " or with marker and a blank; the
+// text after that, trimmed. An unquoted "... " line is the writer's own and holds none. False
+// for any other line, and for one with nothing after its start.
 bool TaglineOfMessageLine(const Text& line, const Text& marker, Text& tagline);
 
 // The taglines of the message, in its order, each once. A message that cannot be read has

@@ -15,7 +15,10 @@ TEST(TaglineOfMessageLineTest, QuotedAndOwnTaglineLines) {
         const char* tagline;  // nullptr: no tagline
     };
     const Case cases[] = {
-        {"... A saying", ".!.", "A saying"},
+        // The message's own lines that begin with dots are the writer's words, not taglines.
+        {"... A saying of my own", ".!.", nullptr},
+        {"... ", "...", nullptr},
+        {"... Dots as the marker", "...", "Dots as the marker"},
         {".!.   Own marker, blanks around  ", ".!.", "Own marker, blanks around"},
         {"JD> ... Quoted", ".!.", "Quoted"},
         {" JD> .!. Quoted with the marker", ".!.", "Quoted with the marker"},
@@ -26,7 +29,8 @@ TEST(TaglineOfMessageLineTest, QuotedAndOwnTaglineLines) {
         {"...no blank after the dots", ".!.", nullptr},
         {"...    ", ".!.", nullptr},
         {"Hello ... not at the start", ".!.", nullptr},
-        {"... > a quote sign in a saying", ".!.", "> a quote sign in a saying"},
+        {"JD> ... > a quote sign in a saying", ".!.", "> a quote sign in a saying"},
+        {".!. > a quote sign in a saying", ".!.", "> a quote sign in a saying"},
         {"+++ another marker", "+++", "another marker"},
         {" a line that begins with a blank", "", nullptr},
         {"", ".!.", nullptr},
@@ -46,8 +50,8 @@ protected:
     void SetUp() override {
         PickerTest::SetUp();
         WriteTags("QUILO.TAG", NumberedTaglines(5));
-        WriteTags("MSG.TXT", {"Hello Piet,", "JD> ... Taken one", "", " JD> ... TAKEN ONE ",
-                              "... Second one", "Jan", ".!. tagline 2"});
+        WriteTags("MSG.TXT", {"... not a tagline but the writer's words","Hello Piet,", "JD> ... Taken one", "", " JD> ... TAKEN ONE ",
+                              "JD> ... Second one", "Jan", ".!. tagline 2"});
     }
     DriverOutcome Take(const std::string& keys, const std::string& message = "MSG.TXT") {
         return Run({"picker", dir / "QUILO.TAG", "FIDO.AREA", dir / message}, keys);
