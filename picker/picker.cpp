@@ -12,11 +12,11 @@
 
 namespace {
 
-// "F1", the four arrows, then the other keys.
+// "F1", the four arrows, then the other keys, "^" for Ctrl; short enough to leave the flags
+// their four columns at the right.
 constexpr const char* kKeyBar =
-    "F1 \x18  \x19  \x1B  \x1A  Home  End  Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter";
+    "F1 \x18\x19\x1B\x1A PgUp/PgDn Home/End ^Home/^End Space Tab / | G ^L Esc Enter";
 
-// What a key's step asks to be drawn, drawn.
 // What a key's step asks to be drawn, drawn.
 void DrawPickerStep(PickerState& picker, PickerStep step) {
     if (step != PickerStep::kRedraw && step != PickerStep::kNewList) return;

@@ -23,23 +23,6 @@ void DrawFlag(char letter, bool on, int column, int row, std::uint8_t attr) {
         WriteAt(Text(std::string_view(&kFlagOff, 1)), column, row, attr);
 }
 
-// The help window's rows for the keys of search, filter and taking from the message, below
-// the rows of the other keys and in their layout.
-void ShowMoreKeysHelp(int x1, int y1, std::uint8_t attr) {
-    static constexpr const char* kLeftColumn[] = {
-        " ~/~         Search tagline",
-        " ~N~         Search again",
-    };
-    static constexpr const char* kRightColumn[] = {
-        " ~|~  Filter taglines",
-        " ~G~  Get tagline from msg",
-    };
-    for (int i = 0; i < 2; ++i) {
-        WriteHighlighted(kLeftColumn[i], x1 + 1, y1 + 11 + i, attr);
-        WriteHighlighted(kRightColumn[i], x1 + 38, y1 + 11 + i, attr);
-    }
-}
-
 }  // namespace
 
 void DrawPickerPage(PickerState& picker) {
@@ -54,9 +37,11 @@ void DrawPickerPage(PickerState& picker) {
         if (!picker.toggles.AllowLongTaglines &&
             static_cast<std::int32_t>(tagline.size()) > picker.settings.TagWrap)
             tagline = kWarningMark + tagline;
-        // The tildes of the mark count among the W characters but take no cells.
-        WriteHighlighted(FitWidth(Copy(tagline, picker.ColumnOffset, picker.width), picker.width),
-                         picker.x1, row, picker.attr);
+        // The tildes of the mark count among the W characters but take no cells: blanks fill
+        // the cells they leave, so that nothing of the row drawn before stays at its end.
+        const Text shown = FitWidth(Copy(tagline, picker.ColumnOffset, picker.width), picker.width);
+        WriteHighlighted(shown + RepeatChar(' ', HighlightSwitches(shown)), picker.x1, row,
+                         picker.attr);
     }
 }
 
@@ -66,6 +51,10 @@ void DrawCounterAndFlags(PickerState& picker) {
                        ? ZeroPad(ListCurrentIndex(picker.list, PickerListBounds(picker)), 4) + "/" +
                              ZeroPad(ListedCount(picker.filter, picker.store), 4)
                        : ZeroPad(picker.CurrentIndex, 4) + "-" + ZeroPad(picker.store.count, 4);
+    // A shorter counter than the last one gives the frame's line back behind it.
+    const int cells = static_cast<int>(counter.size());
+    if (cells < picker.counter_cells) counter += RepeatChar(kFlagOff, picker.counter_cells - cells);
+    picker.counter_cells = cells;
     WriteAt(counter, picker.x1, picker.y1 - 1, picker.attr);
     const int row = picker.y2 + 1;
     const PickerToggles& toggles = picker.toggles;
@@ -73,33 +62,6 @@ void DrawCounterAndFlags(PickerState& picker) {
     DrawFlag('M', toggles.LearnMode, picker.x2 - 2, row, picker.attr);
     DrawFlag('T', toggles.Tearline, picker.x2 - 1, row, picker.attr);
     DrawFlag('S', toggles.MsgScan, picker.x2, row, picker.attr);
-}
-
-void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr) {
-    static constexpr const char* kLeftColumn[] = {
-        " ~Enter~     Select tagline", " ~Esc~       Cancel",       " ~TAB~       Load File",
-        " ~HOME~      To Begin",       " ~END~       To End",       " ~SPACE~     Random tagline",
-        " ~DEL~       Delete tagline", " ~INS~       Add tagline",  " ~Ctrl-END~  End tagline",
-        " ~Ctrl-HOME~ Begin tagline",
-    };
-    // Row 6 of the right column stays empty.
-    static constexpr const char* kRightColumn[] = {
-        " ~E~  Edit tagline",       " ~A~  Edit tearline Msg",     " ~D~  Edit {DEF} Msg",
-        " ~R~  Encrypt tagline",    " ~H~  Higher ascii tagline",  "",
-        " ~L~  Long taglines on/off", " ~M~  Learnmode on/off",    " ~T~  Tearline on/off",
-        " ~S~  Message scan on/off",
-    };
-    SavedRegion saved = SaveRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2);
-    DrawFramedWindow("Help", kWhite, kCaptionTop, x1, y1, x2, y2, attr, 1);
-    FrameCaption("Press any key", attr, kCaptionBottom, x1, y1, x2, y2, attr, 1);
-    DrawShadow(x1, y1, x2, y2, ShadowWidth::kNarrow);
-    for (int i = 0; i < 10; ++i) {
-        WriteHighlighted(kLeftColumn[i], x1 + 1, y1 + 1 + i, attr);
-        WriteHighlighted(kRightColumn[i], x1 + 38, y1 + 1 + i, attr);
-    }
-    ShowMoreKeysHelp(x1, y1, attr);
-    WaitKey();
-    RestoreRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2, saved);
 }
 
 void ShowFileName(const Text& path, int x, int y, std::uint8_t attr) {

@@ -13,7 +13,7 @@ void DrawPickerPage(PickerState& picker);
 // The counter and the four flags of the frame.
 void DrawCounterAndFlags(PickerState& picker);
 
-// The help window over x1..x2, y1..y2; waits for a key.
+// The help window in the frame x1..x2, y1..y2 (the picker's own); waits for a key.
 void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr);
 
 // The file name of path, upper-cased and centred in the 13 columns from x on row y.

@@ -133,7 +133,7 @@ PickerStep ExtendedKey(PickerState& picker, std::uint8_t scan) {
     }
     switch (scan) {
         case ScanCode::kF1:
-            ShowHelp(picker.x1, picker.y1 - 1, picker.x2, picker.y2 + 1, picker.attr);
+            ShowHelp(picker.x1 - 1, picker.y1 - 1, picker.x2 + 1, picker.y2 + 1, picker.attr);
             return PickerStep::kStay;
         case ScanCode::kIns:
             return AddTaglineAtEnd(picker, Text()) ? PickerStep::kRedraw : PickerStep::kStay;

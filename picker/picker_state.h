@@ -47,6 +47,7 @@ struct PickerState {
     std::int32_t CurrentIndex = 0;  // the entry under the bar
     Text current_text{};            // entry CurrentIndex, read at the start of every pass
     std::int32_t last_drawn_top = 0;  // 0 forces the first drawing
+    int counter_cells = 0;            // the cells the counter took when it was drawn last
     TaglineFilterState filter{};
     TaglineShuffle shuffle{};
     Text last_search{};  // upper-cased; the empty text before the first search

@@ -83,6 +83,26 @@ TEST_F(PickerTest, MovingOverAHundredEntries) {
     }
 }
 
+TEST_F(PickerTest, AShorterCounterGivesTheFrameLineBackBehindIt) {
+    WriteIni({"MaxTagLines=20000"});
+    WriteTags("QUILO.TAG", NumberedTaglines(10000));
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* counter;
+    };
+    const Case cases[] = {
+        {"End, then Home", Key::kEnd + Key::kHome, "0001-10000"},
+        {"End, then a filter of one", Key::kEnd + "|Tagline 9999\r", "0001/0001"},
+    };
+    for (const Case& c : cases) {
+        DriverOutcome result = Picker(c.keys);
+        const std::string counter = c.counter;
+        EXPECT_EQ(result.screen.Cells(2, 5, 12), counter + std::string(12 - counter.size(), '\xC4'))
+            << c.name;
+    }
+}
+
 TEST_F(PickerTest, LongTaglinesGetTheWarningMarkAndLTogglesIt) {
     WriteIni({"AllowLongTaglines=FALSE", "TagWrap=75"});
     std::string seventy_six(76, 'a');
@@ -102,6 +122,8 @@ TEST_F(PickerTest, LongTaglinesGetTheWarningMarkAndLTogglesIt) {
     EXPECT_EQ(result.screen.Cells(76, 18, 1), "L");
     result = Picker(Key::kDown + "LL");
     EXPECT_EQ(result.screen.Cells(2, 6, 9), "*Warning*");
+    // The mark's tildes take no cells: the row drawn whole before keeps nothing at its end.
+    EXPECT_EQ(result.screen.Cells(2, 6, 77), "*Warning*" + seventy_six.substr(0, 66) + "  ");
 }
 
 TEST_F(PickerTest, ColumnOffsetMovesAllRowsSideways) {

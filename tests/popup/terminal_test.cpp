@@ -50,7 +50,7 @@ TEST_F(PopupTest, InARealTerminalThePickerShowsAndDownEnterAppendTheSecondTaglin
     EXPECT_NE(picture.find("QUILO 1.12"), std::string::npos) << picture;
     EXPECT_NE(picture.find("First tagline"), std::string::npos) << picture;
     EXPECT_NE(picture.find("QUILO.TAG"), std::string::npos) << picture;
-    EXPECT_NE(picture.find("Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter"), std::string::npos)
+    EXPECT_NE(picture.find("^Home/^End Space Tab / | G ^L Esc Enter"), std::string::npos)
         << picture;
     EXPECT_NE(picture.find("\xE2\x94\x8C"), std::string::npos) << picture;  // the frame's corner
 

@@ -62,7 +62,7 @@ TEST_F(PopupTerminalTest, ThePickerWorksInEveryCommonSizeAndTerminalType) {
         TmuxPane pane(c.columns, c.rows, c.term, Command());
         ASSERT_TRUE(pane.WaitForText("0001-0003")) << what << "\n" << pane.Text();
         // The counter may reach the terminal before the rest of the same picture.
-        const std::string keys_line = "Ctrl-Home  Ctrl-End  Space  Tab  Esc  Enter";
+        const std::string keys_line = "^Home/^End Space Tab / | G ^L Esc Enter";
         EXPECT_TRUE(pane.WaitForText(keys_line)) << what << "\n" << pane.Text();
         std::string picture = pane.Text();
         EXPECT_EQ(picture.find("enlarge"), std::string::npos) << what << "\n" << picture;
