@@ -507,7 +507,7 @@ TEST_F(PopupTerminalTest, WithoutAnAlternateScreenThePictureIsClearedAtTheEnd) {
         unlink((root / "status").c_str());
         TmuxPane pane(80, 24, term, Command());
         ASSERT_TRUE(pane.WaitForText("0001-0003")) << term << "\n" << pane.Text();
-        ASSERT_TRUE(pane.WaitForText("Ctrl-Home")) << term << "\n" << pane.Text();
+        ASSERT_TRUE(pane.WaitForText("^Home/^End")) << term << "\n" << pane.Text();
         pane.Keys({"Escape"});
         ASSERT_TRUE(WaitForEnd()) << term;
         EXPECT_TRUE(WaitFor([&] {
