@@ -52,16 +52,18 @@ int EmsCreate(EmsStream& stream, std::int64_t size) {
         // it takes a few page faults rather than one for every 4 KB.
         const auto bytes = static_cast<std::uint64_t>(pages) * kEmsPageSize;
         stream.memory = std::unique_ptr<unsigned char[], EmsMemoryRelease>(
-            static_cast<unsigned char*>(TakeLargeMemory(bytes)), EmsMemoryRelease{bytes});
+            static_cast<unsigned char*>(TakeLargeMemory(bytes)), EmsMemoryRelease{bytes, pages});
         if (stream.memory == nullptr) return stream.status = kEmsNotEnoughPages;
+        pages_in_use += pages;
     }
     stream.size = size;
-    stream.page_count = pages;
-    pages_in_use += pages;
     return stream.status = kEmsOk;
 }
 
-void EmsMemoryRelease::operator()(unsigned char* memory) const { GiveBackLargeMemory(memory, size); }
+void EmsMemoryRelease::operator()(unsigned char* memory) const {
+    GiveBackLargeMemory(memory, size);
+    pages_in_use -= pages;
+}
 
 int EmsSeek(EmsStream& stream, std::int64_t position) {
     if (stream.status != kEmsOk) return stream.status;
@@ -86,10 +88,7 @@ int EmsWrite(EmsStream& stream, const void* buffer, std::uint32_t count) {
     return kEmsOk;
 }
 
-void EmsDispose(EmsStream& stream) {
-    if (stream.status == kEmsOk) pages_in_use -= stream.page_count;
-    stream = EmsStream();
-}
+void EmsDispose(EmsStream& stream) { stream = EmsStream(); }
 
 std::int64_t HeapBytesFree() {
     // The limit is read once: only the process itself could change it, and the check runs

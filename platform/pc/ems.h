@@ -20,18 +20,20 @@ enum EmsStatus : int {
     kEmsOutOfRange = 0xA3,       // a transfer outside the stream's bytes
 };
 
-// The host memory of a stream's pages, taken from the system as a large block of size bytes.
+// The host memory of a stream's pages, taken from the system as a large block of size bytes;
+// its release gives the pages back to the manager.
 struct EmsMemoryRelease {
     std::uint64_t size = 0;
+    std::int64_t pages = 0;
     void operator()(unsigned char* memory) const;
 };
 
 // A stream of bytes over expanded-memory pages. Bytes never written read as zero. The stream
-// owns its host memory: it moves but is not copied.
+// owns its host memory and its pages: it moves but is not copied, and a stream that goes
+// gives its pages back, disposed or not.
 struct EmsStream {
     std::unique_ptr<unsigned char[], EmsMemoryRelease> memory;  // none before creation
     std::int64_t size = 0;            // bytes that can be read and written
-    std::int64_t page_count = 0;      // pages taken from the manager
     std::int64_t position = 0;        // where the next transfer starts
     int status = kEmsNoManager;       // status of the creation
 };

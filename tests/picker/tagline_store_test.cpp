@@ -89,6 +89,19 @@ TEST_F(TaglineStoreTest, TwoThousandSlotsTakeThirtyTwoPages) {
     EXPECT_EQ(EmsFreePages(), free_before);
 }
 
+// A store the run lets go without a release, as a record that goes out of scope, must not
+// keep its pages from the stores made after it.
+TEST_F(TaglineStoreTest, AStoreThatGoesOutOfScopeGivesItsPagesBack) {
+    std::int64_t free_before = EmsFreePages();
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_GE(EmsFreePages(), 512) << round;
+        TaglineStore passing;
+        CreateTaglineStore(passing, 32767, 0x4F);
+        EXPECT_EQ(free_before - EmsFreePages(), 512) << round;  // 8 MB in pages of 16 KB
+    }
+    EXPECT_EQ(EmsFreePages(), free_before);
+}
+
 TEST_F(TaglineStoreTest, ASecondCreationReplacesTheFirstStoreWithEmptySlots) {
     std::int64_t free_before = EmsFreePages();
     Create(2000);
