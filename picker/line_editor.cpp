@@ -168,17 +168,22 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
     return result;
 }
 
-Text EditPrompt(const Text& title, const Text& initial, int x1, int y1, int x2, int y2,
-                std::uint8_t attr) {
+bool EditInPrompt(const Text& title, Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr) {
     SavedRegion saved = SaveRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2);
     DrawFramedWindow(title, 15, kCaptionTop, x1, y1, x2, y2, attr, 1);
     DrawShadow(x1, y1, x2, y2, ShadowWidth::kNarrow);
     InsertCursor();
-    Text result = initial;
-    Text edited = initial;
-    if (EditLine(edited, x1 + 1, y1 + 1, x2 - x1 - 1, InverseAttr(attr), kPromptLength))
-        result = edited;
+    Text edited = text;
+    const bool entered = EditLine(edited, x1 + 1, y1 + 1, x2 - x1 - 1, InverseAttr(attr), kPromptLength);
+    if (entered) text = edited;
     HideCursor();
     RestoreRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2, saved);
+    return entered;
+}
+
+Text EditPrompt(const Text& title, const Text& initial, int x1, int y1, int x2, int y2,
+                std::uint8_t attr) {
+    Text result = initial;
+    EditInPrompt(title, result, x1, y1, x2, y2, attr);
     return result;
 }

@@ -16,6 +16,9 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
 // initial unchanged after Esc.
 Text EditPrompt(const Text& title, const Text& initial, int x1, int y1, int x2, int y2,
                 std::uint8_t attr);
+// The same box on text: true when the user ended with Enter, text then edited; after Esc
+// false, text as it was.
+bool EditInPrompt(const Text& title, Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr);
 
 // A short tone: 600 Hz for 20 ms.
 void Beep();

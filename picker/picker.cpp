@@ -1,7 +1,11 @@
 #include "picker/picker.h"
 
+#include "picker/filter_frame.h"
+#include "picker/filter_query.h"
 #include "picker/picker_draw.h"
 #include "picker/picker_keys.h"
+#include "picker/picker_mouse.h"
+#include "platform/terminal/mouse.h"
 #include "screen/bar.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
@@ -20,10 +24,7 @@ constexpr const char* kKeyBar =
 // What a key's step asks to be drawn, drawn.
 void DrawPickerStep(PickerState& picker, PickerStep step) {
     if (step != PickerStep::kRedraw && step != PickerStep::kNewList) return;
-    if (step == PickerStep::kNewList) {
-        ShowListedFileName(picker);
-        ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
-    }
+    if (step == PickerStep::kNewList) ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
     DrawPickerPage(picker);
     picker.last_drawn_top = picker.list.TopIndex;
 }
@@ -58,7 +59,11 @@ PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int 
     PickerState picker = StartPicker(around.store, around.history, settings, path,
                                      PickerArea{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr});
     picker.message_file = around.message_file;
+    // The list's mouse, for the picker's time.
+    WantMouseReports(true);
     std::int32_t index = PickerLoop(picker);
+    WantMouseReports(false);
+    SaveQueriesOfRun(picker);
     // Learn mode remembers the file shown last for the area, for Enter and Esc alike; never the
     // default that stood in for a file of the area's that could not be used.
     if (picker.toggles.LearnMode && !settings.AreaFileRefused)
@@ -73,9 +78,7 @@ PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int 
 void BeginPickerPass(PickerState& picker) {
     if (picker.list.TopIndex != picker.last_drawn_top) DrawPickerPage(picker);
     picker.last_drawn_top = picker.list.TopIndex;
-    picker.CurrentIndex =
-        ListedEntry(picker.filter, ListCurrentIndex(picker.list, PickerListBounds(picker)));
-    picker.current_text.Clear();
-    ReadTagline(picker.store, picker.CurrentIndex, picker.current_text);
+    ReadEntryUnderBar(picker);
+    DrawFilterCaption(picker);
     DrawCounterAndFlags(picker);
 }

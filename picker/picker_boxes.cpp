@@ -11,8 +11,14 @@ constexpr int kQuestionRows = 3;
 }  // namespace
 
 Text PromptInPickerBox(const PickerState& picker, const char* title, const Text& initial) {
-    return EditPrompt(title, initial, picker.x1 + 5, picker.y1 + 5, picker.x2 - 5, picker.y1 + 7,
-                      picker.attr);
+    Text result = initial;
+    EditInPickerBox(picker, title, result);
+    return result;
+}
+
+bool EditInPickerBox(const PickerState& picker, const char* title, Text& text) {
+    return EditInPrompt(title, text, picker.x1 + 5, picker.y1 + 5, picker.x2 - 5, picker.y1 + 7,
+                        picker.attr);
 }
 
 int AnswerInPickerBox(const PickerState& picker, const Text& question) {

@@ -8,5 +8,8 @@
 // Esc.
 Text PromptInPickerBox(const PickerState& picker, const char* title, const Text& initial);
 
+// The same prompt on text: true after Enter, text then edited; false after Esc.
+bool EditInPickerBox(const PickerState& picker, const char* title, Text& text);
+
 // The question centred over the list: kAnswerYes, kAnswerNo or kAnswerEsc.
 int AnswerInPickerBox(const PickerState& picker, const Text& question);

@@ -1,5 +1,6 @@
 #include "picker/picker_draw.h"
 
+#include "picker/filter_frame.h"
 #include "screen/attributes.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
@@ -43,13 +44,16 @@ void DrawPickerPage(PickerState& picker) {
         WriteHighlighted(shown + RepeatChar(' ', HighlightSwitches(shown)), picker.x1, row,
                          picker.attr);
     }
+    MarkFilterMatches(picker);
 }
 
 void DrawCounterAndFlags(PickerState& picker) {
-    // A filtered list counts its own positions, with "/" in place of "-".
+    // A filtered list counts its own positions, with "/" in place of "-", and the matches of
+    // all taglines; the frame's line stands again where the longer counter stood.
     Text counter = picker.filter.on
                        ? ZeroPad(ListCurrentIndex(picker.list, PickerListBounds(picker)), 4) + "/" +
-                             ZeroPad(ListedCount(picker.filter, picker.store), 4)
+                             ZeroPad(ListedCount(picker.filter, picker.store), 4) + " of " +
+                             ZeroPad(picker.store.count, 4)
                        : ZeroPad(picker.CurrentIndex, 4) + "-" + ZeroPad(picker.store.count, 4);
     // A shorter counter than the last one gives the frame's line back behind it.
     const int cells = static_cast<int>(counter.size());
@@ -72,11 +76,4 @@ void ShowFileName(const Text& path, int x, int y, std::uint8_t attr) {
     WriteAt(RepeatChar(' ', kFileNameColumns), x, y, attr);
     WriteCentred(UpperCase(Center(name, ' ', kFileNameColumns)), x, x + kFileNameColumns - 1, y,
                  attr);
-}
-
-void ShowListedFileName(const PickerState& picker) {
-    Text path = picker.file.path;
-    // "NAME.TAG *": the mark stays in the 13 columns whatever the name's length.
-    if (picker.filter.on) path = SplitPath(path).directory + Copy(NameExtOf(path), 1, 11) + " *";
-    ShowFileName(path, picker.x2 - 13, picker.y1 - 1, picker.attr);
 }

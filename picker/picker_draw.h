@@ -18,6 +18,3 @@ void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr);
 
 // The file name of path, upper-cased and centred in the 13 columns from x on row y.
 void ShowFileName(const Text& path, int x, int y, std::uint8_t attr);
-
-// The file name in the frame, marked while a filter is on.
-void ShowListedFileName(const PickerState& picker);

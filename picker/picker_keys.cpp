@@ -1,12 +1,15 @@
 #include "picker/picker_keys.h"
 
 #include "picker/file_chooser.h"
+#include "picker/filter_query.h"
 #include "picker/line_editor.h"
 #include "picker/picker_boxes.h"
 #include "picker/picker_draw.h"
 #include "picker/picker_find.h"
+#include "picker/picker_mouse.h"
 #include "picker/take_tagline.h"
 #include "platform/process/host.h"
+#include "platform/terminal/mouse.h"
 #include "screen/attributes.h"
 #include "screen/boxes.h"
 #include "screen/cells.h"
@@ -170,7 +173,8 @@ PickerStep CharacterKey(PickerState& picker, std::uint8_t character) {
     switch (character) {
         case kTab: return LoadAnotherFile(picker);
         case kEnter: return ChooseCurrent(picker);
-        case kEsc: return Leave(picker);
+        // A filter goes before the picker does.
+        case kEsc: return picker.filter.on ? ClearFilter(picker) : Leave(picker);
         case kSpace: ShowShuffledTagline(picker); break;
         case kCtrlL: RedrawScreen(); break;
         case 'E': return EditCurrentTagline(picker);
@@ -178,16 +182,30 @@ PickerStep CharacterKey(PickerState& picker, std::uint8_t character) {
         case 'R': return ToggleMarker(picker, "/R");
         case '/': SearchTaglines(picker); break;
         case 'N': SearchAgain(picker); break;
-        case '|': return FilterTaglines(picker);
+        case '|': return OpenFilterQuery(picker);
         case 'G': return TakeFromMessage(picker);
         default: return ToggleKey(picker, character);
     }
     return PickerStep::kStay;
 }
 
+// The mouse on the list: a double click is Enter on the row clicked.
+PickerStep MouseKey(PickerState& picker, const KeyPress& key) {
+    const PickerMouse mouse = MouseOnList(picker, MouseReportOfKey(key));
+    if (mouse == PickerMouse::kNothing) return PickerStep::kStay;
+    ReadEntryUnderBar(picker);
+    if (mouse != PickerMouse::kPick || picker.CurrentIndex == 0) return PickerStep::kStay;
+    return ChooseCurrent(picker);
+}
+
 }  // namespace
 
 PickerStep PickerKey(PickerState& picker, const KeyPress& key) {
+    if (IsMouseKey(key)) return MouseKey(picker, key);
+    if (picker.live.open) {
+        PickerStep step = PickerStep::kStay;
+        if (FilterQueryKey(picker, key, step)) return step;
+    }
     // Only a filtered list without a match has no entry under the bar.
     if (picker.CurrentIndex == 0 && KeyActsOnEntry(key)) return PickerStep::kStay;
     if (key.ascii == 0) return ExtendedKey(picker, key.scan);

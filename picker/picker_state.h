@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "picker/filter_query.h"
 #include "picker/list_position.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_filter.h"
@@ -23,8 +24,8 @@ struct PickerToggles {
 };
 
 // What a key did: nothing more to draw than each pass draws, the list rows to draw again,
-// another list (filtered or whole again: the file name, the list area cleared and its rows
-// drawn), a tagline chosen, the picker left without one.
+// another list (filtered or whole again: the list area cleared and its rows drawn), a
+// tagline chosen, the picker left without one.
 enum class PickerStep { kStay, kRedraw, kNewList, kChosen, kLeft };
 
 struct PickerState {
@@ -49,8 +50,9 @@ struct PickerState {
     std::int32_t last_drawn_top = 0;  // 0 forces the first drawing
     int counter_cells = 0;            // the cells the counter took when it was drawn last
     TaglineFilterState filter{};
+    LiveFilter live{};  // the query line of the filter and its earlier queries
     TaglineShuffle shuffle{};
-    Text last_search{};  // upper-cased; the empty text before the first search
+    Text last_search{};  // as typed; the empty text before the first search
     PickerToggles toggles{};
 };
 

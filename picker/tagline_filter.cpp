@@ -8,6 +8,28 @@ bool TaglineHolds(const Text& tagline, const Text& upper_text) {
     return Pos(upper_text, UpperCase(tagline)) > 0;
 }
 
+std::vector<Text> QueryWords(const Text& query) {
+    std::vector<Text> words;
+    Text word;
+    for (char character : query.View()) {
+        if (character != ' ') {
+            word += character;
+            continue;
+        }
+        if (!word.empty()) words.push_back(word);
+        word.Clear();
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+bool TaglineHoldsWords(const Text& tagline, const std::vector<Text>& upper_words) {
+    const Text upper = UpperCase(tagline);
+    for (const Text& word : upper_words)
+        if (Pos(word, upper) == 0) return false;
+    return true;
+}
+
 std::int32_t ListedCount(const TaglineFilterState& filter, const TaglineStore& store) {
     if (!filter.on) return store.count;
     return static_cast<std::int32_t>(filter.entries.size());
@@ -23,14 +45,16 @@ void ClearTaglineFilter(TaglineFilterState& filter) { filter = TaglineFilterStat
 
 void SetTaglineFilter(TaglineFilterState& filter, TaglineStore& store, const Text& text) {
     ClearTaglineFilter(filter);
-    if (text.empty()) return;
+    std::vector<Text> words = QueryWords(UpperCase(text));
+    if (words.empty()) return;
     filter.on = true;
     filter.text = UpperCase(text);
+    filter.words = std::move(words);
     Text tagline;
     for (std::int32_t i = 1; i <= store.count; ++i) {
         tagline.Clear();
         ReadTagline(store, i, tagline);
-        if (TaglineHolds(tagline, filter.text)) filter.entries.push_back(i);
+        if (TaglineHoldsWords(tagline, filter.words)) filter.entries.push_back(i);
     }
 }
 

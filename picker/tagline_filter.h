@@ -1,4 +1,5 @@
-// The filtered view of the picker: only the taglines that hold a text, in file order. The
+// The filtered view of the picker: only the taglines that hold every word of a query, in any
+// order, in file order. The
 // list then counts its positions 1..ListedCount(); every command acts on the entry of the
 // store shown at the bar's position. Saving still writes the whole store.
 #pragma once
@@ -12,11 +13,17 @@
 struct TaglineFilterState {
     bool on = false;
     Text text;                           // upper-cased
+    std::vector<Text> words;             // of text, split at blanks
     std::vector<std::int32_t> entries;   // the entries shown, in file order
 };
 
 // True when tagline holds upper_text, compared upper-cased.
 bool TaglineHolds(const Text& tagline, const Text& upper_text);
+
+// The words of a query, split at blanks; none for a query of blanks.
+std::vector<Text> QueryWords(const Text& query);
+// True when tagline holds every one of the upper-cased words.
+bool TaglineHoldsWords(const Text& tagline, const std::vector<Text>& upper_words);
 
 // The positions of the list: the store's count, or the filter's matches.
 std::int32_t ListedCount(const TaglineFilterState& filter, const TaglineStore& store);
@@ -24,7 +31,8 @@ std::int32_t ListedCount(const TaglineFilterState& filter, const TaglineStore& s
 // beyond the matches of a filter.
 std::int32_t ListedEntry(const TaglineFilterState& filter, std::int32_t position);
 
-// Shows only the taglines of the store that hold text; the empty text shows all again.
+// Shows only the taglines of the store that hold every word of text; a text without a word
+// shows all again.
 void SetTaglineFilter(TaglineFilterState& filter, TaglineStore& store, const Text& text);
 void ClearTaglineFilter(TaglineFilterState& filter);
 // An entry added at the end of the store is shown by the filter too.

@@ -16,8 +16,8 @@ void KeepKeys(TaglineHistory& history) {
     for (const Text& tagline : history.taglines) history.keys.insert(TaglineKey(tagline));
 }
 
-// The file's lines, oldest first, its newest kHistoryLength of them. False for a file that
-// is there but cannot be read whole; a missing one is empty.
+}  // namespace
+
 bool ReadHistoryFile(const Text& path, std::vector<Text>& taglines) {
     taglines.clear();
     TextFile file;
@@ -42,6 +42,22 @@ bool ReadHistoryFile(const Text& path, std::vector<Text>& taglines) {
     return whole;
 }
 
+void AddToHistoryFile(const Text& path, const Text& newest,
+                      void (*add)(std::vector<Text>& lines, const Text& newest)) {
+    FileLock lock;
+    if (const int locked = LockFileBeside(path.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
+    std::vector<Text> now;
+    if (ReadHistoryFile(path, now)) {
+        add(now, newest);
+        ReplaceTextFile(path, [&now](TextFile& file) {
+            for (const Text& line : now) TextWriteLine(file, line.View());
+        });
+    }
+    UnlockFile(lock);
+}
+
+namespace {
+
 void LoadHistory(TaglineHistory& history) {
     history.loaded = true;
     history.read_failed = !ReadHistoryFile(history.path, history.taglines);
@@ -53,21 +69,9 @@ void AddNewest(std::vector<Text>& taglines, const Text& tagline) {
     if (taglines.size() > kHistoryLength) taglines.erase(taglines.begin());
 }
 
-// The newest tagline goes to the end of the file as it stands now, under its lock, so that
-// the taglines other runs added meanwhile stay. The whole file, or nothing: the old file
-// stays when any step fails.
 void WriteHistory(const TaglineHistory& history, const Text& newest) {
     if (history.read_failed) return;
-    FileLock lock;
-    if (const int locked = LockFileBeside(history.path.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
-    std::vector<Text> now;
-    if (ReadHistoryFile(history.path, now)) {
-        AddNewest(now, newest);
-        ReplaceTextFile(history.path, [&now](TextFile& file) {
-            for (const Text& tagline : now) TextWriteLine(file, tagline.View());
-        });
-    }
-    UnlockFile(lock);
+    AddToHistoryFile(history.path, newest, AddNewest);
 }
 
 }  // namespace

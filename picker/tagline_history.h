@@ -35,6 +35,15 @@ bool SameTagline(const Text& a, const Text& b);
 
 bool RecentlyUsed(TaglineHistory& history, const Text& tagline);
 
+// A history file's lines, oldest first, its newest kHistoryLength of them. False for a file
+// that is there but cannot be read whole; a missing one is empty.
+bool ReadHistoryFile(const Text& path, std::vector<Text>& lines);
+// The newest line goes into the file as it stands now, by add, under the file's lock, so
+// that the lines other runs added meanwhile stay. The whole file, or nothing: the old file
+// stays when any step fails. A lock that must not be waited for or taken ends the run.
+void AddToHistoryFile(const Text& path, const Text& newest,
+                      void (*add)(std::vector<Text>& lines, const Text& newest));
+
 // Adds tagline as the newest, drops the oldest beyond kHistoryLength and adds it to the file
 // as it stands then, so that the taglines other runs added meanwhile stay.
 void RememberAppendedTagline(TaglineHistory& history, const Text& tagline);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal/mouse.h"
 #include "platform/text/codepage.h"
 
 namespace {
@@ -113,6 +114,8 @@ bool LookUpModified(const std::string& sequence, KeyPress& key) {
 
 bool LookUpTerminal(const KeyByteSource& source, std::string_view sequence, KeyPress& key);
 
+int NextByteOf(void* context) { return static_cast<KeyByteSource*>(context)->Next(); }
+
 // The rest of a CSI sequence: parameters and intermediates up to the final byte.
 DecodeResult ControlSequence(KeyByteSource& source, KeyPress& key) {
     std::string sequence = "[";
@@ -135,6 +138,9 @@ DecodeResult ControlSequence(KeyByteSource& source, KeyPress& key) {
             if (letter < 0) return DecodeResult::kNoKey;
             sequence += static_cast<char>(letter);
         }
+        bool mouse_key = false;
+        if (DecodeMouseReport(sequence, NextByteOf, &source, key, mouse_key))
+            return mouse_key ? DecodeResult::kKey : DecodeResult::kNoKey;
         if (LookUpTerminal(source, sequence, key) || LookUp(sequence, key) ||
             LookUpModified(sequence, key))
             return DecodeResult::kKey;

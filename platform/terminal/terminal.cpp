@@ -23,6 +23,7 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/cursor_codes.h"
 #include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/terminal/wrap_lines.h"
 #include "platform/text/codepage.h"
@@ -74,6 +75,7 @@ struct RendererState {
     // was typed blind, and is dropped when the screen is seen again.
     bool keys_typed_blind = false;
     std::vector<TerminalKeySequence> key_sequences;
+    bool mouse_on = false;  // the mouse reports asked of the terminal
 };
 RendererState renderer;
 
@@ -408,6 +410,15 @@ void OpenScreen() {
     renderer.drawn = {};
 }
 
+// The terminal reports the mouse while a window wants it; ncurses knows whether and how the
+// terminal can.
+void TakeMouseWish() {
+    const bool wanted = MouseReportsWanted();
+    if (wanted == renderer.mouse_on) return;
+    renderer.mouse_on = wanted;
+    mousemask(wanted ? BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED : 0, nullptr);
+}
+
 void DrawScreen(CursorLook look) {
     int shown_rows = LINES < ScreenRows() ? LINES : ScreenRows();
     int shown_columns = COLS < ScreenColumns() ? COLS : ScreenColumns();
@@ -471,6 +482,7 @@ void TerminalShow() {
     int width = 0;
     int height = 0;
     ExtentInUse(width, height, look);
+    TakeMouseWish();
     renderer.screen_fits = width <= COLS && height <= LINES;
     if (!renderer.screen_fits) {
         ShowTooSmall(width, height);
@@ -505,6 +517,9 @@ void TerminalLeave() {
     // Still without echo: the late rest of a key must not show on the terminal or reach the
     // shell.
     TakeLateSequenceRest();
+    // Console text gets no reports; the screen asks for them again when it is back.
+    if (renderer.mouse_on) mousemask(0, nullptr);
+    renderer.mouse_on = false;
     RestoreCursor();
     endwin();
     ClearWithoutAlternateScreen();

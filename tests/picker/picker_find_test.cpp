@@ -119,8 +119,10 @@ TEST_F(PickerFindTest, CommandsInTheFilterActOnTheTaglineUnderTheBar) {
     EXPECT_EQ(result.run.exit_code, 0);
     EXPECT_EQ(OutputValue(result.run.out, "result="), "[A CAT again]");
 
-    // Without a match, Enter, Del, E, R and H find no tagline.
-    result = Picker("|zebra\r" + Key::kEnter + Key::kDel + "ExyzRH" + Key::kEnter + Key::kEsc);
+    // Without a match, Enter, Del, E, R and H find no tagline; Esc clears the filter, then
+    // leaves.
+    result = Picker("|zebra\r" + Key::kEnter + Key::kDel + "ExyzRH" + Key::kEnter + Key::kEsc +
+                    Key::kEsc);
     EXPECT_EQ(result.run.exit_code, 0);
     EXPECT_EQ(OutputValue(result.run.out, "result="), "[]");
     EXPECT_EQ(OutputValue(result.run.out, "count="), "30 modified=0");
@@ -138,10 +140,10 @@ TEST_F(PickerFindTest, DelAndEditInTheFilterSaveTheWholeFile) {
     expected.erase(expected.begin() + 2);
     EXPECT_EQ(Bytes("QUILO.TAG"), CrLfLines(expected));
 
-    // E on the last match, then Esc and Yes at the save question.
+    // E on the last match, then Esc (clearing the filter), Esc and Yes at the save question.
     WriteTags("QUILO.TAG", lines);
     result = Picker("|cat\r" + Key::kEnd + "E" + Key::kEnd + "s" + Key::kEnter + Key::kEsc +
-                    Key::kEnter);
+                    Key::kEsc + Key::kEnter);
     EXPECT_EQ(result.run.exit_code, 0);
     expected = lines;
     expected[24] = "concatenates";

@@ -71,18 +71,19 @@ TEST_F(TakeTaglineTest, EnterAddsANewTaglineOrGoesToTheOneTheFileHolds) {
         std::string keys;
         const char* counter;
         bool added;  // then the file is modified: Esc asks the save question
+        bool filtered = false;  // a first Esc then clears the filter
     };
     const Case cases[] = {
         {"a new one goes to the end", "G\r", "0006-0006", true},
         {"one the file holds, in another case", "G" + Key::kEnd + "\r", "0002-0005", false},
         {"a filter that hides it shows all again", "|line 4\rG" + Key::kEnd + "\r", "0002-0005",
          false},
-        {"in a filter, a new one joins it", "|line 4\rG\r", "0002/0002", true},
+        {"in a filter, a new one joins it", "|line 4\rG\r", "0002/0002", true, true},
     };
     for (const Case& c : cases) {
         DriverOutcome result = Take(c.keys);
         EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
-        result = Take(c.keys + Key::kEsc);
+        result = Take(c.keys + (c.filtered ? Key::kEsc : "") + Key::kEsc);
         EXPECT_EQ(result.screen.Row(6).find("Save current file?") != std::string::npos, c.added)
             << c.name;
     }

@@ -1,0 +1,40 @@
+// The live filter: "|" opens a query line in the picker's frame, and every key typed into it
+// narrows the list at once to the taglines that hold every word of the query, in any order.
+// Up and Down in the line bring back the earlier queries, of this run and of earlier ones;
+// Enter closes the line and keeps the filter, so that the list's keys act on the matches
+// (Enter there picks the tagline under the bar); Esc clears the query. With the line
+// closed, Esc clears a filter before it leaves the picker. The bar keeps its tagline while
+// the list shows it; a query that leaves no match says so in the frame and beeps, once.
+#pragma once
+
+#include "picker/filter_queries.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/text/text.h"
+#include "screen/regions.h"
+
+struct PickerState;
+enum class PickerStep;
+
+struct LiveFilter {
+    bool open = false;     // the query line takes the keys
+    Text typed;            // the query as typed, in its letter case
+    int recalled = 0;      // 0: the query typed; n: the n-th newest earlier query
+    Text typed_aside;      // the query typed, while an earlier one is shown
+    bool no_match_told = false;  // the beep for this run of queries without a match
+    FilterQueries queries;
+    bool caption_shown = false;  // the frame's bottom line shows the filter's caption
+    SavedRegion bottom_line;     // what it showed before
+};
+
+// "|": the query line, empty; the list shows all until a word is typed.
+PickerStep OpenFilterQuery(PickerState& picker);
+
+// A key while the query line is open; false for the keys that go on to the list (the moves
+// other than Up and Down, F1, sideways scrolling, Ctrl-L).
+bool FilterQueryKey(PickerState& picker, const KeyPress& key, PickerStep& step);
+
+// Esc on the list while a filter is on: all taglines again, the bar on its tagline.
+PickerStep ClearFilter(PickerState& picker);
+
+// The queries of this run into the file, as the picker closes.
+void SaveQueriesOfRun(PickerState& picker);
