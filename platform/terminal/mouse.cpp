@@ -11,6 +11,7 @@ constexpr std::chrono::milliseconds kDoubleClickTime{400};
 // The host's mouse driver: whether reports are wanted, the last report and the last press.
 struct MouseState {
     bool wanted = false;
+    bool reporting = false;
     MouseReport last{};
     bool pressed_before = false;
     int pressed_column = 0, pressed_row = 0;
@@ -75,6 +76,11 @@ void WantMouseReports(bool wanted) {
 
 bool MouseReportsWanted() { return mouse.wanted; }
 
+void SetMouseReporting(bool on) {
+    mouse.reporting = on;
+    mouse.pressed_before = false;
+}
+
 bool IsMouseKey(const KeyPress& key) { return key.ascii == 0 && key.scan == kMouseScan; }
 
 MouseReport MouseReportOfKey(const KeyPress& key) {
@@ -83,7 +89,7 @@ MouseReport MouseReportOfKey(const KeyPress& key) {
 
 bool DecodeMouseReport(std::string_view sequence, int (*next)(void*), void* context,
                        KeyPress& key, bool& has_key) {
-    if (!mouse.wanted) return false;
+    if (!mouse.reporting) return false;
     int buttons = 0, column = 0, row = 0;
     bool press = true;
     if (sequence == "[M") {

@@ -25,6 +25,8 @@ struct MouseReport {
 // whenever it shows the screen (again).
 void WantMouseReports(bool wanted);
 bool MouseReportsWanted();
+// Set by the terminal: whether it reports the mouse now. Only then are reports decoded.
+void SetMouseReporting(bool on);
 
 bool IsMouseKey(const KeyPress& key);
 // What the last mouse key stands for.

@@ -416,7 +416,9 @@ void TakeMouseWish() {
     const bool wanted = MouseReportsWanted();
     if (wanted == renderer.mouse_on) return;
     renderer.mouse_on = wanted;
-    mousemask(wanted ? BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED : 0, nullptr);
+    const mmask_t taken =
+        mousemask(wanted ? BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED : 0, nullptr);
+    SetMouseReporting(taken != 0);
 }
 
 void DrawScreen(CursorLook look) {
@@ -520,6 +522,7 @@ void TerminalLeave() {
     // Console text gets no reports; the screen asks for them again when it is back.
     if (renderer.mouse_on) mousemask(0, nullptr);
     renderer.mouse_on = false;
+    SetMouseReporting(false);
     RestoreCursor();
     endwin();
     ClearWithoutAlternateScreen();

@@ -53,7 +53,7 @@ TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
     // The prompt is the edit box titled "Search".
     DriverOutcome result = Picker("/ca");
     ExpectGoldenScreen(result.screen, "search_prompt");
-    // The filter's prompt is the same box under its own title.
+    // The filter's query shows in the frame as it is typed, the list already narrowed.
     result = Picker("|ca");
     ExpectGoldenScreen(result.screen, "filter_prompt");
 }
@@ -81,9 +81,10 @@ TEST_F(PickerFindTest, SearchAndFilterOnTheStoresEdgeCases) {
     }
 }
 
-TEST_F(PickerFindTest, TheFilterShowsOnlyTheMatchesAndMarksTheFileName) {
+TEST_F(PickerFindTest, TheFilterShowsOnlyTheMatchesAndNamesItselfInTheFrame) {
     DriverOutcome result = Picker("|cat\r");
-    // The counter with "/", the file name marked with "*", the four matches in file order.
+    // The counter with "/" and the matches of all, the query in the frame's bottom line, the
+    // four matches in file order.
     ExpectGoldenScreen(result.screen, "filter_list");
 
     struct Case {
