@@ -49,7 +49,7 @@ void DrawPickerPage(PickerState& picker) {
 
 void DrawCounterAndFlags(PickerState& picker) {
     // A filtered list counts its own positions, with "/" in place of "-", and the matches of
-    // all taglines; the frame's line stands again where the longer counter stood.
+    // all taglines.
     Text counter = picker.filter.on
                        ? ZeroPad(ListCurrentIndex(picker.list, PickerListBounds(picker)), 4) + "/" +
                              ZeroPad(ListedCount(picker.filter, picker.store), 4) + " of " +

@@ -93,12 +93,13 @@ TEST_F(PickerTest, AShorterCounterGivesTheFrameLineBackBehindIt) {
     };
     const Case cases[] = {
         {"End, then Home", Key::kEnd + Key::kHome, "0001-10000"},
-        {"End, then a filter of one", Key::kEnd + "|Tagline 9999\r", "0001/0001"},
+        {"End, then a filter of one", Key::kEnd + "|Tagline 9999\r", "0001/0001 of 10000"},
+        {"a filter of one, then Esc", "|Tagline 9999\r" + Key::kEsc, "9999-10000"},
     };
     for (const Case& c : cases) {
         DriverOutcome result = Picker(c.keys);
         const std::string counter = c.counter;
-        EXPECT_EQ(result.screen.Cells(2, 5, 12), counter + std::string(12 - counter.size(), '\xC4'))
+        EXPECT_EQ(result.screen.Cells(2, 5, 20), counter + std::string(20 - counter.size(), '\xC4'))
             << c.name;
     }
 }
