@@ -57,7 +57,7 @@ PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int 
     const SettingsRecord& settings = around.settings;
     CreateTaglineStore(around.store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh));
     PickerState picker = StartPicker(around.store, around.history, settings, path,
-                                     PickerArea{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr});
+                                     PickerListArea{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr});
     picker.message_file = around.message_file;
     // The list's mouse, for the picker's time.
     WantMouseReports(true);

@@ -47,7 +47,7 @@ void ResetPickerPosition(PickerState& picker) {
 }
 
 PickerState StartPicker(TaglineStore& store, TaglineHistory& history, const SettingsRecord& settings,
-                        const Text& path, const PickerArea& area) {
+                        const Text& path, const PickerListArea& area) {
     PickerState picker{.store = store, .history = history, .settings = settings};
     picker.x1 = area.x1;
     picker.y1 = area.y1;

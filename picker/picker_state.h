@@ -42,11 +42,11 @@ struct PickerState {
     std::uint8_t attr = 0;
     std::uint8_t bar_attr = 0;
 
-    TaglineFileLoad file{};         // the tagline file shown, as this run last loaded or saved it
-    ListPosition list{};            // TopIndex on row y1, BarRow y1..y2
-    std::int16_t ColumnOffset = 1; // the first character shown of every tagline
-    std::int32_t CurrentIndex = 0;  // the entry under the bar
-    Text current_text{};            // entry CurrentIndex, read at the start of every pass
+    TaglineFileLoad file{};           // the tagline file shown, as this run last loaded or saved it
+    ListPosition list{};              // TopIndex on row y1, BarRow y1..y2
+    std::int16_t ColumnOffset = 1;    // the first character shown of every tagline
+    std::int32_t CurrentIndex = 0;    // the entry under the bar
+    Text current_text{};              // entry CurrentIndex, read at the start of every pass
     std::int32_t last_drawn_top = 0;  // 0 forces the first drawing
     int counter_cells = 0;            // the cells the counter took when it was drawn last
     TaglineFilterState filter{};
@@ -60,8 +60,8 @@ struct PickerState {
 PickerToggles TogglesOf(const SettingsRecord& settings);
 void CopyPickerToggles(const PickerToggles& toggles, SettingsRecord& settings);
 
-// The picker's area of the list x1..x2, y1..y2 and its colours.
-struct PickerArea {
+// Where the picker's list stands, x1..x2, y1..y2, and its colours.
+struct PickerListArea {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::uint8_t attr = 0;
     std::uint8_t bar_attr = 0;
@@ -70,7 +70,7 @@ struct PickerArea {
 // The state's start values for the area, the toggles from the settings, and the file loaded
 // into the store (which must exist).
 PickerState StartPicker(TaglineStore& store, TaglineHistory& history, const SettingsRecord& settings,
-                        const Text& path, const PickerArea& area);
+                        const Text& path, const PickerListArea& area);
 
 // The list's bounds: rows y1..y2 over the entries listed.
 ListBounds PickerListBounds(const PickerState& picker);

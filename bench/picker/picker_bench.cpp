@@ -75,7 +75,7 @@ PickerState OpenPicker(BenchRun& run, const std::string& file) {
     CreateTaglineStore(run.store, run.settings.MaxTagLines,
                        static_cast<std::uint8_t>(run.settings.RevHigh));
     PickerState picker = StartPicker(run.store, run.history, run.settings, Text(file),
-                                     PickerArea{2, 6, 79, 17, 0x17, 0x07});
+                                     PickerListArea{2, 6, 79, 17, 0x17, 0x07});
     BeginPickerPass(picker);
     return picker;
 }
