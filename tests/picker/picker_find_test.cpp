@@ -44,6 +44,12 @@ TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
         {"an empty text searches nothing", Key::kDown + "/\r", "0002-0030", 7},
         {"N before any search", Key::kDown + "N", "0002-0030", 7},
         {"N after a failed search", "/zebra\rN", "0001-0030", 6},
+        {"/ offers the last text: Enter searches it", "/cat\r" + Key::kDown + "/\r", "0003-0030", 8},
+        {"Esc in the offered text searches nothing", "/cat\r" + Key::kDown + "/" + Key::kEsc,
+         "0002-0030", 7},
+        {"the offered text edited", "/cat\r/" + Key::kEnd + Times(Key::kBackspace, 3) +
+                                        "line 9\r",
+         "0009-0030", 14},
     };
     for (const Case& c : cases) {
         DriverOutcome result = Picker(c.keys);
@@ -53,6 +59,9 @@ TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
     // The prompt is the edit box titled "Search".
     DriverOutcome result = Picker("/ca");
     ExpectGoldenScreen(result.screen, "search_prompt");
+    // The second one holds the text of the first, as it was typed.
+    result = Picker("/Cat\r/");
+    EXPECT_EQ(result.screen.Cells(8, 12, 10), "Cat       ");
     // The filter's query shows in the frame as it is typed, the list already narrowed.
     result = Picker("|ca");
     ExpectGoldenScreen(result.screen, "filter_prompt");
