@@ -78,7 +78,7 @@ PickerStep OpenFilterQuery(PickerState& picker) {
     live.typed_aside.Clear();
     live.recalled = 0;
     live.no_match_told = false;
-    InsertCursor();
+    InsertCursor(picker.cursor);
     return Refilter(picker);
 }
 

@@ -106,7 +106,7 @@ void Beep() {
     NoSound();
 }
 
-bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length) {
+bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length, CursorRecord& cursor) {
     TextWindow caller_window = CurrentWindow();
     std::uint8_t caller_attr = TextAttr;
     int caller_x = WhereX();
@@ -130,8 +130,8 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
         editor.redraw = true;
         KeyPress key;
         for (;;) {
-            if (editor.insert) InsertCursor();
-            else OverwriteCursor();
+            if (editor.insert) InsertCursor(cursor);
+            else OverwriteCursor(cursor);
             if (editor.redraw) DrawField(text, start, x, y, w);
             editor.redraw = true;
             GotoXY((editor.pos - 1) % w + 1, 1);
@@ -168,13 +168,14 @@ bool EditLine(Text& text, int x, int y, int w, std::uint8_t attr, int max_length
     return result;
 }
 
-bool EditInPrompt(const Text& title, Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr) {
+bool EditInPrompt(const Text& title, Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr,
+                  CursorRecord& cursor) {
     SavedRegion saved = SaveRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2);
     DrawFramedWindow(title, 15, kCaptionTop, x1, y1, x2, y2, attr, 1);
     DrawShadow(x1, y1, x2, y2, ShadowWidth::kNarrow);
-    InsertCursor();
+    InsertCursor(cursor);
     Text edited = text;
-    const bool entered = EditLine(edited, x1 + 1, y1 + 1, x2 - x1 - 1, InverseAttr(attr), kPromptLength);
+    const bool entered = EditLine(edited, x1 + 1, y1 + 1, x2 - x1 - 1, InverseAttr(attr), kPromptLength, cursor);
     if (entered) text = edited;
     HideCursor();
     RestoreRegion(x1 - 2, y1 - 2, x2 + 2, y2 + 2, saved);
@@ -182,8 +183,8 @@ bool EditInPrompt(const Text& title, Text& text, int x1, int y1, int x2, int y2,
 }
 
 Text EditPrompt(const Text& title, const Text& initial, int x1, int y1, int x2, int y2,
-                std::uint8_t attr) {
+                std::uint8_t attr, CursorRecord& cursor) {
     Text result = initial;
-    EditInPrompt(title, result, x1, y1, x2, y2, attr);
+    EditInPrompt(title, result, x1, y1, x2, y2, attr, cursor);
     return result;
 }

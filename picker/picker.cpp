@@ -55,8 +55,9 @@ PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int 
     ShowFileName(path, X2 - 14, Y1, attr);
     FrameCaption(kKeyBar, attr, kCaptionBottom, X1, Y1, X2, Y2, attr, 1);
     const SettingsRecord& settings = around.settings;
-    CreateTaglineStore(around.store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh));
-    PickerState picker = StartPicker(around.store, around.history, settings, path,
+    CreateTaglineStore(around.store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh),
+                       around.cursor);
+    PickerState picker = StartPicker(around.store, around.history, settings, around.cursor, path,
                                      PickerListArea{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr});
     picker.message_file = around.message_file;
     // The list's mouse, for the picker's time.

@@ -18,6 +18,7 @@ struct PickerSurroundings {
     TaglineHistory& history;  // the random pick avoids the taglines appended lately
     const SettingsRecord& settings;
     IniStore& settings_file;  // where learn mode stores the file shown last
+    CursorRecord& cursor;     // the shape the editor leaves the cursor in
     Text message_file;  // the message G takes taglines from; empty for none
 };
 

@@ -18,7 +18,7 @@ Text PromptInPickerBox(const PickerState& picker, const char* title, const Text&
 
 bool EditInPickerBox(const PickerState& picker, const char* title, Text& text) {
     return EditInPrompt(title, text, picker.x1 + 5, picker.y1 + 5, picker.x2 - 5, picker.y1 + 7,
-                        picker.attr);
+                        picker.attr, picker.cursor);
 }
 
 int AnswerInPickerBox(const PickerState& picker, const Text& question) {

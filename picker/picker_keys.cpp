@@ -52,7 +52,7 @@ PickerStep ToggleMarker(PickerState& picker, const char* marker) {
 PickerStep EditCurrentTagline(PickerState& picker) {
     Text edited = picker.current_text;
     if (EditLine(edited, picker.x1, picker.list.BarRow, picker.width, InverseAttr(picker.attr),
-                 255)) {
+                 255, picker.cursor)) {
         WriteTagline(picker.store, picker.CurrentIndex, edited);
         picker.store.modified = true;
     }
@@ -74,7 +74,7 @@ PickerStep LoadAnotherFile(PickerState& picker) {
     }
     ShowFileName(new_path, picker.x2 - 13, picker.y1 - 1, picker.attr);
     ClearRect(picker.x1, picker.y1, picker.x2, picker.y2, picker.attr);
-    picker.file = LoadTaglineFile(picker.store, new_path, picker.settings);
+    picker.file = LoadTaglineFile(picker.store, new_path, picker.settings, picker.cursor);
     ResetPickerPosition(picker);
     picker.store.modified = false;
     return PickerStep::kRedraw;

@@ -47,8 +47,8 @@ void ResetPickerPosition(PickerState& picker) {
 }
 
 PickerState StartPicker(TaglineStore& store, TaglineHistory& history, const SettingsRecord& settings,
-                        const Text& path, const PickerListArea& area) {
-    PickerState picker{.store = store, .history = history, .settings = settings};
+                        CursorRecord& cursor, const Text& path, const PickerListArea& area) {
+    PickerState picker{.store = store, .history = history, .settings = settings, .cursor = cursor};
     picker.x1 = area.x1;
     picker.y1 = area.y1;
     picker.x2 = area.x2;
@@ -59,7 +59,7 @@ PickerState StartPicker(TaglineStore& store, TaglineHistory& history, const Sett
     picker.bar_attr = area.bar_attr;
     picker.toggles = TogglesOf(settings);
     ResetPickerPosition(picker);
-    picker.file = LoadTaglineFile(store, path, settings);
+    picker.file = LoadTaglineFile(store, path, settings, cursor);
     return picker;
 }
 

@@ -33,6 +33,7 @@ struct PickerState {
     TaglineStore& store;
     TaglineHistory& history;
     const SettingsRecord& settings;
+    CursorRecord& cursor;
     Text message_file{};  // the message G takes taglines from; empty for none
 
     // The list area and its colours, fixed for one call.
@@ -70,7 +71,7 @@ struct PickerListArea {
 // The state's start values for the area, the toggles from the settings, and the file loaded
 // into the store (which must exist).
 PickerState StartPicker(TaglineStore& store, TaglineHistory& history, const SettingsRecord& settings,
-                        const Text& path, const PickerListArea& area);
+                        CursorRecord& cursor, const Text& path, const PickerListArea& area);
 
 // The list's bounds: rows y1..y2 over the entries listed.
 ListBounds PickerListBounds(const PickerState& picker);

@@ -52,11 +52,12 @@ bool RefuseSave(TaglineSaveRefusal refusal, const Text& path, const SettingsReco
 }
 
 // A file that is there but could not be opened must not be replaced by the empty list.
-void LoadUnopenedFile(TaglineStore& store, TaglineFileLoad& file, const SettingsRecord& settings) {
+void LoadUnopenedFile(TaglineStore& store, TaglineFileLoad& file, const SettingsRecord& settings,
+                      const CursorRecord& cursor) {
     MessageBox("Can not open " + NameExtOf(file.path), 20, 10, 60, 12, BoxAttr(settings));
     std::uint8_t attributes = 0;
     file.unreadable = DosGetAttributes(file.path.View(), attributes) == kDosOk;
-    CreateTaglineStore(store, settings.MaxTagLines, BoxAttr(settings));
+    CreateTaglineStore(store, settings.MaxTagLines, BoxAttr(settings), cursor);
     store.count = 0;
 }
 
@@ -83,7 +84,7 @@ std::vector<std::string> ReadLinesIntoStore(TaglineStore& store, TextFile& text,
 }  // namespace
 
 TaglineFileLoad LoadTaglineFile(TaglineStore& store, const Text& path,
-                                const SettingsRecord& settings) {
+                                const SettingsRecord& settings, const CursorRecord& cursor) {
     Text empty;
     for (std::int32_t i = 1; i <= store.count; ++i) WriteTagline(store, i, empty);
     TaglineFileLoad file;
@@ -92,7 +93,7 @@ TaglineFileLoad LoadTaglineFile(TaglineStore& store, const Text& path,
 
     TextFile text;
     if (TextOpenRead(path.View(), text) != kDosOk) {
-        LoadUnopenedFile(store, file, settings);
+        LoadUnopenedFile(store, file, settings, cursor);
         return file;
     }
     std::vector<std::string> lines = ReadLinesIntoStore(store, text, limit, file);

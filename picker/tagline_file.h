@@ -34,7 +34,7 @@ struct TaglineFileLoad {
 // makes them the base that later saves carry this run's changes over from, and clears the
 // store's modified mark. Failures are shown in message boxes in RevHigh; it always returns.
 TaglineFileLoad LoadTaglineFile(TaglineStore& store, const Text& path,
-                                const SettingsRecord& settings);
+                                const SettingsRecord& settings, const CursorRecord& cursor);
 
 // Writes entries 1..count back, deleted taglines left out, and clears the store's modified
 // mark. What changed since the base goes over the file as it stands then, under its lock, so

@@ -26,7 +26,8 @@ std::int32_t TaglineCapacity(std::int32_t max_tag_lines) {
     return std::min(max_tag_lines, kMaxTaglineCount);
 }
 
-void CreateTaglineStore(TaglineStore& store, std::int32_t capacity, std::uint8_t box_attr) {
+void CreateTaglineStore(TaglineStore& store, std::int32_t capacity, std::uint8_t box_attr,
+                        const CursorRecord& cursor) {
     ReleaseTaglineStore(store);
     capacity = TaglineCapacity(capacity);
     if (EmsPresent()) {
@@ -43,7 +44,7 @@ void CreateTaglineStore(TaglineStore& store, std::int32_t capacity, std::uint8_t
     MessageBox("Can not load array in EMS. Is there any EMS available?|Quitting...", 10, 10, 70,
                13, box_attr);
     ClrScr();
-    ShowCursor();
+    ShowCursor(cursor);
     ProgramExit(2);
 }
 

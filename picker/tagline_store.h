@@ -9,6 +9,7 @@
 
 #include "platform/pc/ems.h"
 #include "platform/text/text.h"
+#include "screen/cursor.h"
 
 // The most entries the count can count.
 constexpr std::int32_t kMaxTaglineCount = 32767;
@@ -27,8 +28,10 @@ struct TaglineStore {
 bool EmsPresent();
 
 // Releases any store, then makes one of capacity slots. Returns only when the store exists:
-// without it the program ends with exit code 2 after a message box in box_attr.
-void CreateTaglineStore(TaglineStore& store, std::int32_t capacity, std::uint8_t box_attr);
+// without it the program ends with exit code 2 after a message box in box_attr, the cursor
+// shown in its shape.
+void CreateTaglineStore(TaglineStore& store, std::int32_t capacity, std::uint8_t box_attr,
+                        const CursorRecord& cursor);
 // Slots outside 1..capacity, and every slot while there is no store, read as nothing (the text
 // is left as it was) and are not written.
 void ReadTagline(TaglineStore& store, std::int32_t index, Text& text);

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     // The settings file as this run holds it: committed at every end of the run.
     IniStore settings_file;
     PopupRunRecord run;
-    StartUp(settings, settings_file, run.Calendar);
+    StartUp(settings, settings_file, run.Calendar, run.Cursor);
     LoadHostContext(run, settings, settings_file);
     if (!settings.RandomFileTooLong.empty())
         MessageBox("Path too long for the random-line file|" + NameExtOf(settings.RandomFileTooLong),
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     TaglineStore store;
     TaglineHistory history = HistoryBeside(settings.SettingsFile);
     const PickerOutcome picked =
-        RunPicker({store, history, settings, settings_file, Text(run.MessageInfo.MessageFile)},
+        RunPicker({store, history, settings, settings_file, run.Cursor, Text(run.MessageInfo.MessageFile)},
                   settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(settings.Rev),
                   static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area));
     CopyPickerToggles(picked.toggles, settings);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         FillMacroFields(run, settings);
         RememberAppendedTagline(history, chosen);
     }
-    ShowCursor();
+    ShowCursor(run.Cursor);
     ReleaseTaglineStore(store);
     ConsoleWriteLine(Text("\xFE ") + kVersionText);
     if (rewrite_error != 0) WarnMessageNotRewritten(run.MessageInfo.MessageFile, rewrite_error);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/text/text.h"
+#include "screen/cursor.h"
 #include "util/calendar.h"
 
 // The host's description of the message just edited, from MSGINFO.SYS.
@@ -42,6 +43,7 @@ struct RandomLinesRecord {
 
 struct PopupRunRecord {
     CalendarRecord Calendar;  // the run's day and country, read at start-up
+    CursorRecord Cursor;      // the shape the cursor is shown in
     MessageInfoRecord MessageInfo;
     MessageScanRecord Scan;
     RandomLinesRecord RandomLines;

@@ -25,7 +25,7 @@ std::uint16_t ExecProgram(const Text& path, const Text& arguments) {
 
 void RunSetup(PopupRunRecord& run, SettingsRecord& settings, IniStore& settings_file) {
     ConsoleClearScreen();
-    InsertCursor();
+    InsertCursor(run.Cursor);
     bool started = AskYesNo("TM.CFG is changed. Run SETUP? ");
     if (started) run.ExecResult = ExecProgram(settings.ProgramPath + "setup", Text(kUpdateCode));
     if (run.ExecResult != 0) {

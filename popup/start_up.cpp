@@ -19,10 +19,11 @@ constexpr std::uint8_t kColourTextMode = 3;
 }  // namespace
 
 // Each item uses what the ones before it set.
-void StartUp(SettingsRecord& settings, IniStore& settings_file, CalendarRecord& calendar) {
+void StartUp(SettingsRecord& settings, IniStore& settings_file, CalendarRecord& calendar,
+             CursorRecord& cursor) {
     RequireUserProgramDirectory();
     InitKeyboard();
-    InitCursorShape();
+    cursor = InitCursorShape();
     calendar = StartCalendar();
     InstallIniExitHook(settings_file);
     LoadSettings(settings, settings_file, ProgramDirectory(), calendar.Today);

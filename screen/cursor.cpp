@@ -2,8 +2,6 @@
 
 #include "platform/pc/video.h"
 
-std::uint16_t CursorShape = 0;
-
 namespace {
 
 constexpr std::uint8_t kMonochromeMode = 7;
@@ -18,25 +16,27 @@ std::uint16_t VideoSegment() {
     return (Bios.equipment_word & kInitialModeBits) == kInitialModeBits ? kMonochromeSegment : kColourSegment;
 }
 
-void InitCursorShape() { CursorShape = Bios.cursor_shape; }
+CursorRecord InitCursorShape() { return CursorRecord{Bios.cursor_shape}; }
 
-void ShowCursor() { BiosSetCursorShape(Monochrome() ? kMonochromeShownShape : CursorShape); }
+void ShowCursor(const CursorRecord& cursor) {
+    BiosSetCursorShape(Monochrome() ? kMonochromeShownShape : cursor.CursorShape);
+}
 
 void HideCursor() { BiosSetCursorShape(Monochrome() ? kMonochromeHiddenShape : kHiddenShape); }
 
-std::uint16_t SetCursorShape(std::uint16_t shape) {
-    std::uint16_t previous = CursorShape;
+std::uint16_t SetCursorShape(CursorRecord& cursor, std::uint16_t shape) {
+    std::uint16_t previous = cursor.CursorShape;
     // The monochrome mode keeps no shape of its own: ShowCursor uses its fixed one there.
-    CursorShape = Monochrome() ? 0 : shape;
+    cursor.CursorShape = Monochrome() ? 0 : shape;
     return previous;
 }
 
-void InsertCursor() {
-    SetCursorShape(kInsertShape);
-    ShowCursor();
+void InsertCursor(CursorRecord& cursor) {
+    SetCursorShape(cursor, kInsertShape);
+    ShowCursor(cursor);
 }
 
-void OverwriteCursor() {
-    SetCursorShape(kOverwriteShape);
-    ShowCursor();
+void OverwriteCursor(CursorRecord& cursor) {
+    SetCursorShape(cursor, kOverwriteShape);
+    ShowCursor(cursor);
 }

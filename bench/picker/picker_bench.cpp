@@ -68,13 +68,14 @@ struct BenchRun {
     SettingsRecord settings;
     TaglineStore store;
     TaglineHistory history = HistoryBeside(Text((Files().directory / "QUILO").string()));
+    CursorRecord cursor;
 };
 
 PickerState OpenPicker(BenchRun& run, const std::string& file) {
     run.settings.MaxTagLines = kLines;
     CreateTaglineStore(run.store, run.settings.MaxTagLines,
-                       static_cast<std::uint8_t>(run.settings.RevHigh));
-    PickerState picker = StartPicker(run.store, run.history, run.settings, Text(file),
+                       static_cast<std::uint8_t>(run.settings.RevHigh), run.cursor);
+    PickerState picker = StartPicker(run.store, run.history, run.settings, run.cursor, Text(file),
                                      PickerListArea{2, 6, 79, 17, 0x17, 0x07});
     BeginPickerPass(picker);
     return picker;

@@ -165,8 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     UseMemoryKeys(keys);
     bool entered = false;
     bool keys_out = false;
+    CursorRecord cursor;
     try {
-        entered = EditLine(text, x, y, w, attr, max_length);
+        entered = EditLine(text, x, y, w, attr, max_length, cursor);
     } catch (const KeysEnded&) {
         keys_out = true;
     }

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string& directory = FuzzDirectory();
     ClearFuzzDirectory();
     IniStore settings_file;
+    CursorRecord cursor;
     SettingsRecord settings;
     settings.SettingsFile = Text(directory + "QUILO");
     BiosSetVideoMode(3);
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Text chosen;
     bool ended = false;
     try {
-        chosen = RunPicker({store, history, settings, settings_file, Text(directory + "MSG.TXT")},
+        chosen = RunPicker({store, history, settings, settings_file, cursor, Text(directory + "MSG.TXT")},
                            Text(directory + "MAIN.TAG"), 1, 5, 80, 18,
                            static_cast<std::uint8_t>(settings.Rev),
                            static_cast<std::uint8_t>(settings.RevBar), "AREA")

@@ -38,7 +38,7 @@ std::size_t LoadAndCheck(TaglineStore& store, const SettingsRecord& settings, co
                          const std::string* bytes, TaglineFileLoad& file) {
     const std::int32_t limit = settings.MaxTagLines;
     UseMemoryKeys("\r");
-    file = LoadTaglineFile(store, Text(path), settings);
+    file = LoadTaglineFile(store, Text(path), settings, CursorRecord{});
     bool box = KeyWasTaken();
     FUZZ_CHECK(!store.modified, "a load clears the modified flag");
     if (bytes == nullptr) {
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!second_missing) WriteFuzzFile(second_path, second);
 
     TaglineStore store;
-    CreateTaglineStore(store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh));
+    CreateTaglineStore(store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh), CursorRecord{});
     TaglineFileLoad file;
     LoadAndCheck(store, settings, first_path, &first, file);
     std::int16_t first_count = store.count;

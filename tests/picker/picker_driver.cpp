@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     SettingsRecord settings;
     IniStore settings_file;
     CalendarRecord calendar;
-    StartUp(settings, settings_file, calendar);
+    CursorRecord cursor;
+    StartUp(settings, settings_file, calendar, cursor);
     AddExitHook(DumpScreen);
     // The random choices of a script are the same in every run.
     std::srand(1);
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
         // picker <tagline file> <area> [<message file>]
         TaglineHistory history = HistoryBeside(settings.SettingsFile);
         PickerOutcome picked =
-            RunPicker({store, history, settings, settings_file, Argument(4)}, Argument(2), 1, 5, 80,
+            RunPicker({store, history, settings, settings_file, cursor, Argument(4)}, Argument(2), 1, 5, 80,
                       18, static_cast<std::uint8_t>(settings.Rev),
                       static_cast<std::uint8_t>(settings.RevBar), Argument(3));
         ConsoleWriteLine("result=" + Quoted(picked.tagline));
@@ -87,12 +88,12 @@ int main(int argc, char** argv) {
     } else if (mode == "edit") {
         // edit <text> <x> <y> <w> <max length>
         Text text = Argument(2);
-        bool entered = EditLine(text, Number(3), Number(4), Number(5), 0x71, Number(6));
+        bool entered = EditLine(text, Number(3), Number(4), Number(5), 0x71, Number(6), cursor);
         ConsoleWriteLine(std::string("entered=") + (entered ? "1" : "0") + " text=" + Quoted(text));
         ConsoleWriteLine("insert=" + std::string(KeyboardInsertState() ? "1" : "0"));
     } else if (mode == "prompt") {
         // prompt <title> <initial>
-        Text result = EditPrompt(Argument(2), Argument(3), 7, 11, 74, 13, 0x17);
+        Text result = EditPrompt(Argument(2), Argument(3), 7, 11, 74, 13, 0x17, cursor);
         ConsoleWriteLine("result=" + Quoted(result));
     } else if (mode == "chooser") {
         // chooser <pattern> [<pattern>...]: the chooser once for each, one after another
@@ -102,19 +103,19 @@ int main(int argc, char** argv) {
         }
     } else if (mode == "store") {
         // store <capacity>: the creation of the store alone
-        CreateTaglineStore(store, Number(2), box_attr);
+        CreateTaglineStore(store, Number(2), box_attr, cursor);
         ConsoleWriteLine("capacity=" + std::to_string(store.capacity));
     } else if (mode == "load") {
         // load <tagline file> [save]: the loader, then optionally the save
-        CreateTaglineStore(store, settings.MaxTagLines, box_attr);
-        TaglineFileLoad file = LoadTaglineFile(store, Argument(2), settings);
+        CreateTaglineStore(store, settings.MaxTagLines, box_attr, cursor);
+        TaglineFileLoad file = LoadTaglineFile(store, Argument(2), settings, cursor);
         if (Argument(3) == "save")
             ConsoleWriteLine(std::string("saved=") +
                              (SaveTaglineFile(store, file, settings) ? "1" : "0"));
         PrintSettings(TogglesOf(settings), store);
     } else if (mode == "overflow") {
         // the report of a heap that ran out, on a store of 10 slots
-        CreateTaglineStore(store, 10, box_attr);
+        CreateTaglineStore(store, 10, box_attr, cursor);
         MemoryOverflowReport(store);
         ConsoleWriteLine(std::string("store=") + (store.exists ? "1" : "0"));
     } else if (mode == "fatal") {

@@ -16,12 +16,12 @@ class TaglineFileTest : public testing::Test {
 protected:
     void SetUp() override {
         settings.MaxTagLines = 2000;
-        CreateTaglineStore(store, settings.MaxTagLines, 0x4F);
+        CreateTaglineStore(store, settings.MaxTagLines, 0x4F, cursor);
     }
     void TearDown() override { ReleaseTaglineStore(store); }
 
     TaglineFileLoad Load(const std::string& name) {
-        return LoadTaglineFile(store, Path(name), settings);
+        return LoadTaglineFile(store, Path(name), settings, cursor);
     }
     bool Save() { return SaveTaglineFile(store, file, settings); }
     // A file this run has not loaded, which a save goes to.
@@ -46,6 +46,7 @@ protected:
     TempDir dir;
     SettingsRecord settings;
     TaglineStore store;
+    CursorRecord cursor;
     TaglineFileLoad file;
 };
 

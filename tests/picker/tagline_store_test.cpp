@@ -16,7 +16,7 @@ protected:
         unsetenv("QUILO_EMS");
     }
 
-    void Create(std::int32_t capacity) { CreateTaglineStore(store, capacity, 0x4F); }
+    void Create(std::int32_t capacity) { CreateTaglineStore(store, capacity, 0x4F, CursorRecord{}); }
 
     Text Slot(std::int32_t index) {
         Text text("unchanged");
@@ -96,7 +96,7 @@ TEST_F(TaglineStoreTest, AStoreThatGoesOutOfScopeGivesItsPagesBack) {
     for (int round = 0; round < 5; ++round) {
         ASSERT_GE(EmsFreePages(), 512) << round;
         TaglineStore passing;
-        CreateTaglineStore(passing, 32767, 0x4F);
+        CreateTaglineStore(passing, 32767, 0x4F, CursorRecord{});
         EXPECT_EQ(free_before - EmsFreePages(), 512) << round;  // 8 MB in pages of 16 KB
     }
     EXPECT_EQ(EmsFreePages(), free_before);

@@ -19,31 +19,31 @@ TEST_F(CursorTest, TheEquipmentWordPicksTheSegment) {
 }
 
 TEST_F(CursorTest, InColourTheShapesAreKeptAndShown) {
-    StartMachine(BiosData{.cursor_shape = 0x0607});
-    EXPECT_EQ(CursorShape, 0x0607);
+    cursor = StartMachine(BiosData{.cursor_shape = 0x0607});
+    EXPECT_EQ(cursor.CursorShape, 0x0607);
     HideCursor();
     EXPECT_EQ(Bios.cursor_shape, 0x2000);
-    ShowCursor();
+    ShowCursor(cursor);
     EXPECT_EQ(Bios.cursor_shape, 0x0607);
-    InsertCursor();
+    InsertCursor(cursor);
     EXPECT_EQ(Bios.cursor_shape, 0x0707);
-    OverwriteCursor();
+    OverwriteCursor(cursor);
     EXPECT_EQ(Bios.cursor_shape, 0x0307);
     HideCursor();
-    ShowCursor();  // after an edit the cursor comes back with the editor's last shape
+    ShowCursor(cursor);  // after an edit the cursor comes back with the editor's last shape
     EXPECT_EQ(Bios.cursor_shape, 0x0307);
-    EXPECT_EQ(SetCursorShape(0x0707), 0x0307);
+    EXPECT_EQ(SetCursorShape(cursor, 0x0707), 0x0307);
 }
 
 TEST_F(CursorTest, InMonochromeTheShapesAreFixed) {
     BiosSetVideoMode(7);
-    EXPECT_EQ(SetCursorShape(0x0707), 0x0607);  // the shape found at start-up
-    EXPECT_EQ(CursorShape, 0);
-    ShowCursor();
+    EXPECT_EQ(SetCursorShape(cursor, 0x0707), 0x0607);  // the shape found at start-up
+    EXPECT_EQ(cursor.CursorShape, 0);
+    ShowCursor(cursor);
     EXPECT_EQ(Bios.cursor_shape, 0x0B0C);
     HideCursor();
     EXPECT_EQ(Bios.cursor_shape, 0x0000);
-    OverwriteCursor();
+    OverwriteCursor(cursor);
     EXPECT_EQ(Bios.cursor_shape, 0x0B0C);
 }
 

@@ -73,13 +73,13 @@ std::string LoggedRow(const std::string& picture, int y) {
     return Utf8ToCp437(picture.substr(start, picture.find('\n', start) - start));
 }
 
-void StartMachine(const BiosData& machine) {
+CursorRecord StartMachine(const BiosData& machine) {
     Bios = machine;
-    InitCursorShape();
+    return InitCursorShape();
 }
 
 void ScreenTest::SetUp() {
-    StartMachine(BiosData{});
+    cursor = StartMachine(BiosData{});
     BiosSetVideoMode(3);
     SetKeyboardInsertState(false);
     unlink(log_path.c_str());

@@ -25,11 +25,14 @@ std::string LastLoggedScreen();
 std::string LoggedRow(const std::string& picture, int y);
 
 // The machine the kit runs on: the BIOS data as the test builds it (another adapter, another
-// cursor), then the kit's start-up on it. The screen stays as it is.
-void StartMachine(const BiosData& machine);
+// cursor), then the kit's start-up on it, which gives the cursor's record. The screen stays
+// as it is.
+CursorRecord StartMachine(const BiosData& machine);
 
 class ScreenTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    CursorRecord cursor;  // as the kit's start-up found it
 };

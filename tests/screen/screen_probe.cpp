@@ -59,10 +59,10 @@ void ShowWindow() {
     ConsoleWriteLine(Hex(key.ascii) + "/" + Hex(key.scan));
 }
 
-void ShowCursorBelow() {
+void ShowCursorBelow(const CursorRecord& cursor) {
     WriteAt("Top line", 1, 1, 0x07);
     GotoXY(1, 10);
-    ShowCursor();
+    ShowCursor(cursor);
     WaitKey();
 }
 
@@ -79,14 +79,14 @@ void HandOverToConsole() {
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     InitKeyboard();
-    InitCursorShape();
+    const CursorRecord cursor = InitCursorShape();
     BiosSetVideoMode(3);
     AddExitHook(EndHook);
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "keys") == 0) ShowKeys();
     if (std::strcmp(mode, "console") == 0) ShowConsoleKeys();
     if (std::strcmp(mode, "window") == 0) ShowWindow();
-    if (std::strcmp(mode, "cursor") == 0) ShowCursorBelow();
+    if (std::strcmp(mode, "cursor") == 0) ShowCursorBelow(cursor);
     if (std::strcmp(mode, "handover") == 0) HandOverToConsole();
     return 0;
 }
