@@ -26,7 +26,7 @@ struct HelpColumn {
 };
 
 constexpr HelpEntry kListKeys[] = {
-    {"Enter", "Select tagline"},       {"Esc", "Cancel"},
+    {"Enter", "Select tagline"},       {"Esc", "Clear filter, cancel"},
     {"TAB", "Load File"},              {"HOME/END", "To Begin/End"},
     {"PgUp/PgDn", "Page up/down"},     {"\x1B/\x1A", "Scroll the taglines"},
     {"Ctrl-HOME/END", "Begin/End tagline"}, {"SPACE", "Random tagline"},
@@ -40,7 +40,7 @@ constexpr HelpEntry kCommandKeys[] = {
     {"H", "Higher ascii tagline"},  {"Ctrl-L", "Redraw the screen"},
     {"L", "Long taglines on/off"},  {"M", "Learnmode on/off"},
     {"T", "Tearline on/off"},       {"S", "Message scan on/off"},
-    {"|", "Filter taglines"},       {"G", "Get tagline from msg"},
+    {"|", "Filter as you type"},       {"G", "Get tagline from msg"},
 };
 
 constexpr HelpColumn kColumns[] = {
