@@ -6,6 +6,15 @@
 // no one can make a run create or truncate a file through it. A run that finds the lock held
 // says so at once and waits a bounded time: QUILO_LOCK_WAIT seconds (a whole number, default
 // 10; 0 gives up at once).
+//
+// Calling sequence
+//
+//   FileLock lock;
+//   int locked = LockFileBeside(target, lock);
+//   243 or 244: another run has it, or its lock file is not ours: change nothing, end the run
+//   0: change target, then UnlockFile(lock) (or let the record go, or move it to an owner
+//   that outlives this scope); any other result: go on without a lock, nothing can be made
+//   beside target there
 #pragma once
 
 #include <string>
