@@ -21,6 +21,9 @@ Text BoxRow(const Text& text, int width) { return Copy(Center(text, ' ', width),
 }  // namespace
 
 void MessageBox(const Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr) {
+    const int centring = (ScreenColumns() - kScreenColumns) / 2;
+    x1 += centring;
+    x2 += centring;
     SavedRegion saved =
         SaveRegion(x1 - kWindowMargin, y1 - kWindowMargin, x2 + kWindowMargin, y2 + kWindowMargin);
     DrawFramedWindow("Error", kTitleColour, kCaptionTop, x1, y1, x2, y2, attr, kBoxStyle);

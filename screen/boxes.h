@@ -6,7 +6,8 @@
 #include "platform/text/text.h"
 
 // A framed box titled "Error" with "Press any key" on its bottom line; a "|" in text splits
-// it into two centred rows. Waits for a key.
+// it into two centred rows. Waits for a key. The columns are those of the 80 x 25 screen: a
+// wider one centres its 80 columns, as it does the picker's window.
 void MessageBox(const Text& text, int x1, int y1, int x2, int y2, std::uint8_t attr);
 
 constexpr int kAnswerEsc = 0;

@@ -1,6 +1,7 @@
 // A video buffer larger than 80 x 25, as a larger terminal gives it: the kit writes, clears,
 // saves and shades on the page of that size, row after row of its own width.
 #include "platform/pc/crt_window.h"
+#include "screen/boxes.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace {
@@ -76,6 +77,22 @@ TEST_F(ScreenSizeTest, WindowsSaveShadeAndRestoreOnTheLargerPage) {
     EXPECT_EQ(RowText(101, 33, 4), "keep");
     EXPECT_EQ(ScreenCell(111, 32).attribute, 0x07);
     EXPECT_EQ(ScreenCell(103, 36).attribute, 0x07);
+}
+
+TEST_F(ScreenSizeTest, AMessageBoxIsCentredWithTheEightyColumnsItWasPlacedOn) {
+    struct Case {
+        int columns;
+        std::size_t left;  // 0-based column of the box's corner
+    };
+    const Case cases[] = {{80, 9}, {120, 29}, {121, 29}};
+    for (const Case& c : cases) {
+        UseSize(c.columns, 30);
+        TypeKeys(" ");
+        MessageBox("Something went wrong", 10, 10, 70, 12, 0x4F);
+        const std::string row = LoggedRow(LastLoggedScreen(), 10);
+        EXPECT_EQ(row.find('\xDA'), c.left) << c.columns;
+        EXPECT_EQ(row.find('\xBF'), c.left + 60) << c.columns;
+    }
 }
 
 TEST_F(ScreenSizeTest, TheCrtWindowMayCoverTheLargerPage) {
