@@ -1,10 +1,13 @@
 #include "picker/picker.h"
 
+#include <algorithm>
+
 #include "picker/filter_frame.h"
 #include "picker/filter_query.h"
 #include "picker/picker_draw.h"
 #include "picker/picker_keys.h"
 #include "picker/picker_mouse.h"
+#include "platform/pc/video.h"
 #include "platform/terminal/mouse.h"
 #include "screen/bar.h"
 #include "screen/cells.h"
@@ -20,6 +23,20 @@ namespace {
 // their four columns at the right.
 constexpr const char* kKeyBar =
     "F1 \x18\x19\x1B\x1A PgUp/PgDn Home/End ^Home/^End Space Tab / | G ^L Esc Enter";
+
+constexpr int kFrameColumns = 80;
+constexpr int kFrameTop = 5;
+constexpr int kRowsBelowFrame = 7;
+constexpr int kLeastListRows = 12;    // the list of the 80 x 25 screen
+constexpr int kMostPreviewRows = 4;   // a tagline of 255 characters wrapped at 75
+
+// The preview's rows in the frame Y1..Y2, under a line of their own below a list that keeps
+// at least its rows of the 80 x 25 screen: none there.
+int PreviewRowsIn(const PickerSurroundings& around, int Y1, int Y2) {
+    if (!around.preview) return 0;
+    const int spare = (Y2 - Y1 - 1) - kLeastListRows - 1;
+    return std::clamp(spare, 0, kMostPreviewRows);
+}
 
 // What a key's step asks to be drawn, drawn.
 void DrawPickerStep(PickerState& picker, PickerStep step) {
@@ -47,6 +64,15 @@ std::int32_t PickerLoop(PickerState& picker) {
 
 }  // namespace
 
+PickerFrame PickerFrameOnScreen() {
+    PickerFrame frame;
+    frame.X1 = (ScreenColumns() - kFrameColumns) / 2 + 1;
+    frame.X2 = frame.X1 + kFrameColumns - 1;
+    frame.Y1 = kFrameTop;
+    frame.Y2 = ScreenRows() - kRowsBelowFrame;
+    return frame;
+}
+
 PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int X1, int Y1,
                         int X2, int Y2, std::uint8_t attr, std::uint8_t barAttr, const Text& area) {
     // The main window saves its corners moved outwards by 1: it casts no shadow.
@@ -57,9 +83,16 @@ PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int 
     const SettingsRecord& settings = around.settings;
     CreateTaglineStore(around.store, settings.MaxTagLines, static_cast<std::uint8_t>(settings.RevHigh),
                        around.cursor);
+    const int preview_rows = PreviewRowsIn(around, Y1, Y2);
+    const int list_bottom = preview_rows > 0 ? Y2 - 2 - preview_rows : Y2 - 1;
     PickerState picker = StartPicker(around.store, around.history, settings, around.cursor, path,
-                                     PickerListArea{X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, attr, barAttr});
+                                     PickerListArea{X1 + 1, Y1 + 1, X2 - 1, list_bottom, attr, barAttr});
     picker.message_file = around.message_file;
+    if (preview_rows > 0) {
+        picker.preview = around.preview;
+        picker.preview_rows = preview_rows;
+        DrawPreviewLine(picker);
+    }
     // The list's mouse, for the picker's time.
     WantMouseReports(true);
     std::int32_t index = PickerLoop(picker);
@@ -82,4 +115,5 @@ void BeginPickerPass(PickerState& picker) {
     ReadEntryUnderBar(picker);
     DrawFilterCaption(picker);
     DrawCounterAndFlags(picker);
+    DrawTaglinePreview(picker);
 }

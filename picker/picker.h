@@ -20,7 +20,18 @@ struct PickerSurroundings {
     IniStore& settings_file;  // where learn mode stores the file shown last
     CursorRecord& cursor;     // the shape the editor leaves the cursor in
     Text message_file;  // the message G takes taglines from; empty for none
+    TaglinePreview preview{};  // shown under the list where the frame has the rows
 };
+
+// The picker's frame on the screen.
+struct PickerFrame {
+    int X1 = 1, Y1 = 5, X2 = 80, Y2 = 18;
+};
+
+// Columns 1..80 and rows 5..18 of the 80 x 25 screen. A wider screen centres the 80 columns;
+// a taller one gives the frame its rows down to the seventh row from the bottom, as on the
+// 80 x 25 screen.
+PickerFrame PickerFrameOnScreen();
 
 // What the picker hands back: the chosen tagline, or the empty text after Esc, and the
 // settings its keys switched and edited, for the run to take over.
@@ -29,8 +40,10 @@ struct PickerOutcome {
     PickerToggles toggles;
 };
 
-// The picker on the tagline file path, in the frame X1..X2, Y1..Y2 (the pop-up uses 1, 5,
-// 80, 18), in the window colour attr with the bar colour barAttr. area is the message's area:
+// The picker on the tagline file path, in the frame X1..X2, Y1..Y2 (the pop-up uses
+// PickerFrameOnScreen), in the window colour attr with the bar colour barAttr. A frame of more
+// rows than the 12 of the list on the 80 x 25 screen need keeps up to 4 of them under the
+// list for the preview of the tagline under the bar. area is the message's area:
 // in learn mode the file shown last is stored for it in section "Echo" of the settings file.
 PickerOutcome RunPicker(const PickerSurroundings& around, const Text& path, int X1, int Y1,
                         int X2, int Y2, std::uint8_t attr, std::uint8_t barAttr, const Text& area);

@@ -1,6 +1,7 @@
 #include "picker/picker_draw.h"
 
 #include "picker/filter_frame.h"
+#include "picker/tagline_text.h"
 #include "screen/attributes.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
@@ -66,6 +67,31 @@ void DrawCounterAndFlags(PickerState& picker) {
     DrawFlag('M', toggles.LearnMode, picker.x2 - 2, row, picker.attr);
     DrawFlag('T', toggles.Tearline, picker.x2 - 1, row, picker.attr);
     DrawFlag('S', toggles.MsgScan, picker.x2, row, picker.attr);
+}
+
+void DrawPreviewLine(const PickerState& picker) {
+    const FrameCharacters& frame = FrameStyles[1];
+    const int row = picker.y2 + 1;
+    // The frame's own tees: the caption brackets of its style.
+    WriteAt(RepeatChar(static_cast<char>(frame[7]), 1), picker.x1 - 1, row, picker.attr);
+    WriteAt(RepeatChar(kFlagOff, picker.x2 - picker.x1 + 1), picker.x1, row, picker.attr);
+    WriteAt(RepeatChar(static_cast<char>(frame[6]), 1), picker.x2 + 1, row, picker.attr);
+    FrameCaption("Preview", kWhite, kCaptionTop, picker.x1 - 1, row, picker.x2 + 1, row,
+                 picker.attr, 1);
+}
+
+void DrawTaglinePreview(const PickerState& picker) {
+    if (picker.preview_rows == 0 || !picker.preview) return;
+    std::vector<Text> lines;
+    if (!IsDeletedTagline(picker.current_text) && !Trim(picker.current_text).empty())
+        lines = picker.preview(picker.current_text, picker.toggles);
+    // The whole interior, the list's last column too: a line is the marker and up to 75
+    // characters by default.
+    const int cells = picker.x2 - picker.x1 + 1;
+    for (int i = 0; i < picker.preview_rows; ++i) {
+        const Text line = i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : Text();
+        WriteAt(FitWidth(Copy(line, 1, cells), cells), picker.x1, picker.y2 + 2 + i, picker.attr);
+    }
 }
 
 void ShowFileName(const Text& path, int x, int y, std::uint8_t attr) {

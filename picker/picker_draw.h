@@ -13,6 +13,13 @@ void DrawPickerPage(PickerState& picker);
 // The counter and the four flags of the frame.
 void DrawCounterAndFlags(PickerState& picker);
 
+// The line between the list and the preview, in the frame's style.
+void DrawPreviewLine(const PickerState& picker);
+
+// The preview's rows: the current text as the message would get it; nothing for a text that
+// Enter would not choose (deleted or blank). Nothing without a preview.
+void DrawTaglinePreview(const PickerState& picker);
+
 // The help window in the frame x1..x2, y1..y2 (the picker's own); waits for a key.
 void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr);
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "picker/filter_query.h"
 #include "picker/list_position.h"
@@ -23,6 +25,10 @@ struct PickerToggles {
     Text Def;
 };
 
+// The lines the message would get for a tagline chosen now, with the toggles as they stand:
+// the pop-up fills in the macros and applies the markers. Empty: no preview.
+using TaglinePreview = std::function<std::vector<Text>(const Text& tagline, const PickerToggles& toggles)>;
+
 // What a key did: nothing more to draw than each pass draws, the list rows to draw again,
 // another list (filtered or whole again: the list area cleared and its rows drawn), a
 // tagline chosen, the picker left without one.
@@ -42,6 +48,9 @@ struct PickerState {
     int width = 0;  // W = x2 - x1: the characters shown of each tagline
     std::uint8_t attr = 0;
     std::uint8_t bar_attr = 0;
+    // The preview's rows under the line below the list (y2 + 1), inside the frame; 0: none.
+    TaglinePreview preview{};
+    int preview_rows = 0;
 
     TaglineFileLoad file{};           // the tagline file shown, as this run last loaded or saved it
     ListPosition list{};              // TopIndex on row y1, BarRow y1..y2

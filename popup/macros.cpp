@@ -117,12 +117,13 @@ int FindMacro(const Text& text) {
 }
 
 Text ExpandMacros(const Text& text, const PopupRunRecord& run, const SettingsRecord& settings,
-                  bool* cut) {
+                  bool* cut, RandomMacro random) {
     Text result = text;
-    int entry = FindMacro(result);
+    bool skipped[kMacroCount + 1] = {};
+    skipped[kRandomEntry] = random == RandomMacro::kNamed;
+    int entry = FindMacroExcept(result, skipped);
     if (entry == -1) return result;
     CycleSet cycles = FindCycles(run, settings);
-    bool skipped[kMacroCount + 1] = {};
     // Names formed from the text around a replacement could in theory still feed each other;
     // a generous bound on the number of replacements keeps even those finite.
     constexpr int kMaxReplacements = 1000;

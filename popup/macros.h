@@ -19,7 +19,11 @@ int FindMacro(const Text& text);
 // other entry gives the empty text.
 Text MacroValue(int entry, const PopupRunRecord& run, const SettingsRecord& settings);
 
+// What {RANDOM} becomes: a line drawn now, or its own name where no line may be drawn yet
+// (a preview, which must neither show a line the message will not get nor use up a draw).
+enum class RandomMacro { kDrawn, kNamed };
+
 // text with every macro replaced by its value. When the result grew beyond 255 characters
 // and was cut, *cut (when given) becomes true.
 Text ExpandMacros(const Text& text, const PopupRunRecord& run, const SettingsRecord& settings,
-                  bool* cut = nullptr);
+                  bool* cut = nullptr, RandomMacro random = RandomMacro::kDrawn);

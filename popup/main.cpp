@@ -15,6 +15,7 @@
 #include "popup/message_scan.h"
 #include "popup/run_record.h"
 #include "popup/setup_launch.h"
+#include "popup/tagline_preview.h"
 #include "popup/start_up.h"
 #include "screen/boxes.h"
 #include "screen/cursor.h"
@@ -77,10 +78,14 @@ int main(int argc, char** argv) {
     if (settings.TermailChanged) RunSetup(run, settings, settings_file);
     TaglineStore store;
     TaglineHistory history = HistoryBeside(settings.SettingsFile);
-    const PickerOutcome picked =
-        RunPicker({store, history, settings, settings_file, run.Cursor, Text(run.MessageInfo.MessageFile)},
-                  settings.TagFile, 1, 5, 80, 18, static_cast<std::uint8_t>(settings.Rev),
-                  static_cast<std::uint8_t>(settings.RevBar), Text(run.MessageInfo.Area));
+    // Centred on a larger terminal, with the preview where the frame has the rows for it.
+    const PickerFrame frame = PickerFrameOnScreen();
+    const PickerOutcome picked = RunPicker(
+        {store, history, settings, settings_file, run.Cursor, Text(run.MessageInfo.MessageFile),
+         PreviewOfAppend(run, settings)},
+        settings.TagFile, frame.X1, frame.Y1, frame.X2, frame.Y2,
+        static_cast<std::uint8_t>(settings.Rev), static_cast<std::uint8_t>(settings.RevBar),
+        Text(run.MessageInfo.Area));
     CopyPickerToggles(picked.toggles, settings);
     const Text& chosen = picked.tagline;
     int rewrite_error = 0;

@@ -27,7 +27,6 @@ constexpr HighLetter kHighLetters[26] = {
     {0x9D, 0x9D}, {'z', 'z'},
 };
 
-constexpr int kDefaultTagWrap = 75;
 constexpr int kTearlineExtraLength = 60;
 
 }  // namespace
@@ -60,6 +59,23 @@ bool ApplyMarkers(Text& text) {
     return encrypt;
 }
 
+std::vector<Text> TaglineLines(Text tagline, const SettingsRecord& settings) {
+    std::vector<Text> lines;
+    const bool encrypt = ApplyMarkers(tagline);
+    const Text marker = Text(settings.Marker) + ' ';
+    auto add_part = [&](const Text& part) { lines.push_back(marker + (encrypt ? Rot13(part) : part)); };
+    if (Pos("/N", UpperCase(tagline)) > 0) {
+        // Split at every "/N", never word-wrapped.
+        while (!tagline.empty()) add_part(SplitAt("/N", tagline));
+    } else {
+        // A width outside 1..255 would never make progress; such a setting wraps at 75.
+        int width = settings.TagWrap >= 1 && settings.TagWrap <= 255 ? settings.TagWrap
+                                                                     : kDefaultTagWrap;
+        while (!tagline.empty()) add_part(NextWrapPart(tagline, width));
+    }
+    return lines;
+}
+
 namespace {
 
 // A message line as the rewrite writes it: macros expanded, markers applied. A line that a
@@ -79,23 +95,11 @@ std::string RewrittenLine(const std::string& whole, const PopupRunRecord& run,
 // Writes the tagline block with the file's line ends: a line end (it ends a last line without
 // one, or leaves an empty line after the message), the tagline's lines behind the marker, the
 // tearline. Returns the first failed write's error, 0 when all went into the file's buffer.
-int WriteTaglineBlock(TextFile& file, Text tagline, const PopupRunRecord& run,
+int WriteTaglineBlock(TextFile& file, const Text& tagline, const PopupRunRecord& run,
                       const SettingsRecord& settings) {
-    bool encrypt = ApplyMarkers(tagline);
     int status = TextWrite(file, LineEndText(file.write_ends));
-    Text marker = Text(settings.Marker) + ' ';
-    auto write_part = [&](const Text& part) {
-        if (status == 0) status = TextWriteLine(file, (marker + (encrypt ? Rot13(part) : part)).View());
-    };
-    if (Pos("/N", UpperCase(tagline)) > 0) {
-        // Split at every "/N", never word-wrapped.
-        while (!tagline.empty()) write_part(SplitAt("/N", tagline));
-    } else {
-        // A width outside 1..255 would never make progress; such a setting wraps at 75.
-        int width = settings.TagWrap >= 1 && settings.TagWrap <= 255 ? settings.TagWrap
-                                                                     : kDefaultTagWrap;
-        while (!tagline.empty()) write_part(NextWrapPart(tagline, width));
-    }
+    for (const Text& line : TaglineLines(tagline, settings))
+        if (status == 0) status = TextWriteLine(file, line.View());
     if (settings.Tearline && status == 0) {
         Text tearline = settings.DefTearLine + ' ' + kVersionText + ' ' +
                         Copy(ExpandMacros(settings.AddToTearline, run, settings), 1, kTearlineExtraLength);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files/replace_file.h"
 #include "platform/files/text_file.h"
@@ -18,6 +19,10 @@ Text HighCharacters(const Text& text);
 // The "/R" and "/H" markers of one text: both removed, "/H" applied. Returns whether the
 // output is to be encrypted ("/R").
 bool ApplyMarkers(Text& text);
+
+// The tagline's lines as the message gets them: the markers applied, split at "/N" or wrapped
+// at TagWrap, each behind the marker and a blank, encrypted after "/R".
+std::vector<Text> TaglineLines(Text tagline, const SettingsRecord& settings);
 
 // The rewritten message on its way to the message's place: a work file of this run's own
 // beside the message (through a symbolic link, beside the file it names), so that another

@@ -1,5 +1,6 @@
 #include "tests/picker/driver_run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -45,23 +46,29 @@ DriverOutcome DriverTest::Run(const std::vector<std::string>& args, const std::s
     run.timeout_seconds = 30;
     DriverOutcome outcome;
     outcome.run = RunProgram(dir / "picker_driver", run);
-    // Fixed rows: a tagline may show an LF as a character.
+    // Fixed rows after the size line: a tagline may show an LF as a character.
     std::string dump = ReadFileBytes(dir / "screen.dump");
-    const std::size_t row_bytes = 81, attribute_bytes = 161;
-    if (dump.size() >= 25 * (row_bytes + attribute_bytes)) {
-        for (std::size_t row = 0; row < 25; ++row)
-            outcome.screen.rows.push_back(dump.substr(row * row_bytes, 80));
-        for (std::size_t row = 0; row < 25; ++row)
+    std::size_t columns = 80, rows = 25;
+    const std::size_t size_end = dump.find('\n');
+    if (size_end != std::string::npos) {
+        std::sscanf(dump.substr(0, size_end).c_str(), "%zu %zu", &columns, &rows);
+        dump.erase(0, size_end + 1);
+    }
+    const std::size_t row_bytes = columns + 1, attribute_bytes = 2 * columns + 1;
+    if (size_end != std::string::npos && dump.size() >= rows * (row_bytes + attribute_bytes)) {
+        for (std::size_t row = 0; row < rows; ++row)
+            outcome.screen.rows.push_back(dump.substr(row * row_bytes, columns));
+        for (std::size_t row = 0; row < rows; ++row)
             outcome.screen.attributes.push_back(
-                dump.substr(25 * row_bytes + row * attribute_bytes, 160));
-        std::string rest = dump.substr(25 * (row_bytes + attribute_bytes));
+                dump.substr(rows * row_bytes + row * attribute_bytes, 2 * columns));
+        std::string rest = dump.substr(rows * (row_bytes + attribute_bytes));
         outcome.screen.cursor = rest.substr(0, rest.find('\n'));
     }
-    EXPECT_EQ(outcome.screen.rows.size(), 25u) << "no screen dump; output:\n" << outcome.run.out;
-    EXPECT_EQ(outcome.screen.attributes.size(), 25u);
-    if (outcome.screen.rows.size() < 25) outcome.screen.rows.resize(25, std::string(80, ' '));
-    if (outcome.screen.attributes.size() < 25)
-        outcome.screen.attributes.resize(25, std::string(160, '0'));
+    EXPECT_EQ(outcome.screen.rows.size(), rows) << "no screen dump; output:\n" << outcome.run.out;
+    EXPECT_EQ(outcome.screen.attributes.size(), rows);
+    if (outcome.screen.rows.size() < rows) outcome.screen.rows.resize(rows, std::string(columns, ' '));
+    if (outcome.screen.attributes.size() < rows)
+        outcome.screen.attributes.resize(rows, std::string(2 * columns, '0'));
     return outcome;
 }
 

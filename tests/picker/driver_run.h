@@ -13,7 +13,8 @@
 
 std::string Times(const std::string& keys, int count);
 
-// The screen the driver left: 25 rows of 80 code page 437 bytes and their attributes.
+// The screen the driver left: 25 rows of 80 code page 437 bytes (more on a larger screen) and
+// their attributes.
 struct DriverScreen {
     std::vector<std::string> rows;
     std::vector<std::string> attributes;  // two hex digits a cell

@@ -35,8 +35,10 @@ std::string TextLayer(const DriverScreen& screen) {
 // no other.
 std::string AttributeLayer(const DriverScreen& screen) {
     std::map<int, char> letter;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) letter[screen.Attr(column, row)] = '?';
+    const int rows = static_cast<int>(screen.rows.size());
+    const int columns = rows > 0 ? static_cast<int>(screen.rows[0].size()) : 0;
+    for (int row = 1; row <= rows; ++row)
+        for (int column = 1; column <= columns; ++column) letter[screen.Attr(column, row)] = '?';
     std::string out = "attributes";
     std::size_t next = 0;
     for (auto& [value, shown] : letter) {
@@ -44,8 +46,8 @@ std::string AttributeLayer(const DriverScreen& screen) {
         out += std::string(" ") + shown + "=" + Hex(value);
     }
     out += "\n";
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) out += letter[screen.Attr(column, row)];
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) out += letter[screen.Attr(column, row)];
         out += "\n";
     }
     return out;

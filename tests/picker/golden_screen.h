@@ -1,5 +1,5 @@
 // Whole screens compared with files checked in under tests/picker/golden/, for the windows
-// and boxes whose every cell is the point. A file holds the 25 rows as UTF-8 text (the code
+// and boxes whose every cell is the point. A file holds the 25 rows (or a larger screen's) as UTF-8 text (the code
 // page 437 glyphs, blanks at a row's end left off), then where colour matters the attribute
 // of every cell as a letter with the legend of the letters, then the cursor.
 //

@@ -1,8 +1,9 @@
 // A program around the picker's parts for the key-script tests: it starts as the pop-up does
 // (its own start-up: keyboard, cursor, settings from QUILO.INI beside it, the INI commit hook,
 // video), runs one part on the arguments, and prints what came back. At every end, also at the end of key
-// input, the 80 x 25 screen is written to the file PICKER_SCREEN_DUMP names: 25 rows of
-// code page 437 characters, then 25 rows of attributes in hex.
+// input, the screen is written to the file PICKER_SCREEN_DUMP names: a line with its columns
+// and rows, the rows of code page 437 characters, then the rows of attributes in hex.
+// PICKER_SCREEN_SIZE ("120x40") gives the screen the size of a larger terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/terminal/console.h"
 #include "platform/terminal/keyboard.h"
 #include "popup/start_up.h"
+#include "popup/tagline_preview.h"
 #include "settings/ini_store.h"
 #include "settings/settings.h"
 
@@ -30,13 +32,14 @@ void DumpScreen() {
     if (path.empty()) return;
     std::FILE* dump = std::fopen(path.c_str(), "wb");
     if (dump == nullptr) return;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns; ++column)
+    std::fprintf(dump, "%d %d\n", ScreenColumns(), ScreenRows());
+    for (int row = 1; row <= ScreenRows(); ++row) {
+        for (int column = 1; column <= ScreenColumns(); ++column)
             std::fputc(ScreenCell(column, row).character, dump);
         std::fputc('\n', dump);
     }
-    for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns; ++column)
+    for (int row = 1; row <= ScreenRows(); ++row) {
+        for (int column = 1; column <= ScreenColumns(); ++column)
             std::fprintf(dump, "%02X", ScreenCell(column, row).attribute);
         std::fputc('\n', dump);
     }
@@ -62,8 +65,17 @@ void PrintSettings(const PickerToggles& toggles, const TaglineStore& store) {
 
 }  // namespace
 
+// The size PICKER_SCREEN_SIZE asks for, as a terminal of that size would give it.
+void TakeScreenSize() {
+    const std::string size = GetEnvironment("PICKER_SCREEN_SIZE");
+    const std::size_t by = size.find('x');
+    if (by == std::string::npos) return;
+    SetScreenSize(std::atoi(size.substr(0, by).c_str()), std::atoi(size.substr(by + 1).c_str()));
+}
+
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    TakeScreenSize();
     SettingsRecord settings;
     IniStore settings_file;
     CalendarRecord calendar;
@@ -79,9 +91,14 @@ int main(int argc, char** argv) {
     if (mode == "picker") {
         // picker <tagline file> <area> [<message file>]
         TaglineHistory history = HistoryBeside(settings.SettingsFile);
+        // The pop-up's frame and preview, on a run record of no message.
+        const PopupRunRecord run;
+        const PickerFrame frame = PickerFrameOnScreen();
         PickerOutcome picked =
-            RunPicker({store, history, settings, settings_file, cursor, Argument(4)}, Argument(2), 1, 5, 80,
-                      18, static_cast<std::uint8_t>(settings.Rev),
+            RunPicker({store, history, settings, settings_file, cursor, Argument(4),
+                       PreviewOfAppend(run, settings)},
+                      Argument(2), frame.X1, frame.Y1, frame.X2, frame.Y2,
+                      static_cast<std::uint8_t>(settings.Rev),
                       static_cast<std::uint8_t>(settings.RevBar), Argument(3));
         ConsoleWriteLine("result=" + Quoted(picked.tagline));
         PrintSettings(picked.toggles, store);
