@@ -87,9 +87,7 @@ bool FilterQueryKey(PickerState& picker, const KeyPress& key, PickerStep& step) 
     LiveFilter& live = picker.live;
     switch (key.ascii) {
         case kEnter:
-            // The filter stays for the list's keys.
-            if (!QueryWords(live.typed).empty()) RememberFilterQuery(live.queries, live.typed);
-            CloseQueryLine(live);
+            KeepFilterQuery(picker);
             step = PickerStep::kRedraw;
             return true;
         case kEsc:
@@ -112,6 +110,13 @@ bool FilterQueryKey(PickerState& picker, const KeyPress& key, PickerStep& step) 
     // Other control characters type nothing.
     step = key.ascii < ' ' ? PickerStep::kStay : Type(picker, live.typed + static_cast<char>(key.ascii));
     return true;
+}
+
+void KeepFilterQuery(PickerState& picker) {
+    LiveFilter& live = picker.live;
+    if (!live.open) return;
+    if (!QueryWords(live.typed).empty()) RememberFilterQuery(live.queries, live.typed);
+    CloseQueryLine(live);
 }
 
 PickerStep ClearFilter(PickerState& picker) { return Type(picker, Text()); }

@@ -33,6 +33,9 @@ PickerStep OpenFilterQuery(PickerState& picker);
 // other than Up and Down, F1, sideways scrolling, Ctrl-L).
 bool FilterQueryKey(PickerState& picker, const KeyPress& key, PickerStep& step);
 
+// The query line closed as Enter closes it: the filter stays, its query is remembered.
+void KeepFilterQuery(PickerState& picker);
+
 // Esc on the list while a filter is on: all taglines again, the bar on its tagline.
 PickerStep ClearFilter(PickerState& picker);
 

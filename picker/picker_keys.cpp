@@ -195,6 +195,7 @@ PickerStep MouseKey(PickerState& picker, const KeyPress& key) {
     if (mouse == PickerMouse::kNothing) return PickerStep::kStay;
     ReadEntryUnderBar(picker);
     if (mouse != PickerMouse::kPick || picker.CurrentIndex == 0) return PickerStep::kStay;
+    KeepFilterQuery(picker);
     return ChooseCurrent(picker);
 }
 

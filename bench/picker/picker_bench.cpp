@@ -1,6 +1,7 @@
 // The picker on a file of 32767 taglines: opening it (store, load, first page) and 1000 PgDn
 // presses with the pass each key starts; and on 32766 taglines (the most a file holds without
-// the box of too many lines) a search and a filter that go through the whole list, and a
+// the box of too many lines) a search and a filter that go through the whole list, a query
+// of the live filter typed key by key, and a
 // Space with 50 taglines in the history, which a key press must each finish within one frame
 // (about 16 ms). A file of that many lines reaches the store's limit,
 // so its load ends with the box of too many lines; the keys that close it come from standard
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "picker/picker.h"
+#include "picker/picker_draw.h"
 #include "picker/picker_keys.h"
 #include "picker/picker_state.h"
 #include "picker/tagline_filter.h"
@@ -136,6 +138,26 @@ void BM_FilterAllThenSearchTheLast(benchmark::State& state) {
     state.counters["taglines"] = ListedCount(picker.filter, picker.store);
 }
 BENCHMARK(BM_FilterAllThenSearchTheLast)->Unit(benchmark::kMillisecond);
+
+// The live filter: "|" and a query typed key by key, each key filtering the whole list anew
+// and drawing its page, then Esc; every key must finish within a frame.
+void BM_LiveFilterTyping(benchmark::State& state) {
+    InitKeyboard();
+    BenchRun run;
+    PickerState picker = OpenPicker(run, Files().search_file);
+    const std::string query = "|number 3276 give";
+    for (auto _ : state) {
+        for (char character : query) {
+            PickerKey(picker, KeyPress{static_cast<std::uint8_t>(character), 0});
+            DrawPickerPage(picker);
+            BeginPickerPass(picker);
+        }
+        PickerKey(picker, KeyPress{27, ScanCode::kEsc});
+        BeginPickerPass(picker);
+    }
+    state.counters["keys"] = static_cast<double>(query.size() + 1);
+}
+BENCHMARK(BM_LiveFilterTyping)->Unit(benchmark::kMillisecond);
 
 // Space: the round's remaining taglines found among all of them, the history avoided.
 void BM_Space(benchmark::State& state) {
