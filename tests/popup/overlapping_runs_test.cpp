@@ -176,4 +176,25 @@ TEST_F(OverlappingRunsTest, ADeleteAndAnInsertOfTwoRunsBothStay) {
               CrLfLines({"First tagline", "Third tagline", "Fourth tagline"}));
 }
 
+// Both runs filter: the query that the second saved while the first was open stays, and
+// the first's joins it as the newest.
+TEST_F(OverlappingRunsTest, TheFilterQueriesOfBothRunsStay) {
+    HeldRun first = StartHeld(program + "quilo", root.path, io.path);
+    ASSERT_GT(first.pid, 0);
+    if (!WaitsAfter(first, "|cat\r", 5)) {
+        kill(first.pid, SIGKILL);
+        Finish(first, "");
+        FAIL() << "the first run never waited for a key";
+    }
+    MessageInfoFields other;
+    other.message_file = second_message;
+    other.area = "LOCAL_CHAT";
+    WriteMessageInfo(other);
+    RunResult second = Run("|dog\r" + Key::kEsc + Key::kEsc);
+    EXPECT_EQ(second.exit_code, 0) << second.out;
+    EXPECT_EQ(ReadFileBytes(program + "QUILO.QRY"), CrLfLines({"dog"}));
+    EXPECT_EQ(Finish(first, Key::kEsc + Key::kEsc), 0);
+    EXPECT_EQ(ReadFileBytes(program + "QUILO.QRY"), CrLfLines({"dog", "cat"}));
+}
+
 }  // namespace
