@@ -18,7 +18,7 @@ void KeepKeys(TaglineHistory& history) {
 
 }  // namespace
 
-bool ReadHistoryFile(const Text& path, std::vector<Text>& taglines) {
+bool ReadHistoryFile(const Text& path, std::vector<Text>& taglines, LineEnds* ends) {
     taglines.clear();
     TextFile file;
     if (TextOpenRead(path.View(), file) != kDosOk) {
@@ -35,6 +35,7 @@ bool ReadHistoryFile(const Text& path, std::vector<Text>& taglines) {
         taglines.push_back(line);
     }
     if (file.error != kDosOk) whole = false;
+    if (ends != nullptr) *ends = TextLineEnds(file);
     TextClose(file);
     // A file made longer by hand keeps its newest lines.
     if (taglines.size() > kHistoryLength)
@@ -47,9 +48,12 @@ void AddToHistoryFile(const Text& path, const Text& newest,
     FileLock lock;
     if (const int locked = LockFileBeside(path.View(), lock); MustGiveUp(locked)) GiveUpOnLock(lock, locked);
     std::vector<Text> now;
-    if (ReadHistoryFile(path, now)) {
+    // The file keeps its line ends; a new one gets CR LF.
+    LineEnds ends = LineEnds::kCrLf;
+    if (ReadHistoryFile(path, now, &ends)) {
         add(now, newest);
-        ReplaceTextFile(path, [&now](TextFile& file) {
+        ReplaceTextFile(path, [&now, ends](TextFile& file) {
+            file.write_ends = ends;
             for (const Text& line : now) TextWriteLine(file, line.View());
         });
     }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/files/text_file.h"
 #include "platform/text/text.h"
 
 constexpr int kHistoryLength = 50;
@@ -35,9 +36,10 @@ bool SameTagline(const Text& a, const Text& b);
 
 bool RecentlyUsed(TaglineHistory& history, const Text& tagline);
 
-// A history file's lines, oldest first, its newest kHistoryLength of them. False for a file
-// that is there but cannot be read whole; a missing one is empty.
-bool ReadHistoryFile(const Text& path, std::vector<Text>& lines);
+// A history file's lines, oldest first, its newest kHistoryLength of them, and where asked
+// the form of its line ends. False for a file that is there but cannot be read whole; a
+// missing one is empty.
+bool ReadHistoryFile(const Text& path, std::vector<Text>& lines, LineEnds* ends = nullptr);
 // The newest line goes into the file as it stands now, by add, under the file's lock, so
 // that the lines other runs added meanwhile stay. The whole file, or nothing: the old file
 // stays when any step fails. A lock that must not be waited for or taken ends the run.

@@ -166,6 +166,10 @@ TEST_F(LiveFilterTest, TheQueriesFileKeepsWhatOthersWroteAndIsNeverForced) {
     DriverOutcome result = Picker("|cat\r" + Times(Key::kEsc, 2));
     EXPECT_EQ(result.run.exit_code, 0);
     EXPECT_EQ(Bytes("QUILO.QRY"), "dog\r\nbird\r\ncat\r\n");
+    // A file of other line ends keeps them.
+    WriteFileBytes(dir / "QUILO.QRY", "dog\n");
+    result = Picker("|cat\r" + Times(Key::kEsc, 2));
+    EXPECT_EQ(Bytes("QUILO.QRY"), "dog\ncat\n");
     // The file holds at most 50, the newest.
     std::string many;
     for (int i = 1; i <= 60; ++i) many += "q" + std::to_string(i) + "\r\n";

@@ -39,6 +39,26 @@ TEST_F(HistoryTest, TheHistoryKeepsTheLastFifty) {
     EXPECT_EQ(History(), CrLfLines(expected));
 }
 
+// A history written by hand in another form of line end keeps it.
+TEST_F(HistoryTest, TheHistoryKeepsItsLineEnds) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"LF", "Old 1\nOld 2\n", "Old 1\nOld 2\nFirst tagline\n"},
+        {"CR", "Old 1\rOld 2\r", "Old 1\rOld 2\rFirst tagline\r"},
+        {"CR LF", "Old 1\r\n", "Old 1\r\nFirst tagline\r\n"},
+        {"none yet", "", "First tagline\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteMessage(kOriginal);
+        WriteFileBytes(program + "QUILO.HIS", c.before);
+        EXPECT_EQ(Run(Key::kEnter).exit_code, 0) << c.name;
+        EXPECT_EQ(History(), c.after) << c.name;
+    }
+}
+
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenChangesNothingElse) {
     // A directory in its place: neither read nor replaced, and nothing said.
     MakeDirectory(program + "QUILO.HIS");
