@@ -1,6 +1,8 @@
 // The picker's help window: every key of the picker, in two columns.
 #include "picker/picker_draw.h"
 
+#include <algorithm>
+
 #include "screen/attributes.h"
 #include "screen/cells.h"
 #include "screen/frames.h"
@@ -61,6 +63,9 @@ bool ShadowFits(int x2, int y2) { return x2 < ScreenColumns() && y2 < ScreenRows
 }  // namespace
 
 void ShowHelp(int x1, int y1, int x2, int y2, std::uint8_t attr) {
+    // A taller frame keeps the window to the rows of its keys, at the frame's top.
+    const int rows = static_cast<int>(std::max(std::size(kListKeys), std::size(kCommandKeys)));
+    y2 = std::min(y2, y1 + rows + 1);
     const int left = x1 - 2 < 0 ? 0 : x1 - 2;
     const int top = y1 - 2 < 0 ? 0 : y1 - 2;
     const int right = x2 + 2 > ScreenColumns() - 1 ? ScreenColumns() - 1 : x2 + 2;

@@ -27,6 +27,12 @@ TEST_F(PickerLayoutTest, ATallAndWideScreenCentresTheWindowAndShowsThePreview) {
     ExpectGoldenScreen(OnScreen("120x40", Key::kDown).screen, "tall_screen");
 }
 
+TEST_F(PickerLayoutTest, TheHelpKeepsToTheRowsOfItsKeysWithItsShadowBeside) {
+    ExpectGoldenScreen(OnScreen("120x40", Key::kF1).screen, "tall_help");
+    // Closed, it leaves the picker as it was.
+    EXPECT_EQ(OnScreen("120x40", Key::kF1 + "x").screen, OnScreen("120x40", "").screen);
+}
+
 TEST_F(PickerLayoutTest, TheListGrowsToTheRowsThereAre) {
     struct Case {
         const char* size;
