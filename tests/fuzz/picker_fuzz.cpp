@@ -86,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                    "chose [" + Readable(chosen.Str()) + "] " + where);
         FUZZ_CHECK(ScreenBytes() == screen_before, "the screen is given back " + where);
     }
-    FUZZ_CHECK(FuzzDirectoryNames(directory) == names, "no file is left beside the taglines " + where);
+    // The filter's earlier queries are a file of the run's own beside the settings file.
+    std::vector<std::string> names_after = FuzzDirectoryNames(directory);
+    std::erase(names_after, std::string("QUILO.QRY"));
+    FUZZ_CHECK(names_after == names, "no file is left beside the taglines " + where);
     std::string message_after;
     FUZZ_CHECK(ReadFuzzFile(directory + "MSG.TXT", message_after) && message_after == message,
                "the message is only read " + where);
