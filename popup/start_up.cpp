@@ -5,9 +5,9 @@
 #include <string>
 
 #include "picker/tagline_store.h"
-#include "platform/files/installed_directory.h"
 #include "platform/pc/video.h"
 #include "platform/process/host.h"
+#include "platform/process/program_directory_check.h"
 #include "platform/terminal/keyboard.h"
 #include "screen/cursor.h"
 #include "settings/unread_warning.h"

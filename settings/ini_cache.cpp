@@ -1,6 +1,6 @@
 #include "settings/ini_cache.h"
 
-#include "settings/ini_store.h"
+#include "settings/ini_upper_case.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/text/text.h"
 #include "settings/ini_cache.h"
 #include "settings/ini_changes.h"
+#include "settings/ini_upper_case.h"
 
 // Where the last failed CommitIni stopped: the file of the failing step (the settings file
 // itself when it could not be read at load) and the DOS error. Empty after a good commit.
@@ -63,11 +64,6 @@ struct IniStore {
     // A store still due its end-of-program commit (its owner returned from main) commits here.
     ~IniStore();
 };
-
-// a..z to A..Z, and the three code page 865 letters ae, o-stroke and a-ring to their
-// capitals (91h to 92h, 9Bh to 9Dh, 86h to 8Fh). Nothing else changes.
-char IniUpperCase(char c);
-Text IniUpperCase(const Text& s);
 
 // Value := the entry's value, or Default when the file, section or key is missing.
 // Returns the length of Value.

@@ -1,4 +1,4 @@
-#include "settings/ini_store.h"
+#include "settings/ini_upper_case.h"
 
 char IniUpperCase(char c) {
     // Besides a..z, the Scandinavian letters of code page 865: ae, o with stroke, a with ring.

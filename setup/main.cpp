@@ -3,9 +3,9 @@
 // the pop-up with the update code, it only reads TM.CFG again.
 #include <string>
 
-#include "platform/files/installed_directory.h"
 #include "platform/process/command_line.h"
 #include "platform/process/host.h"
+#include "platform/process/program_directory_check.h"
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "settings/ini_store.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/files/files.h"
+#include "platform/files/dos_error_numbers.h"
 
 std::string HostDirectoryOf(const std::string& host_path) {
     std::string directory = std::filesystem::path(host_path).remove_filename().native();

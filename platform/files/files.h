@@ -20,28 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/dos_error_numbers.h"
 #include "platform/text/text.h"
-
-enum DosError : int {
-    kDosOk = 0,
-    kDosFileNotFound = 2,
-    kDosPathNotFound = 3,
-    kDosTooManyOpenFiles = 4,
-    kDosAccessDenied = 5,
-    kDosNotSameDevice = 17,
-    kDosNoMoreFiles = 18,
-    kDosSeekError = 25,
-    kDosReadFault = 100,
-    kDosWriteFault = 101,
-    kDosFileNotOpen = 103,
-    kDosNotOpenForReading = 104,
-    kDosNotOpenForWriting = 105,
-    kDosLineTooLong = 240,
-    kDosLinkRefused = 241,
-    kDosOwnerNotKept = 242,
-    kDosLockRefused = 243,
-    kDosLockTimeout = 244,
-};
 
 // DOS file attributes, as find first and get attributes report them.
 enum DosAttribute : std::uint8_t {

@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/process/error_line.h"
-#include "platform/process/host.h"
-#include "platform/process/runtime.h"
+#include <cstdlib>
 
 bool IsInstalledProgramDirectory(const std::string& directory) {
     struct stat status {};
@@ -12,21 +10,20 @@ bool IsInstalledProgramDirectory(const std::string& directory) {
     return stat(sample.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::string UserProgramDirectory() {
-    std::string directory = GetEnvironment("QUILO_HOME");
-    const std::string data_home = GetEnvironment("XDG_DATA_HOME");
-    if (directory.empty() && !data_home.empty() && data_home[0] == '/') directory = data_home + "/quilo";
-    if (directory.empty()) directory = GetEnvironment("HOME") + "/.local/share/quilo";
-    if (directory.back() != '/') directory += '/';
-    return directory;
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
-void RequireUserProgramDirectory() {
-    const std::string installed = InstalledProgramDirectoryLeft();
-    if (installed.empty()) return;
-    struct stat status {};
-    const std::string own = ProgramDirectoryWhole();
-    if (stat(own.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
-    EndWithError(installed + " is the installed program directory",
-                 "the settings are kept in your own, " + own + ", which is not there: quilo-init makes it", 1);
+}  // namespace
+
+std::string UserProgramDirectory() {
+    std::string directory = Environment("QUILO_HOME");
+    const std::string data_home = Environment("XDG_DATA_HOME");
+    if (directory.empty() && !data_home.empty() && data_home[0] == '/') directory = data_home + "/quilo";
+    if (directory.empty()) directory = Environment("HOME") + "/.local/share/quilo";
+    if (directory.back() != '/') directory += '/';
+    return directory;
 }

@@ -13,8 +13,3 @@ bool IsInstalledProgramDirectory(const std::string& directory);
 // The user's own program directory, with a trailing "/": QUILO_HOME, else XDG_DATA_HOME/quilo
 // (an absolute XDG_DATA_HOME only), else ~/.local/share/quilo. quilo-init makes it.
 std::string UserProgramDirectory();
-
-// For quilo and setup at start-up: when the program was started from the installed program
-// directory and the user's own is not there, a line says so and the program ends with exit
-// code 1 before it reads or writes a file.
-void RequireUserProgramDirectory();

@@ -41,7 +41,8 @@ Text ProgramDirectory();
 std::string ProgramDirectoryWhole();
 Text ProgramFile();          // ProgramDirectory + the program's file name
 // Started from the installed program directory, the program works in the user's own
-// (platform/files/installed_directory.h): the installed one, else empty.
+// (platform/files/installed_directory.h; the start-up check is
+// platform/process/program_directory_check.h): the installed one, else empty.
 std::string InstalledProgramDirectoryLeft();
 int ArgumentCount();         // ParamCount: arguments after the program name
 Text Argument(int index);    // ParamStr(index), 1-based; cut at 255

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/keyboard.h"
+#include "platform/terminal/key_press.h"
 
 // A key sequence that the terminal's own description names: the bytes after its ESC.
 struct TerminalKeySequence {

@@ -78,7 +78,7 @@ void ChooseSequencePause() {
 void ChooseSource() {
     if (keyboard.source != KeySource::kNotChosen) return;
     ChooseSequencePause();
-    if (isatty(STDIN_FILENO) && TerminalOpenInput()) {
+    if (isatty(STDIN_FILENO) && TerminalOpenInput(TakeLateSequenceRest)) {
         keyboard.source = KeySource::kTerminal;
         keyboard.bytes = KeyByteSource(NextKeyByte, &kTerminalDecoding);
     } else {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/terminal/keyboard.h"
+#include "platform/terminal/key_press.h"
 
 // No BIOS key has this scan code.
 constexpr std::uint8_t kMouseScan = 0xFF;

@@ -22,7 +22,7 @@
 #include "platform/process/runtime.h"
 #include "platform/terminal/console.h"
 #include "platform/terminal/cursor_codes.h"
-#include "platform/terminal/keyboard.h"
+#include "platform/terminal/key_press.h"
 #include "platform/terminal/mouse.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/terminal/wrap_lines.h"
@@ -59,6 +59,7 @@ struct DrawnScreen {
 };
 
 struct RendererState {
+    void (*before_leave)() = nullptr;  // the keyboard's step before the terminal goes back
     FILE* tty_file = nullptr;
     int tty_fd = -1;
     SCREEN* screen = nullptr;
@@ -448,7 +449,8 @@ void DrawScreen(CursorLook look) {
 
 }  // namespace
 
-bool TerminalOpenInput() {
+bool TerminalOpenInput(void (*before_leave)()) {
+    renderer.before_leave = before_leave;
     if (renderer.tty_file != nullptr) return true;
     renderer.tty_file = std::fopen("/dev/tty", "r+");
     if (renderer.tty_file == nullptr) return false;
@@ -518,7 +520,7 @@ void TerminalLeave() {
     if (renderer.screen == nullptr || !renderer.shown) return;
     // Still without echo: the late rest of a key must not show on the terminal or reach the
     // shell.
-    TakeLateSequenceRest();
+    if (renderer.before_leave != nullptr) renderer.before_leave();
     // Console text gets no reports; the screen asks for them again when it is back.
     if (renderer.mouse_on) mousemask(0, nullptr);
     renderer.mouse_on = false;

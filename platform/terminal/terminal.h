@@ -7,8 +7,10 @@
 
 #include "platform/terminal/key_decode.h"
 
-// Opens the controlling terminal for input; false when there is none.
-bool TerminalOpenInput();
+// Opens the controlling terminal for input; false when there is none. before_leave runs
+// each time the terminal is given back, while keys are still read without echo: the
+// keyboard swallows there the late rest of a key sequence.
+bool TerminalOpenInput(void (*before_leave)());
 // A terminal the screen cannot be shown on (TERM unset, unknown, or a type that cannot move
 // the cursor) ends the program with an error line on standard error and this exit code.
 constexpr int kTerminalRefusedExit = 254;
