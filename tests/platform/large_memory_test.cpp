@@ -1,10 +1,14 @@
 // Large memory: every byte of a block of each size is there to write and read back, blocks
-// of a huge page and more start at a huge page, and the blocks of one size do not overlap.
+// of a huge page and more start at a huge page, the blocks of one size do not overlap, and a
+// block given back leaves none of the address space it took.
 #include "platform/process/large_memory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,6 +37,29 @@ TEST(LargeMemory, EveryByteOfEverySizeIsThereAndHugeBlocksAreAligned) {
         }
         GiveBackLargeMemory(first, size);
         GiveBackLargeMemory(second, size);
+    }
+}
+
+// The process's mapped bytes, read without the heap so that the reading maps nothing itself.
+std::uint64_t MappedBytes() {
+    char status[8192];
+    const int handle = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return 0;
+    const ssize_t length = read(handle, status, sizeof status - 1);
+    close(handle);
+    if (length <= 0) return 0;
+    status[length] = 0;
+    const char* line = std::strstr(status, "VmSize:");
+    return line == nullptr ? 0 : std::strtoull(line + 7, nullptr, 10) * 1024;
+}
+
+TEST(LargeMemory, ABlockGivenBackLeavesNoAddressSpaceTaken) {
+    const std::uint64_t sizes[] = {1, kHugePage - 1, kHugePage, 3 * kHugePage + 1};
+    for (std::uint64_t size : sizes) {
+        const std::uint64_t before = MappedBytes();
+        ASSERT_GT(before, 0u);
+        for (int round = 0; round < 8; ++round) GiveBackLargeMemory(TakeLargeMemory(size), size);
+        EXPECT_EQ(MappedBytes(), before) << size;
     }
 }
 
