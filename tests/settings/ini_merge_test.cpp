@@ -78,6 +78,19 @@ TEST_F(IniMergeTest, ACommitCarriesOverOnlyTheWritesSinceTheLastOne) {
     EXPECT_EQ(Read("S", "A").Str(), "9");
 }
 
+// The same holds for a commit that found its writes already in the file and so wrote nothing:
+// another run's later change of that key stands at the next commit.
+TEST_F(IniMergeTest, ACommitThatFoundItsWritesInTheFileIsDoneWithThem) {
+    WriteIni("[S]\r\nA=0\r\nB=0\r\n");
+    Write("S", "A", "1");
+    WriteIni("[S]\r\nA=1\r\nB=0\r\n");
+    ASSERT_EQ(Commit(), 0);
+    WriteIni("[S]\r\nA=9\r\nB=0\r\n");
+    Write("S", "B", "1");
+    ASSERT_EQ(Commit(), 0);
+    EXPECT_EQ(ReadIni(), "[S]\r\nA=9\r\nB=1\r\n");
+}
+
 // A commit that left a file of no lines, and so without a line end, keeps the form the file
 // had for the lines of the next commit.
 TEST_F(IniMergeTest, AFileOfNoLinesThisRunCommittedKeepsItsLineEnds) {
