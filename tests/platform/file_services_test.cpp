@@ -172,26 +172,36 @@ TEST_F(FileServicesTest, MakeAndRemoveDirectories) {
 }
 
 TEST_F(FileServicesTest, ASearchGivesSizeAndThePackedLocalTime) {
-    // 5 March 2024, 14:37:59 local time: DOS keeps seconds in steps of two.
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 5;
-    local.tm_hour = 14;
-    local.tm_min = 37;
-    local.tm_sec = 59;
-    local.tm_isdst = -1;
-    std::time_t stamp = std::mktime(&local);
-    std::filesystem::last_write_time(
-        dir / "Message.Txt", std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(stamp)));
+    // Local times: DOS keeps seconds in steps of two, and a time outside 1980..2107 is held
+    // at the nearest end.
+    struct Case {
+        int year, month, day, hour, minute, second;
+        std::uint32_t date, time;
+    };
+    const Case cases[] = {
+        {2024, 3, 5, 14, 37, 59, (2024 - 1980) << 9 | 3 << 5 | 5, 14 << 11 | 37 << 5 | 29},
+        {1975, 6, 15, 12, 30, 10, 0 << 9 | 1 << 5 | 1, 0},
+        {2110, 6, 15, 12, 30, 10, 127 << 9 | 12 << 5 | 31, 23 << 11 | 59 << 5 | 29},
+    };
+    for (const Case& c : cases) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        local.tm_isdst = -1;
+        std::time_t stamp = std::mktime(&local);
+        std::filesystem::last_write_time(
+            dir / "Message.Txt", std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(stamp)));
 
-    SearchRec rec;
-    ASSERT_EQ(FindFirst(dir / "MESSAGE.TXT", 0, rec), kDosOk);
-    EXPECT_EQ(rec.size, 7u);
-    const std::uint32_t date = (2024 - 1980) << 9 | 3 << 5 | 5;
-    const std::uint32_t time = 14 << 11 | 37 << 5 | 29;
-    EXPECT_EQ(rec.packed_time, date << 16 | time);
-    FindClose(rec);
+        SearchRec rec;
+        ASSERT_EQ(FindFirst(dir / "MESSAGE.TXT", 0, rec), kDosOk) << c.year;
+        EXPECT_EQ(rec.size, 7u) << c.year;
+        EXPECT_EQ(rec.packed_time, c.date << 16 | c.time) << c.year;
+        FindClose(rec);
+    }
 }
 
 TEST_F(FileServicesTest, ACreatedFileTakesTheNameOfAnExistingMatch) {

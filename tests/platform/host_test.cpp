@@ -71,6 +71,8 @@ TEST(CountryTest, TheLocalesTerritoryPicksTheCountryAndItsDosDefaults) {
         {nullptr, nullptr, "en_GB.UTF-8", 44, 1, '/', ':'},
         {nullptr, nullptr, "de_DE.UTF-8", 49, 1, '.', ':'},
         {nullptr, nullptr, "en_AU.UTF-8", 61, 1, '-', ':'},
+        {nullptr, nullptr, "pt_PT.UTF-8", 351, 1, '-', ':'},
+        {nullptr, nullptr, "fi_FI.UTF-8", 358, 1, '.', '.'},
         // Unknown or missing territories are the United States.
         {nullptr, nullptr, "xx_ZZ.UTF-8", 1, 0, '-', ':'},
         {nullptr, nullptr, "C.UTF-8", 1, 0, '-', ':'},
