@@ -7,24 +7,12 @@
 // the list shows it; a query that leaves no match says so in the frame and beeps, once.
 #pragma once
 
-#include "picker/filter_queries.h"
+#include "picker/live_filter.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/text/text.h"
-#include "screen/regions.h"
 
 struct PickerState;
 enum class PickerStep;
-
-struct LiveFilter {
-    bool open = false;     // the query line takes the keys
-    Text typed;            // the query as typed, in its letter case
-    int recalled = 0;      // 0: the query typed; n: the n-th newest earlier query
-    Text typed_aside;      // the query typed, while an earlier one is shown
-    bool no_match_told = false;  // the beep for this run of queries without a match
-    FilterQueries queries;
-    bool caption_shown = false;  // the frame's bottom line shows the filter's caption
-    SavedRegion bottom_line;     // what it showed before
-};
 
 // "|": the query line, empty; the list shows all until a word is typed.
 PickerStep OpenFilterQuery(PickerState& picker);

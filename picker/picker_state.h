@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "picker/filter_query.h"
+#include "picker/live_filter.h"
 #include "picker/list_position.h"
 #include "picker/tagline_file.h"
 #include "picker/tagline_filter.h"

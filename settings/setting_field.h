@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "settings/settings.h"
+#include "settings/settings_record.h"
 
 enum class FieldKind { kInteger, kText, kFlag, kMarker };
 

@@ -14,6 +14,7 @@
 #include "sorter/compare.h"
 #include "sorter/line_reader.h"
 #include "sorter/merge_output.h"
+#include "sorter/run_memory.h"
 
 namespace {
 

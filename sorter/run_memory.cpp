@@ -1,4 +1,4 @@
-#include "sorter/memory_plan.h"
+#include "sorter/run_memory.h"
 
 #include <algorithm>
 #include <cstdlib>
