@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"RotEncryptsThePartOnly", "/rHello", {}, {"Uryyb"}},
         AppendCase{"HighInLowerCase", "/hAbc", {}, {"\x92\xE1\x87"}},
         AppendCase{"RotWithHigh", "/R/HAn", {}, {"\x92\x14"}},
+        AppendCase{"HighKeepsWhatIsNoLetter", "/hAb c.1", {}, {"\x92\xE1 \x87.1"}},
         AppendCase{"TagWrapOutOfRangeWrapsAt75", Words(20), {"TagWrap=0"},
                    {Words(15), Words(20).substr(75)}}),
     [](const auto& info) { return std::string(info.param.name); });

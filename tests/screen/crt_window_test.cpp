@@ -32,6 +32,15 @@ TEST_F(CrtWindowTest, ClrScrBlanksTheWindowAndPutsTheCursorAtItsTopLeft) {
     EXPECT_EQ(Bios.cursor_row, 5);
 }
 
+TEST_F(CrtWindowTest, AWindowPutsTheCursorAtItsTopLeft) {
+    GotoXY(40, 20);
+    Window(10, 5, 19, 6);
+    EXPECT_EQ(WhereX(), 1);
+    EXPECT_EQ(WhereY(), 1);
+    EXPECT_EQ(Bios.cursor_column, 9);  // 0-based: column 10
+    EXPECT_EQ(Bios.cursor_row, 4);
+}
+
 TEST_F(CrtWindowTest, ClrEolBlanksFromTheCursorToTheWindowsEdge) {
     Window(10, 5, 19, 5);
     TextAttr = 0x1F;
