@@ -91,6 +91,25 @@ TEST(TerminalTest, AFramedWindowShowsItsBoxCharactersAndColoursAndAKeyEndsIt) {
         << "the terminal is given back";
 }
 
+// Ctrl-S and Ctrl-Q reach the program as keys: the terminal's flow control is off while the
+// screen is up, so Ctrl-S neither is swallowed nor freezes the output.
+TEST(TerminalTest, CtrlSAndCtrlQAreKeysNotFlowControl) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* key;
+        const char* read;
+    };
+    for (const Case c : {Case{"C-s", "13/1F"}, Case{"C-q", "11/10"}}) {
+        ProbeInPane probe;
+        TmuxPane tmux(80, 25, "", probe.Command("window > out"));
+        ASSERT_TRUE(tmux.WaitForText("Second line")) << c.key << "\n" << tmux.Text();
+        tmux.Keys({c.key});
+        ASSERT_TRUE(probe.Ended()) << c.key << "\n" << tmux.Text();
+        EXPECT_EQ(ReadFileBytes(probe.directory / "out"), std::string(c.read) + "\nend hook ran\n")
+            << c.key;
+    }
+}
+
 // The cursor's row counts in the room the screen needs: shown on row 10, it fits a terminal
 // of 10 rows and not one of 9.
 TEST(TerminalTest, TheShownCursorsRowIsPartOfTheRoomTheScreenNeeds) {
