@@ -7,7 +7,7 @@
 #include "screen/attributes.h"
 #include "screen/cells.h"
 #include "screen/regions.h"
-#include "util/strings.h"
+#include "util/search_fold.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void MarkFilterMatches(const PickerState& picker) {
         const Text shown = warned ? kWarningMark + tagline : tagline;
         const std::size_t mark_length = warned ? Text(kWarningMark).size() : 0;
         std::vector<bool> marked(shown.size(), false);
-        const Text upper = UpperCase(tagline);
+        const Text upper = SearchFold(tagline);
         for (const Text& word : filter.words) {
             const std::string_view text = upper.View();
             for (std::size_t at = text.find(word.View()); at != std::string_view::npos;

@@ -3,13 +3,13 @@
 #include "picker/line_editor.h"
 #include "picker/picker_boxes.h"
 #include "screen/keys.h"
-#include "util/strings.h"
+#include "util/search_fold.h"
 
 namespace {
 
 void SearchFrom(PickerState& picker, std::int32_t from) {
     std::int32_t found =
-        FindListedTagline(picker.filter, picker.store, UpperCase(picker.last_search), from);
+        FindListedTagline(picker.filter, picker.store, SearchFold(picker.last_search), from);
     if (found == 0) {
         Beep();
         return;

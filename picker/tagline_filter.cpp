@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "util/strings.h"
+#include "util/search_fold.h"
 
 bool TaglineHolds(const Text& tagline, const Text& upper_text) {
-    return Pos(upper_text, UpperCase(tagline)) > 0;
+    return Pos(upper_text, SearchFold(tagline)) > 0;
 }
 
 std::vector<Text> QueryWords(const Text& query) {
@@ -24,7 +24,7 @@ std::vector<Text> QueryWords(const Text& query) {
 }
 
 bool TaglineHoldsWords(const Text& tagline, const std::vector<Text>& upper_words) {
-    const Text upper = UpperCase(tagline);
+    const Text upper = SearchFold(tagline);
     for (const Text& word : upper_words)
         if (Pos(word, upper) == 0) return false;
     return true;
@@ -45,10 +45,10 @@ void ClearTaglineFilter(TaglineFilterState& filter) { filter = TaglineFilterStat
 
 void SetTaglineFilter(TaglineFilterState& filter, TaglineStore& store, const Text& text) {
     ClearTaglineFilter(filter);
-    std::vector<Text> words = QueryWords(UpperCase(text));
+    std::vector<Text> words = QueryWords(SearchFold(text));
     if (words.empty()) return;
     filter.on = true;
-    filter.text = UpperCase(text);
+    filter.text = SearchFold(text);
     filter.words = std::move(words);
     Text tagline;
     for (std::int32_t i = 1; i <= store.count; ++i) {

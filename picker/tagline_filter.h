@@ -12,17 +12,17 @@
 
 struct TaglineFilterState {
     bool on = false;
-    Text text;                           // upper-cased
+    Text text;                           // in the search case (util/search_fold.h)
     std::vector<Text> words;             // of text, split at blanks
     std::vector<std::int32_t> entries;   // the entries shown, in file order
 };
 
-// True when tagline holds upper_text, compared upper-cased.
+// True when tagline holds upper_text (in the search case), compared in that case.
 bool TaglineHolds(const Text& tagline, const Text& upper_text);
 
 // The words of a query, split at blanks; none for a query of blanks.
 std::vector<Text> QueryWords(const Text& query);
-// True when tagline holds every one of the upper-cased words.
+// True when tagline holds every one of the words, in the search case.
 bool TaglineHoldsWords(const Text& tagline, const std::vector<Text>& upper_words);
 
 // The positions of the list: the store's count, or the filter's matches.

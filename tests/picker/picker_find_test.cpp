@@ -161,4 +161,33 @@ TEST_F(PickerFindTest, DelAndEditInTheFilterSaveTheWholeFile) {
     EXPECT_EQ(Bytes("QUILO.TAG"), CrLfLines(expected));
 }
 
+// The letters of the code page fold as a..z do, typed in either case: "KÖLN" finds "Köln".
+TEST_F(PickerFindTest, SearchAndFilterFoldTheCodePagesLettersToo) {
+    std::vector<std::string> lines = NumberedTaglines(30);
+    lines[0] = "Gr\x81\xE1" "e aus K\x94ln";  // Grüße aus Köln
+    lines[4] = "\x90t\x90 \x85 Paris";          // Été à Paris
+    lines[9] = "\x80" "a va, se\xA4or";          // Ça va, señor
+    WriteTags("QUILO.TAG", lines);
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* counter;
+        int bar_row;
+    };
+    const Case cases[] = {
+        {"capitals find small letters", Key::kDown + "/K\xC3\x96LN\r", "0001-0030", 6},
+        {"small letters find capitals", "/\xC3\xA9t\xC3\xA9\r", "0005-0030", 10},
+        {"n with tilde", "/SE\xC3\x91OR\r", "0010-0030", 15},
+        {"c with cedilla", "/\xC3\xA7" "a va\r", "0010-0030", 15},
+        {"a letter without a capital finds itself", "/\xC3\xA0 p\r", "0005-0030", 10},
+        {"the filter folds the same way", "|GR\xC3\x9C" "\r", "0001/0001", 6},
+        {"words of the filter in either case", "|\xC3\xA9t\xC3\xA9 PARIS\r", "0001/0001", 6},
+    };
+    for (const Case& c : cases) {
+        DriverOutcome result = Picker(c.keys);
+        EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
+        EXPECT_EQ(BarRow(result.screen), c.bar_row) << c.name;
+    }
+}
+
 }  // namespace
