@@ -9,6 +9,11 @@
 //                         for a key
 //   screen_probe handover a line on the screen, waits for a key, then writes a console line
 //                         and waits for a console key
+//   screen_probe blocked  blocks every signal it may but the stop and continue signals, writes
+//                         its process id to the file "pid", then runs as window
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,6 +79,19 @@ void HandOverToConsole() {
     ConsoleReadKey();
 }
 
+// A program started with signals blocked keeps them blocked, also while it is stopped.
+void BlockSignalsAndWritePid() {
+    sigset_t blocked;
+    sigfillset(&blocked);
+    sigdelset(&blocked, SIGTSTP);
+    sigdelset(&blocked, SIGCONT);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    FILE* file = std::fopen("pid", "w");
+    if (file == nullptr) return;
+    std::fprintf(file, "%d\n", static_cast<int>(getpid()));
+    std::fclose(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +103,8 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "keys") == 0) ShowKeys();
     if (std::strcmp(mode, "console") == 0) ShowConsoleKeys();
-    if (std::strcmp(mode, "window") == 0) ShowWindow();
+    if (std::strcmp(mode, "blocked") == 0) BlockSignalsAndWritePid();
+    if (std::strcmp(mode, "window") == 0 || std::strcmp(mode, "blocked") == 0) ShowWindow();
     if (std::strcmp(mode, "cursor") == 0) ShowCursorBelow(cursor);
     if (std::strcmp(mode, "handover") == 0) HandOverToConsole();
     return 0;

@@ -110,6 +110,44 @@ TEST(TerminalTest, CtrlSAndCtrlQAreKeysNotFlowControl) {
     }
 }
 
+// The signals blocked in the process (a line of SigBlk in its status).
+std::string BlockedSignals(const std::string& pid) {
+    const std::string status = ReadFileBytes("/proc/" + pid + "/status");
+    const std::size_t at = status.find("SigBlk:");
+    if (at == std::string::npos) return "";
+    return status.substr(at, status.find('\n', at) - at);
+}
+
+// Ctrl-Z stops the program and fg continues it; the signals it had blocked stay blocked all
+// the while, so that none that came meanwhile is taken during the stop.
+TEST(TerminalTest, AStopLeavesTheBlockedSignalsBlocked) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ProbeInPane probe;
+    probe.Command("blocked");
+    TmuxPane tmux(80, 25, "", "exec /bin/bash --norc --noprofile -i");
+    // One job of its own, so that the shell takes up nothing else when it stops.
+    tmux.Literal("cd " + probe.directory.path + " && ./screen_probe blocked > out");
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Second line")) << tmux.Text();
+    std::string pid = ReadFileBytes(probe.directory / "pid");
+    pid = pid.substr(0, pid.find('\n'));
+    const std::string before = BlockedSignals(pid);
+    ASSERT_NE(before, "");
+    tmux.Keys({"C-z"});
+    ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+    EXPECT_EQ(BlockedSignals(pid), before) << "while stopped";
+    tmux.Literal("fg");
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Second line")) << tmux.Text();
+    EXPECT_EQ(BlockedSignals(pid), before) << "once continued";
+    tmux.Keys({"x"});
+    tmux.Literal("echo $? > status");
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(probe.Ended()) << tmux.Text();
+    EXPECT_EQ(ReadFileBytes(probe.directory / "status"), "0\n");
+    EXPECT_EQ(ReadFileBytes(probe.directory / "out"), "78/2D\nend hook ran\n");
+}
+
 // The cursor's row counts in the room the screen needs: shown on row 10, it fits a terminal
 // of 10 rows and not one of 9.
 TEST(TerminalTest, TheShownCursorsRowIsPartOfTheRoomTheScreenNeeds) {
