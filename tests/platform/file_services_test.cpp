@@ -1,14 +1,25 @@
 // Whole-file services against a real directory: rename, erase, attributes, directories and
-// the size and time stamp of a file.
+// the size and time stamp of a file; rename and backup also where the file system has no
+// hard links or no rename that refuses to replace.
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include "platform/files/backup_name.h"
 #include "platform/files/files.h"
 #include "platform/files/find.h"
 #include "platform/files/untyped_file.h"
@@ -70,6 +81,100 @@ TEST_F(FileServicesTest, RenameAcrossFileSystemsFailsAsNotSameDevice) {
     EXPECT_EQ(DosRename(dir / "MESSAGE.TXT", target), kDosNotSameDevice);
     EXPECT_EQ(ReadFileBytes(dir / "Message.Txt"), "message");
     EXPECT_FALSE(PathExists(target));
+}
+
+// What a file system lacks, as the kernel answers for it.
+struct MissingFeatures {
+    bool links;              // link fails with EPERM, as on FAT
+    bool no_replace_rename;  // renameat2 with flags fails with EINVAL
+};
+
+constexpr int kNoSeccomp = 250;
+
+// Runs the service in a child process whose system calls are answered as on such a file
+// system; its result comes back as the child's exit code.
+int RunWithout(MissingFeatures missing, const std::function<int()>& service) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto deny = [](std::uint32_t error) -> sock_filter {
+            return BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error);
+        };
+        const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+        const sock_filter load_number = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+        std::vector<sock_filter> program = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+            allow,
+            load_number,
+        };
+        if (missing.no_replace_rename) {
+            const sock_filter rename_steps[] = {
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 4),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1),
+                allow,
+                deny(EINVAL),
+            };
+            program.insert(program.end(), std::begin(rename_steps), std::end(rename_steps));
+        }
+        if (missing.links) {
+            const sock_filter link_steps[] = {
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 0, 1),
+                deny(EPERM),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
+                deny(EPERM),
+            };
+            program.insert(program.end(), std::begin(link_steps), std::end(link_steps));
+        }
+        program.push_back(allow);
+        sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            _exit(kNoSeccomp);
+        _exit(service() & 0xFF);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(FileServicesTest, RenameAndBackupWhereTheFileSystemLacksLinksOrANoReplaceRename) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the system call filter is written for x86-64";
+#endif
+    const std::string message = dir / "MESSAGE.TXT";
+    struct Case {
+        const char* name;
+        MissingFeatures missing;
+        std::function<int()> service;
+        int expected;
+        std::vector<std::string> listing;
+    };
+    const Case cases[] = {
+        {"rename without a no-replace rename", {false, true},
+         [&] { return DosRename(message, dir / "NEW.TXT"); }, kDosOk, {"NEW.TXT", "OLD.BAK", "Sub"}},
+        {"rename onto an existing file without a no-replace rename", {false, true},
+         [&] { return DosRename(message, dir / "OLD.BAK"); }, kDosAccessDenied, {"Message.Txt", "OLD.BAK", "Sub"}},
+        {"rename without either", {true, true},
+         [&] { return DosRename(message, dir / "NEW.TXT"); }, kDosOk, {"NEW.TXT", "OLD.BAK", "Sub"}},
+        {"a backup without links is a copy", {true, false},
+         [&] { return DosKeepBackup(message, dir / "MESSAGE.BAK"); }, kDosOk,
+         {"MESSAGE.BAK", "Message.Txt", "OLD.BAK", "Sub"}},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / "Message.Txt", "message");
+        const int result = RunWithout(c.missing, c.service);
+        if (result == kNoSeccomp) GTEST_SKIP() << "no system call filter can be set here";
+        EXPECT_EQ(result, c.expected) << c.name;
+        EXPECT_EQ(ListDirectory(dir.path), c.listing) << c.name;
+        for (const char* name : {"Message.Txt", "NEW.TXT", "MESSAGE.BAK"}) {
+            if (PathExists(dir / name)) {
+                EXPECT_EQ(ReadFileBytes(dir / name), "message") << c.name << ": " << name;
+            }
+        }
+        EXPECT_EQ(ReadFileBytes(dir / "OLD.BAK"), "backup") << c.name;
+        std::filesystem::remove(dir / "NEW.TXT");
+        std::filesystem::remove(dir / "MESSAGE.BAK");
+    }
 }
 
 TEST_F(FileServicesTest, EraseRemovesFilesOnly) {
