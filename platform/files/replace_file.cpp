@@ -28,6 +28,7 @@
 #include "platform/files/file_gate.h"
 #include "platform/files/files.h"
 #include "platform/files/link_rule.h"
+#include "platform/process/end_signals.h"
 #include "platform/process/runtime.h"
 
 namespace {
@@ -121,10 +122,6 @@ struct PendingFile {
 // More than any run keeps at once; a create beyond them fails as too many open files would.
 PendingFile g_pending[64];
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_previous_actions[std::size(kEndSignals)];
-bool g_handlers_installed = false;
-
 void ErasePendingFiles() {
     for (PendingFile& pending : g_pending) {
         if (!pending.live) continue;
@@ -133,35 +130,9 @@ void ErasePendingFiles() {
     }
 }
 
-// The files go, then the signal does what it did before (usually: ends the program).
-void OnEndSignal(int signal_number) {
-    const int saved = errno;
-    ErasePendingFiles();
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        if (kEndSignals[i] == signal_number) sigaction(signal_number, &g_previous_actions[i], nullptr);
-    errno = saved;
-    raise(signal_number);
-}
-
-void InstallEndHandlers() {
-    if (g_handlers_installed) return;
-    g_handlers_installed = true;
-    AddExitHook(ErasePendingFiles);
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
-        sigaction(kEndSignals[i], nullptr, &g_previous_actions[i]);
-        // A signal ignored when the program started (nohup, a background job) stays ignored.
-        if (g_previous_actions[i].sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        action.sa_handler = OnEndSignal;
-        action.sa_flags = SA_RESTART;
-        sigaction(kEndSignals[i], &action, nullptr);
-    }
-}
-
 int TakePendingEntry(const std::string& host_path) {
     if (host_path.size() >= PATH_MAX) return -1;
-    InstallEndHandlers();
+    SetEndSignalStep(EndStep::kFilesBeside, ErasePendingFiles);
     // The exit hooks may have run already (a file made by the end-of-program commit): the
     // hook goes back into the chain, which runs it after the hook that made the file.
     AddExitHook(ErasePendingFiles);

@@ -1,10 +1,9 @@
-// Map: the end-signal state and its handler; the sweep of directories whose run is gone; the
+// Map: the end-signal state and its step; the sweep of directories whose run is gone; the
 // making and removal of a work directory and its files.
 #include "platform/files/work_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -17,13 +16,13 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <string>
 
 #include "platform/files/dos_error.h"
 #include "platform/files/file_gate.h"
 #include "platform/files/files.h"
 #include "platform/files/link_rule.h"
+#include "platform/process/end_signals.h"
 
 namespace {
 
@@ -41,10 +40,6 @@ RemovedPath end_signal_paths[4];
 volatile std::sig_atomic_t end_signal_directory_handle = -1;
 // Set once an ending signal came: no file is made in the work directory from then on.
 volatile std::sig_atomic_t ending = 0;
-
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous_actions[std::size(kEndSignals)];
-bool handlers_installed = false;
 
 // Every entry of the directory open as handle, by raw system calls only: a signal handler
 // calls this too.
@@ -85,8 +80,9 @@ void StorePath(RemovedPath& slot, const std::string& path) {
     slot.used = 1;
 }
 
-void OnEndSignal(int signal_number) {
-    const int saved_errno = errno;
+// The step of an ending signal: the work directory goes with every file in it, and the
+// other paths stored.
+void RemoveOnEnd() {
     ending = 1;
     if (end_signal_directory.used && end_signal_directory_handle >= 0) {
         // Another thread may be making a file at this moment: once it has, it is removed too.
@@ -99,24 +95,6 @@ void OnEndSignal(int signal_number) {
     }
     for (RemovedPath& slot : end_signal_paths)
         if (slot.used) unlink(slot.path);
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        if (kEndSignals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
-    errno = saved_errno;
-    raise(signal_number);
-}
-
-void InstallEndSignalHandlers() {
-    if (handlers_installed) return;
-    handlers_installed = true;
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
-        struct sigaction action {};
-        sigemptyset(&action.sa_mask);
-        for (int other : kEndSignals) sigaddset(&action.sa_mask, other);
-        action.sa_handler = OnEndSignal;
-        sigaction(kEndSignals[i], &action, &previous_actions[i]);
-        // A signal the caller's caller ignores stays ignored.
-        if (previous_actions[i].sa_handler == SIG_IGN) sigaction(kEndSignals[i], &previous_actions[i], nullptr);
-    }
 }
 
 bool IsWorkDirectoryName(std::string_view name, std::string_view prefix) {
@@ -163,7 +141,7 @@ int MakeWorkDirectory(std::string_view target, std::string_view prefix, WorkDire
     std::string host_directory = work.shown_directory.empty() ? std::string() : ResolvePath(work.shown_directory);
     if (!host_directory.empty() && host_directory.back() != '/') host_directory += '/';
     RemoveWorkDirectoriesOfGoneRuns(host_directory, prefix);
-    InstallEndSignalHandlers();
+    SetEndSignalStep(EndStep::kWorkDirectory, RemoveOnEnd);
     for (long number = 1; number <= kNameCount; ++number) {
         const std::string name = std::string(prefix) + std::to_string(number);
         const std::string path = host_directory + name;
@@ -220,15 +198,8 @@ int RemoveWorkDirectory(WorkDirectory& work) {
     return result;
 }
 
-void KeepEndSignalsFromThisThread() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signal_number : kEndSignals) sigaddset(&ending, signal_number);
-    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-}
-
 void RemoveOnEndSignal(const std::string& host_path) {
-    InstallEndSignalHandlers();
+    SetEndSignalStep(EndStep::kWorkDirectory, RemoveOnEnd);
     for (RemovedPath& slot : end_signal_paths) {
         if (!slot.used) {
             StorePath(slot, host_path);

@@ -10,7 +10,8 @@
 //
 // While the run lives it holds a lock on the directory. A run that makes a work directory
 // first removes those beside it whose run is gone (killed, or ended while keeping them); a
-// run that SIGINT, SIGTERM or SIGHUP ends removes its own, with every file in it, first.
+// run that an ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends removes its own, with
+// every file in it, first.
 #pragma once
 
 #include <string>
@@ -41,10 +42,6 @@ int OpenWorkFile(const WorkDirectory& work, std::string_view name, DosFile& file
 
 // Removes every file in it and the directory itself; 0, or the DOS error of what could not go.
 int RemoveWorkDirectory(WorkDirectory& work);
-
-// The ending signals go to the other threads only, so that the one that makes the run's
-// changes stops at once: a helper thread calls this as it starts.
-void KeepEndSignalsFromThisThread();
 
 // Another path removed as well when an ending signal removes the work directory (a lock file,
 // a temporary file of the run); at most a few. ForgetOnEndSignal takes it back.

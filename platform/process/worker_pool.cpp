@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/files/work_directory.h"
+#include "platform/process/end_signals.h"
 #include "platform/process/worker_threads.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The signal handlers behind the terminal changes. An ending signal puts every change back
-// and then does what it did before (usually: ends the program with that signal); Ctrl-Z
-// puts them back and stops; SIGCONT makes them again.
+// as the last step of the end (end_signals.h); Ctrl-Z puts them back and stops; SIGCONT
+// makes them again.
 #include "platform/terminal/terminal_restore.h"
 
 #include <cerrno>
@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include <unistd.h>
+
+#include "platform/process/end_signals.h"
 
 namespace {
 
@@ -19,8 +21,6 @@ struct HeldChange {
 };
 HeldChange changes[static_cast<std::size_t>(TerminalChange::kCount)];
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous_end_actions[std::size(kEndSignals)];
 bool installed = false;
 volatile std::sig_atomic_t foreground_continues = 0;
 
@@ -33,14 +33,6 @@ void UndoAll() {
 void RedoAll() {
     for (HeldChange& change : changes)
         if (change.held) change.redo();
-}
-
-void OnEndSignal(int signal_number) {
-    UndoAll();
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        if (kEndSignals[i] == signal_number)
-            sigaction(signal_number, &previous_end_actions[i], nullptr);
-    std::raise(signal_number);
 }
 
 void OnStop(int) {
@@ -80,10 +72,9 @@ void OnContinue(int) {
     errno = saved_errno;
 }
 
-void Install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+void Install(int signal_number, void (*handler)(int)) {
     struct sigaction old {};
     sigaction(signal_number, nullptr, &old);
-    if (previous != nullptr) *previous = old;
     // A signal ignored when the program started (nohup, a background job) stays ignored.
     if (old.sa_handler == SIG_IGN) return;
     struct sigaction action {};
@@ -96,10 +87,9 @@ void Install(int signal_number, void (*handler)(int), struct sigaction* previous
 void InstallHandlers() {
     if (installed) return;
     installed = true;
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
-        Install(kEndSignals[i], OnEndSignal, &previous_end_actions[i]);
-    Install(SIGTSTP, OnStop, nullptr);
-    Install(SIGCONT, OnContinue, nullptr);
+    SetEndSignalStep(EndStep::kTerminal, UndoAll);
+    Install(SIGTSTP, OnStop);
+    Install(SIGCONT, OnContinue);
 }
 
 }  // namespace
