@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +135,7 @@ TEST(FileBesideTest, AnEndingRunErasesWhatItDidNotCommit) {
         {"SIGTERM", [] { std::raise(SIGTERM); }, -1},
         {"SIGINT", [] { std::raise(SIGINT); }, -1},
         {"SIGHUP", [] { std::raise(SIGHUP); }, -1},
+        {"SIGQUIT", [] { std::raise(SIGQUIT); }, -1},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -141,6 +143,8 @@ TEST(FileBesideTest, AnEndingRunErasesWhatItDidNotCommit) {
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             // A leaked record: nothing but the end of the run is left to erase its file.
             auto* file = new FileBeside;
             if (CreateFileBeside(dir / "A.TAG", *file) != kDosOk) _exit(90);

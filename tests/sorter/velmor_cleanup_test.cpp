@@ -1,9 +1,11 @@
-// VELMOR cleans up after itself: a run that SIGINT, SIGTERM or SIGHUP ends removes its work
-// directory and its lock, whatever it was doing, and leaves its inputs and the output file
-// as they were; the next run removes a work directory whose run is gone; the work directory
-// lies beside the output, so a one-run output on another file system takes its name.
+// VELMOR cleans up after itself: a run that SIGINT, SIGTERM, SIGHUP or SIGQUIT ends removes
+// its work directory and its lock, whatever it was doing, and leaves its inputs and the
+// output file as they were; the next run removes a work directory whose run is gone; the
+// work directory lies beside the output, so a one-run output on another file system takes
+// its name.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +42,9 @@ StoppableRun StartVelmor(const std::string& cwd, const std::vector<std::string>&
     if (run.pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
         if (!freopen("/dev/null", "w", stdout)) _exit(126);
+        // SIGQUIT's core would land beside the files the test looks at.
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         setenv("QUILO_FAULT", fault.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -111,7 +116,7 @@ TEST_F(VelmorCleanup, AnEndingSignalRemovesTheWorkDirectoryAndTheLock) {
         "write:" + std::to_string(counts.at("write")) + ":stop",    // the merge's last write
         "rename:" + std::to_string(counts.at("rename")) + ":stop",  // its rename
     };
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (const std::string& moment : moments) {
             Write("OUT.TAG", kFormer);
             const StoppableRun run = StartVelmor(dir.path, {"IN.TAG", "OUT.TAG"}, moment);
