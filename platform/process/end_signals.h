@@ -16,7 +16,8 @@ using EndSignalStep = void (*)();
 
 // The steps in the order they run: what the run leaves on the disk first, quick unlinks
 // before the removal that may wait for a helper thread's file; the terminal last, as a
-// write to a terminal that output cannot reach (stopped by Ctrl-S) may never return.
+// write to a terminal that takes no output (flow control, a stalled emulator) may wait
+// for ever.
 enum class EndStep {
     kFilesBeside,    // the files made beside another and not yet committed
     kWorkDirectory,  // velmor's work directory, and the paths removed with it
