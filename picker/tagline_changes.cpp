@@ -16,9 +16,9 @@ namespace {
 
 bool IsDeleted(const std::string& line) { return IsDeletedTagline(Text(line)); }
 
-std::size_t EntryCount(const TaglineFileBase& base) { return base.saved ? base.entries.size() : base.lines.size(); }
-const std::string& EntryOf(const TaglineFileBase& base, std::size_t i) {
-    return base.saved ? base.entries[i] : base.lines[i];
+std::size_t EntryCount(const TaglineFileBase& base) { return base.saved ? base.entries.size() : LineCount(base.lines); }
+std::string_view EntryOf(const TaglineFileBase& base, std::size_t i) {
+    return base.saved ? std::string_view(base.entries[i]) : LineAt(base.lines, i);
 }
 int LineOfEntry(const TaglineFileBase& base, std::size_t i) {
     return base.saved ? base.line_of_entry[i] : static_cast<int>(i);
@@ -138,7 +138,7 @@ std::vector<KnownLine> FatesOf(const std::vector<int>& match, int disk_count) {
 
 // ---- Changes, merge, base -------------------------------------------------------------------
 
-TaglineFileBase BaseOfLoadedLines(std::vector<std::string> lines) {
+TaglineFileBase BaseOfLoadedLines(TaglineLines lines) {
     TaglineFileBase base;
     base.lines = std::move(lines);
     return base;
@@ -226,7 +226,7 @@ TaglineMerge MergeTaglineChanges(const std::vector<std::string>& known,
 }
 
 TaglineFileBase BaseAfterSave(const TaglineFileBase& base, const std::vector<std::string>& entries,
-                              const std::vector<TaglineChange>& changes, TaglineMerge merge) {
+                              const std::vector<TaglineChange>& changes, const TaglineMerge& merge) {
     TaglineFileBase after;
     after.saved = true;
     after.entries = entries;
@@ -238,6 +238,6 @@ TaglineFileBase BaseAfterSave(const TaglineFileBase& base, const std::vector<std
     for (std::size_t c = 0; c < changes.size(); ++c)
         if (changes[c].entry >= 0)
             after.line_of_entry[static_cast<std::size_t>(changes[c].entry)] = merge.line_of_change[c];
-    after.lines = std::move(merge.lines);
+    after.lines = PackedLines(merge.lines);
     return after;
 }

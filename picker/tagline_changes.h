@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
-// The file as this run last knew it: at its load, or as its last save wrote it.
+#include "picker/tagline_lines.h"
+
+// The file as this run last knew it: at its load, or as its last save wrote it. It moves but
+// is not copied, as its lines are one block.
 struct TaglineFileBase {
-    std::vector<std::string> lines;  // the file's lines then
+    TaglineLines lines;  // the file's lines then
     // After a save: the store's entries 1..n then, and each one's line in lines (-1 for
     // none). After a load both stay empty, as the entries are the lines themselves.
     bool saved = false;
@@ -34,7 +37,7 @@ struct TaglineChange {
 };
 
 // The base of a file just loaded: its lines are the entries.
-TaglineFileBase BaseOfLoadedLines(std::vector<std::string> lines);
+TaglineFileBase BaseOfLoadedLines(TaglineLines lines);
 
 // The changes that make entries (the store's, 1..TaglineCount, 0-based here) out of base,
 // in the entries' order. A deleted tagline is left out, as a save leaves it out.
@@ -58,4 +61,4 @@ TaglineMerge MergeTaglineChanges(const std::vector<std::string>& known,
 
 // The base after a save of entries that wrote merge.
 TaglineFileBase BaseAfterSave(const TaglineFileBase& base, const std::vector<std::string>& entries,
-                              const std::vector<TaglineChange>& changes, TaglineMerge merge);
+                              const std::vector<TaglineChange>& changes, const TaglineMerge& merge);

@@ -1,8 +1,11 @@
 #include "picker/tagline_file.h"
 
+#include <algorithm>
+
 #include "picker/tagline_save.h"
 #include "platform/files/files.h"
 #include "platform/files/text_file.h"
+#include "platform/files/untyped_file.h"
 #include "platform/process/runtime.h"
 #include "screen/boxes.h"
 #include "util/paths.h"
@@ -61,12 +64,19 @@ void LoadUnopenedFile(TaglineStore& store, TaglineFileLoad& file, const Settings
     store.count = 0;
 }
 
-// The lines into the store, up to limit; a read that fails is a run-time error.
-std::vector<std::string> ReadLinesIntoStore(TaglineStore& store, TextFile& text, std::int32_t limit,
-                                            TaglineFileLoad& file) {
-    std::vector<std::string> lines;
+// The lines into the store and into lines, up to limit; a read that fails is a run-time error.
+void ReadLinesIntoStore(TaglineStore& store, TextFile& text, std::int32_t limit, TaglineFileLoad& file,
+                        TaglineLines& lines) {
+    // A tagline is at most a text long: the file's size or the limit's texts, whichever is less,
+    // bounds what is kept.
+    std::int64_t size = 0;
+    if (DosSize(text.file, size) != kDosOk) size = 0;
+    const auto most = static_cast<std::uint64_t>(limit > 0 ? limit : 0);
+    ReserveLines(lines, std::min(static_cast<std::uint64_t>(size), most * Text::kMax),
+                 static_cast<std::size_t>(std::min(static_cast<std::uint64_t>(size) + 1, most)));
     Text line;
-    while (!TextEof(text) && static_cast<std::int32_t>(lines.size()) < limit) {
+    std::int32_t count = 0;
+    while (!TextEof(text) && count < limit) {
         // A line longer than a tagline loads as its first 255 characters.
         int error = TextReadLine(text, line);
         if (error != kDosOk) {
@@ -75,10 +85,9 @@ std::vector<std::string> ReadLinesIntoStore(TaglineStore& store, TextFile& text,
         }
         if (text.line_cut) file.cut = true;
         RemoveTildes(line);
-        lines.push_back(line.Str());
-        WriteTagline(store, static_cast<std::int32_t>(lines.size()), line);
+        AppendLine(lines, line.View());
+        WriteTagline(store, ++count, line);
     }
-    return lines;
 }
 
 }  // namespace
@@ -96,8 +105,9 @@ TaglineFileLoad LoadTaglineFile(TaglineStore& store, const Text& path,
         LoadUnopenedFile(store, file, settings, cursor);
         return file;
     }
-    std::vector<std::string> lines = ReadLinesIntoStore(store, text, limit, file);
-    store.count = static_cast<std::int16_t>(lines.size());
+    TaglineLines lines;
+    ReadLinesIntoStore(store, text, limit, file, lines);
+    store.count = static_cast<std::int16_t>(LineCount(lines));
     // Only a file that goes on beyond the limit is incomplete; one of exactly the limit's
     // lines is whole, though the box below is shown for it too.
     file.incomplete = !TextEof(text);

@@ -37,7 +37,7 @@ TaglineSaveRefusal ReadLinesNow(const Text& path, const TaglineFileBase& base, L
     if (TextOpenRead(path.View(), file) != kDosOk) {
         std::uint8_t attributes = 0;
         if (DosGetAttributes(path.View(), attributes) == kDosOk) return TaglineSaveRefusal::kUnreadable;
-        now.lines = base.lines;
+        now.lines = LinesOf(base.lines);
         now.ends = known_ends;
         return TaglineSaveRefusal::kNone;
     }
@@ -74,13 +74,13 @@ TaglineSaveOutcome SaveTaglineChanges(TaglineStore& store, const Text& path, Lin
     LinesNow now;
     outcome.refusal = ReadLinesNow(path, base, known_ends, now);
     if (outcome.refusal == TaglineSaveRefusal::kNone) {
-        TaglineMerge merge = MergeTaglineChanges(base.lines, changes, now.lines);
+        TaglineMerge merge = MergeTaglineChanges(LinesOf(base.lines), changes, now.lines);
         outcome.written = ReplaceTextFile(path, [&](TextFile& file) {
             file.write_ends = now.ends;
             for (const std::string& line : merge.lines) TextWriteLine(file, line);
         });
         outcome.changed_meanwhile = merge.changed_meanwhile;
-        if (outcome.written) base = BaseAfterSave(base, entries, changes, std::move(merge));
+        if (outcome.written) base = BaseAfterSave(base, entries, changes, merge);
     }
     UnlockFile(lock);
     return outcome;

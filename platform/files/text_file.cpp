@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -79,16 +79,29 @@ void StopAtMark(TextFile& file) {
     file.end_of_data = true;
 }
 
-// The bytes that end a line or the file, looked up in one step: the scan for them is the
-// reader's inner loop.
-constexpr std::array<bool, 256> kLineStops = [] {
-    std::array<bool, 256> stops{};
-    stops['\r'] = stops['\n'] = stops[static_cast<unsigned char>(kEndOfFile)] = true;
-    return stops;
-}();
+// The bytes that end a line or the file. The scan for them is the reader's inner loop: it
+// tests eight bytes at a time, and the bytes of the last few one by one.
+constexpr bool IsLineStop(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+
+// Nonzero exactly when one of the eight bytes of word equals byte; its lowest set bit lies in
+// the first such byte (a borrow only marks bytes above it).
+constexpr std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t differs = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return (differs - kOnes) & ~differs & (kOnes << 7);
+}
 
 const char* NextStop(const char* begin, const char* end) {
-    while (begin < end && !kLineStops[static_cast<unsigned char>(*begin)]) ++begin;
+    while (end - begin >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        // The first byte in the file is the lowest of the word.
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        const std::uint64_t stops = BytesEqual(word, '\r') | BytesEqual(word, '\n') | BytesEqual(word, kEndOfFile);
+        if (stops != 0) return begin + std::countr_zero(stops) / 8;
+        begin += 8;
+    }
+    while (begin < end && !IsLineStop(*begin)) ++begin;
     return begin;
 }
 

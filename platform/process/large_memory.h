@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The size of the system's large pages: a block of whole large pages is taken in them.
+constexpr std::uint64_t kLargeMemoryPage = std::uint64_t{1} << 21;
+
 // Memory for size bytes, fresh from the system and so zero until written, or nullptr when
 // there is none.
 void* TakeLargeMemory(std::uint64_t size);

@@ -68,14 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Lines known;
     int count = data.ConsumeIntegralInRange(0, 24);
     for (int i = 0; i < count; ++i) known.push_back(SomeLine(data));
-    TaglineFileBase base = BaseOfLoadedLines(known);
+    TaglineFileBase base = BaseOfLoadedLines(PackedLines(known));
     // The store keeps its entries' places: they change where they stand, or come at the end.
     const Lines entries = Changed(data, known, true);
     const bool other_saved = data.ConsumeBool();
     const Lines disk = other_saved ? Changed(data, known, false) : known;
 
     const std::vector<TaglineChange> changes = TaglineChangesOf(base, entries);
-    const TaglineMerge merge = MergeTaglineChanges(base.lines, changes, disk);
+    const TaglineMerge merge = MergeTaglineChanges(LinesOf(base.lines), changes, disk);
     const std::string shown = "known " + Shown(known) + "\nentries " + Shown(entries) + "\ndisk " + Shown(disk) +
                               "\nmerged " + Shown(merge.lines);
 
@@ -103,11 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // Saved: nothing is left to carry over, and a save with nothing new writes the same.
     const TaglineFileBase after = BaseAfterSave(base, entries, changes, merge);
     FUZZ_CHECK(after.line_of_entry.size() == entries.size(), "the base's entries: " + shown);
+    const Lines after_lines = LinesOf(after.lines);
     for (int line : after.line_of_entry)
-        FUZZ_CHECK(line >= -1 && line < static_cast<int>(after.lines.size()), "an entry's line: " + shown);
+        FUZZ_CHECK(line >= -1 && line < static_cast<int>(after_lines.size()), "an entry's line: " + shown);
     const std::vector<TaglineChange> again = TaglineChangesOf(after, entries);
     FUZZ_CHECK(again.empty(), "changes left after the save: " + shown);
-    FUZZ_CHECK(MergeTaglineChanges(after.lines, again, after.lines).lines == after.lines,
+    FUZZ_CHECK(MergeTaglineChanges(after_lines, again, after_lines).lines == after_lines,
                "a second save changes the file: " + shown);
     return 0;
 }

@@ -64,16 +64,16 @@ TEST(TaglineMerge, ChangesGoWhereTheirLinesWent) {
          {"A", "b"}, {"first", "a", "b"}, {"first", "A", "b"}, false},
     };
     for (const Case& c : cases) {
-        TaglineFileBase base = BaseOfLoadedLines(c.known);
+        TaglineFileBase base = BaseOfLoadedLines(PackedLines(c.known));
         std::vector<TaglineChange> changes = TaglineChangesOf(base, c.entries);
-        TaglineMerge merge = MergeTaglineChanges(base.lines, changes, c.disk);
+        TaglineMerge merge = MergeTaglineChanges(LinesOf(base.lines), changes, c.disk);
         EXPECT_EQ(Shown(merge.lines), Shown(c.merged)) << c.name;
         EXPECT_EQ(merge.changed_meanwhile, c.changed_meanwhile) << c.name;
     }
 }
 
 TEST(TaglineMerge, TheChangesAreEditsDeletesAndInsertsAfterTheLineBefore) {
-    TaglineFileBase base = BaseOfLoadedLines({"a", "b", "c"});
+    TaglineFileBase base = BaseOfLoadedLines(PackedLines(Lines{"a", "b", "c"}));
     std::vector<TaglineChange> changes =
         TaglineChangesOf(base, {"a", "*deleted*", "C", "", "new"});
     ASSERT_EQ(changes.size(), 4u);
@@ -95,17 +95,17 @@ TEST(TaglineMerge, TheChangesAreEditsDeletesAndInsertsAfterTheLineBefore) {
 // file as the first wrote it: the other run's lines that the first took in stay, and the
 // entries deleted then are not written again.
 TEST(TaglineMerge, ASecondSaveStartsFromWhatTheFirstWrote) {
-    TaglineFileBase base = BaseOfLoadedLines({"a", "b", "c"});
+    TaglineFileBase base = BaseOfLoadedLines(PackedLines(Lines{"a", "b", "c"}));
     Lines entries = {"a", "*Deleted*", "c", "mine"};
     std::vector<TaglineChange> changes = TaglineChangesOf(base, entries);
-    TaglineMerge first = MergeTaglineChanges(base.lines, changes, {"theirs", "a", "b", "c"});
+    TaglineMerge first = MergeTaglineChanges(LinesOf(base.lines), changes, {"theirs", "a", "b", "c"});
     ASSERT_EQ(Shown(first.lines), Shown({"theirs", "a", "c", "mine"}));
     base = BaseAfterSave(base, entries, changes, first);
     EXPECT_EQ(base.line_of_entry, (std::vector<int>{1, -1, 2, 3}));
 
     entries = {"a", "*Deleted*", "C", "mine", "more"};
     changes = TaglineChangesOf(base, entries);
-    TaglineMerge second = MergeTaglineChanges(base.lines, changes, {"theirs", "a", "c", "mine", "last"});
+    TaglineMerge second = MergeTaglineChanges(LinesOf(base.lines), changes, {"theirs", "a", "c", "mine", "last"});
     EXPECT_EQ(Shown(second.lines), Shown({"theirs", "a", "C", "mine", "more", "last"}));
     EXPECT_FALSE(second.changed_meanwhile);
 
@@ -113,7 +113,7 @@ TEST(TaglineMerge, ASecondSaveStartsFromWhatTheFirstWrote) {
     base = BaseAfterSave(base, entries, changes, second);
     entries[1] = "back";
     changes = TaglineChangesOf(base, entries);
-    TaglineMerge third = MergeTaglineChanges(base.lines, changes, base.lines);
+    TaglineMerge third = MergeTaglineChanges(LinesOf(base.lines), changes, LinesOf(base.lines));
     EXPECT_EQ(Shown(third.lines), Shown({"theirs", "a", "back", "C", "mine", "more", "last"}));
 }
 
@@ -128,15 +128,15 @@ TEST(TaglineMerge, FilesWithNothingInCommon) {
     }
     Lines entries = known;
     entries[1000] = "mine";
-    TaglineFileBase base = BaseOfLoadedLines(known);
-    TaglineMerge merge = MergeTaglineChanges(base.lines, TaglineChangesOf(base, entries), disk);
+    TaglineFileBase base = BaseOfLoadedLines(PackedLines(known));
+    TaglineMerge merge = MergeTaglineChanges(LinesOf(base.lines), TaglineChangesOf(base, entries), disk);
     ASSERT_EQ(merge.lines.size(), 2000u);
     EXPECT_EQ(merge.lines[1000], "mine");
     EXPECT_EQ(merge.lines[999], "d999");
     EXPECT_TRUE(merge.changed_meanwhile);
 
     disk.push_back("d2000");
-    merge = MergeTaglineChanges(base.lines, TaglineChangesOf(base, entries), disk);
+    merge = MergeTaglineChanges(LinesOf(base.lines), TaglineChangesOf(base, entries), disk);
     ASSERT_EQ(merge.lines.size(), 2002u);
     EXPECT_EQ(merge.lines[2000], "d2000");
     EXPECT_EQ(merge.lines[2001], "mine");

@@ -108,6 +108,24 @@ TEST_F(LineReaderTest, LinesEndAtCrLfAtCrAndAtLf) {
     Check(cases);
 }
 
+// The scan for a line's end takes several bytes at once: each stop at each place of a word,
+// after bytes that differ from a stop in one bit only (8Dh, 0Ch, 1Bh ...), and with such
+// bytes behind it, ends the line where it stands and nowhere else.
+TEST_F(LineReaderTest, EveryStopAtEveryPlaceOfAWordEndsTheLineThere) {
+    const std::string look_alikes = "\x8D\x8A\x9A\x0C\x0E\x0B\x19\x1B\xFF\x00\x2D\x4D\x8C\x1C\x09\x0F\x80";
+    const std::string behind = "\x0C\x0B\x1B\x8D" "t";
+    std::vector<LineCase> cases;
+    for (std::size_t place = 0; place <= look_alikes.size(); ++place) {
+        const std::string before = look_alikes.substr(0, place);
+        cases.push_back({before + "\r" + behind, {before, behind}});
+        cases.push_back({before + "\n" + behind, {before, behind}});
+        cases.push_back({before + "\r\n" + behind, {before, behind}});
+        cases.push_back({before + "\x1A" + behind, place == 0 ? Lines{} : Lines{before}});
+        cases.push_back({before, place == 0 ? Lines{} : Lines{before}});
+    }
+    Check(cases);
+}
+
 // What a writer keeps of a file it read: the one form of line end it had (CR LF for a mix or
 // for none), and whether bytes other than 1Ah lie behind the end mark.
 TEST_F(LineReaderTest, TheFileTellsItsLineEndsAndWhatLiesBehindItsMark) {
