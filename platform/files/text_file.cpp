@@ -38,9 +38,9 @@ void Reset(TextFile& file, std::size_t buffer_size, bool writing) {
     file.kept_after_mark.clear();
 }
 
-// Makes sure a byte waits at file.position; false at the end of the data or on a read error.
-bool Fill(TextFile& file) {
-    if (file.position < file.filled) return true;
+// Reads the next piece of the file into the buffer; false at the end of the data or on a
+// read error.
+bool Refill(TextFile& file) {
     if (file.end_of_data) return false;
     file.buffer_offset += static_cast<std::int64_t>(file.filled);
     file.position = 0;
@@ -54,6 +54,10 @@ bool Fill(TextFile& file) {
     file.filled = static_cast<std::size_t>(got);
     return true;
 }
+
+// Makes sure a byte waits at file.position; false at the end of the data or on a read error.
+// Called several times for every line: the test for a byte in the buffer stays inline.
+inline bool Fill(TextFile& file) { return file.position < file.filled || Refill(file); }
 
 int ReadingState(const TextFile& file) {
     if (file.file.handle < 0) return kDosFileNotOpen;
@@ -80,26 +84,28 @@ void StopAtMark(TextFile& file) {
 }
 
 // The bytes that end a line or the file. The scan for them is the reader's inner loop: it
-// tests eight bytes at a time, and the bytes of the last few one by one.
+// compares sixteen bytes at a time, and the bytes of the last few one by one.
 constexpr bool IsLineStop(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
 
-// Nonzero exactly when one of the eight bytes of word equals byte; its lowest set bit lies in
-// the first such byte (a borrow only marks bytes above it).
-constexpr std::uint64_t BytesEqual(std::uint64_t word, char byte) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    const std::uint64_t differs = word ^ (kOnes * static_cast<unsigned char>(byte));
-    return (differs - kOnes) & ~differs & (kOnes << 7);
+using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+
+// The place of the first byte whose mark is set (all its bits) among the eight of word, the
+// first byte of the file being the lowest on a little-endian host.
+int FirstMarked(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) return std::countl_zero(word) / 8;
+    return std::countr_zero(word) / 8;
 }
 
 const char* NextStop(const char* begin, const char* end) {
-    while (end - begin >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, begin, sizeof word);
-        // The first byte in the file is the lowest of the word.
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        const std::uint64_t stops = BytesEqual(word, '\r') | BytesEqual(word, '\n') | BytesEqual(word, kEndOfFile);
-        if (stops != 0) return begin + std::countr_zero(stops) / 8;
-        begin += 8;
+    while (end - begin >= 16) {
+        SixteenBytes bytes;
+        std::memcpy(&bytes, begin, sizeof bytes);
+        const auto marks = (bytes == '\r') | (bytes == '\n') | (bytes == static_cast<unsigned char>(kEndOfFile));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &marks, sizeof halves);
+        if (halves[0] != 0) return begin + FirstMarked(halves[0]);
+        if (halves[1] != 0) return begin + 8 + FirstMarked(halves[1]);
+        begin += 16;
     }
     while (begin < end && !IsLineStop(*begin)) ++begin;
     return begin;
