@@ -109,7 +109,10 @@ void ChooseTaglineFileAndIdentity(SettingsRecord& settings, IniStore& settings_f
         MessageBox("Path too long for the tagline file|" + configured, 10, 10, 70, 13,
                    static_cast<std::uint8_t>(settings.RevHigh));
     }
-    settings.TagFile = UpperCase(settings.TagFile);
+    // The name in capitals, as DOS would give it; the program directory keeps its real case,
+    // which on Linux is another directory than its capitals.
+    if (!settings.TagFile.empty())
+        settings.TagFile = settings.ProgramPath + UpperCase(NameExtOf(settings.TagFile));
     // An area's file that is no file, or another user's link, is refused in a box, and the
     // area's entry stays as it is: learn mode would otherwise replace it by the default. Each
     // choice decides anew, the one after a set-up run too.

@@ -1,5 +1,7 @@
 // Which tagline file the picker shows: [Echo] by the area, else [Group] by the group's first
 // word, always the name only, from the program directory, with the extension .TAG.
+#include <sys/stat.h>
+
 #include "tests/popup/popup_fixture.h"
 
 namespace {
@@ -44,6 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"GroupWordAfterASemicolonKeepsIt", {{"[Group]", "FIDONET=GROUP.TAG"}},
                ";FIDONET 1", "First tagline"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The area's file is looked for in the program directory as it is named, in its real case:
+// a directory beside it whose name differs only in case holds other files.
+TEST_F(PopupTest, TheAreasFileIsTakenFromTheProgramDirectoryInItsRealCase) {
+    WriteTaglines("FUN.TAG", {"From FUN.TAG"});
+    const std::string decoy = root / "PROG/";
+    ASSERT_EQ(mkdir(decoy.c_str(), 0755), 0);
+    WriteFileBytes(decoy + "FUN.TAG", "From the other directory\r\n");
+    WriteIni({"AddToTearline=tear", "Tearline=FALSE", "LearnMode=FALSE"},
+             {{"[Echo]", "NET_DEV=fun.tag"}});
+    WriteMessageInfo(MessageInfoFields());
+    ASSERT_EQ(Run(Key::kEnter).exit_code, 0);
+    EXPECT_NE(Message().find(".!. From FUN.TAG\r\n"), std::string::npos) << Message();
+}
 
 TEST_F(PopupTest, TheIdentityComesFromTheGroupsSecondWordAndTheZonesFromTheAddresses) {
     WriteTaglines("QUILO.TAG", {"{YOU} <{YOUREMAIL}> at {YOURADDRESS}, {YOURZONE} to {ZONE}"});
