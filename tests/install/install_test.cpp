@@ -176,6 +176,21 @@ protected:
         return RunProgram(prefix + "/bin/quilo-init", run);
     }
 
+    // quilo-edit on a reply that an editor script writes ("Hello."), Enter picking the first
+    // tagline; the reply is left in home/reply.txt.
+    RunResult Reply(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+        const std::string editor = root / "editor";
+        WriteFileBytes(editor, "#!/bin/sh\necho Hello. > \"$1\"\n");
+        fs::permissions(editor, fs::perms::owner_all);
+        ProgramRun run;
+        run.args = {home + "/reply.txt"};
+        run.input = "\r";
+        run.env = {{"HOME", home}, {"QUILO_EDITOR", editor}};
+        run.unset_env = {"QUILO_HOME", "XDG_DATA_HOME", "VISUAL", "EDITOR"};
+        for (const auto& variable : environment) run.env.push_back(variable);
+        return RunProgram(prefix + "/bin/quilo-edit", run);
+    }
+
     // The installed program a link in the user's directory leads to.
     static std::string LinkTarget(const std::string& link) {
         return fs::is_symlink(link) ? fs::read_symlink(link).string() : "(not a link)";
@@ -241,15 +256,7 @@ TEST_F(QuiloInitTest, TheDefaultDirectoryIsInXdgDataHome) {
     // The default directory needs no QUILO_HOME in the reader's line.
     EXPECT_NE(init.out.find("    editor: quilo-edit\n"), std::string::npos) << init.out;
 
-    const std::string editor = root / "editor";
-    WriteFileBytes(editor, "#!/bin/sh\necho Hello. > \"$1\"\n");
-    fs::permissions(editor, fs::perms::owner_all);
-    ProgramRun reply;
-    reply.args = {home + "/reply.txt"};
-    reply.input = "\r";
-    reply.env = {{"HOME", home}, {"QUILO_EDITOR", editor}, {"XDG_DATA_HOME", data}};
-    reply.unset_env = {"QUILO_HOME", "VISUAL", "EDITOR"};
-    RunResult edit = RunProgram(prefix + "/bin/quilo-edit", reply);
+    RunResult edit = Reply({{"XDG_DATA_HOME", data}});
     ASSERT_EQ(edit.exit_code, 0) << edit.out << edit.err;
     EXPECT_EQ(ReadFileBytes(home + "/reply.txt").substr(0, 12), "Hello.\n\n.!. ");
 
@@ -351,15 +358,7 @@ TEST_F(QuiloInitTest, AMultiMailUsersFirstRunFinishes) {
                                     std::string("YourCountry=The Netherlands")})
         EXPECT_NE(ini.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << ini;
 
-    const std::string editor = root / "editor";
-    WriteFileBytes(editor, "#!/bin/sh\necho Hello. > \"$1\"\n");
-    fs::permissions(editor, fs::perms::owner_all);
-    ProgramRun reply;
-    reply.args = {home + "/reply.txt"};
-    reply.input = "\r";
-    reply.env = {{"HOME", home}, {"QUILO_EDITOR", editor}};
-    reply.unset_env = {"QUILO_HOME", "XDG_DATA_HOME", "VISUAL", "EDITOR"};
-    RunResult edit = RunProgram(prefix + "/bin/quilo-edit", reply);
+    RunResult edit = Reply();
     ASSERT_EQ(edit.exit_code, 0) << edit.out << edit.err;
     const std::string replied = ReadFileBytes(home + "/reply.txt");
     EXPECT_EQ(replied.substr(0, 12), "Hello.\n\n.!. ") << replied;

@@ -9,16 +9,6 @@
 
 namespace {
 
-// 30 entries; "cat" at 1, 3, 8 (deleted) and 25.
-std::vector<std::string> CatTaglines() {
-    std::vector<std::string> lines = NumberedTaglines(30);
-    lines[0] = "The cat sat";
-    lines[2] = "A CAT again";
-    lines[7] = "*Deleted* Cat";
-    lines[24] = "concatenate";
-    return lines;
-}
-
 // The counter with the matches of all: "0001/0004 of 0030", or "0001-0030" and the line.
 std::string LongCounter(const DriverScreen& screen) { return screen.Cells(2, 5, 17); }
 std::string BottomLine(const DriverScreen& screen) { return screen.Row(18); }

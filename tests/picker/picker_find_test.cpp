@@ -6,18 +6,24 @@
 
 namespace {
 
-// 30 entries; "cat" in four letter cases at 1, 3 and 25, and in a deleted entry at 8.
-std::vector<std::string> CatTaglines() {
-    std::vector<std::string> lines = NumberedTaglines(30);
-    lines[0] = "The cat sat";
-    lines[2] = "A CAT again";
-    lines[7] = "*Deleted* Cat";
-    lines[24] = "concatenate";
-    return lines;
-}
+// Keys, and where they leave the bar: the counter and the bar's row.
+struct BarCase {
+    const char* name;
+    std::string keys;
+    const char* counter;
+    int bar_row;
+};
 
 class PickerFindTest : public PickerTest {
 protected:
+    template <std::size_t N>
+    void ExpectBarAfterKeys(const BarCase (&cases)[N]) {
+        for (const BarCase& c : cases) {
+            DriverOutcome result = Picker(c.keys);
+            EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
+            EXPECT_EQ(BarRow(result.screen), c.bar_row) << c.name;
+        }
+    }
     void SetUp() override {
         PickerTest::SetUp();
         WriteTags("QUILO.TAG", CatTaglines());
@@ -25,13 +31,7 @@ protected:
 };
 
 TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
-    struct Case {
-        const char* name;
-        std::string keys;
-        const char* counter;
-        int bar_row;
-    };
-    const Case cases[] = {
+    const BarCase cases[] = {
         {"a match under the bar counts", "/cat\r", "0001-0030", 6},
         {"the next one, in any case", Key::kDown + "/Cat\r", "0003-0030", 8},
         {"N from the entry after the bar", "/cat\rN", "0003-0030", 8},
@@ -51,11 +51,7 @@ TEST_F(PickerFindTest, SearchMovesTheBarToTheNextTaglineThatHoldsTheText) {
                                         "line 9\r",
          "0009-0030", 14},
     };
-    for (const Case& c : cases) {
-        DriverOutcome result = Picker(c.keys);
-        EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
-        EXPECT_EQ(BarRow(result.screen), c.bar_row) << c.name;
-    }
+    ExpectBarAfterKeys(cases);
     // The prompt is the edit box titled "Search".
     DriverOutcome result = Picker("/ca");
     ExpectGoldenScreen(result.screen, "search_prompt");
@@ -168,13 +164,7 @@ TEST_F(PickerFindTest, SearchAndFilterFoldTheCodePagesLettersToo) {
     lines[4] = "\x90t\x90 \x85 Paris";          // Été à Paris
     lines[9] = "\x80" "a va, se\xA4or";          // Ça va, señor
     WriteTags("QUILO.TAG", lines);
-    struct Case {
-        const char* name;
-        std::string keys;
-        const char* counter;
-        int bar_row;
-    };
-    const Case cases[] = {
+    const BarCase cases[] = {
         {"capitals find small letters", Key::kDown + "/K\xC3\x96LN\r", "0001-0030", 6},
         {"small letters find capitals", "/\xC3\xA9t\xC3\xA9\r", "0005-0030", 10},
         {"n with tilde", "/SE\xC3\x91OR\r", "0010-0030", 15},
@@ -183,11 +173,7 @@ TEST_F(PickerFindTest, SearchAndFilterFoldTheCodePagesLettersToo) {
         {"the filter folds the same way", "|GR\xC3\x9C" "\r", "0001/0001", 6},
         {"words of the filter in either case", "|\xC3\xA9t\xC3\xA9 PARIS\r", "0001/0001", 6},
     };
-    for (const Case& c : cases) {
-        DriverOutcome result = Picker(c.keys);
-        EXPECT_EQ(Counter(result.screen), c.counter) << c.name;
-        EXPECT_EQ(BarRow(result.screen), c.bar_row) << c.name;
-    }
+    ExpectBarAfterKeys(cases);
 }
 
 }  // namespace

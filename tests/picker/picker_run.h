@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/picker/driver_run.h"
 
@@ -18,6 +19,17 @@ protected:
         return Run({"picker", dir / file, "FIDO.AREA"}, keys);
     }
 };
+
+// 30 entries of the search and filter tests; "cat" in four letter cases at 1, 3 and 25, and
+// in a deleted entry at 8.
+inline std::vector<std::string> CatTaglines() {
+    std::vector<std::string> lines = NumberedTaglines(30);
+    lines[0] = "The cat sat";
+    lines[2] = "A CAT again";
+    lines[7] = "*Deleted* Cat";
+    lines[24] = "concatenate";
+    return lines;
+}
 
 inline std::string Counter(const DriverScreen& screen) { return screen.Cells(2, 5, 9); }
 

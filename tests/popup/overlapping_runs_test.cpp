@@ -102,15 +102,13 @@ protected:
         WriteIni({"AddToTearline=tear", "MsgScan=FALSE", "LearnMode=TRUE"});
     }
 
-    // The first run held in its picker while the second runs whole on the other message and
-    // area; then the first's keys. Their exit codes, the first's screens.
-    void Overlap(const std::string& first_keys, const std::string& second_keys, int& first_exit,
-                 RunResult& second, std::string& first_screens) {
-        HeldRun first = StartHeld(program + "quilo", root.path, io.path);
+    // The first run started and held in its picker once it has waited for a key after keys
+    // (waits: how many waits they take); then MSGINFO.SYS names the other message and area,
+    // for a second run.
+    void HoldFirstRun(HeldRun& first, const std::string& keys, int waits) {
+        first = StartHeld(program + "quilo", root.path, io.path);
         ASSERT_GT(first.pid, 0);
-        // Space picks at random, which reads the history of appended taglines; Home goes back
-        // to the first tagline. Both runs have read every file before either writes one.
-        if (!WaitsAfter(first, " " + Key::kHome, 2)) {
+        if (!WaitsAfter(first, keys, waits)) {
             kill(first.pid, SIGKILL);
             Finish(first, "");
             FAIL() << "the first run never waited for a key";
@@ -119,6 +117,17 @@ protected:
         other.message_file = second_message;
         other.area = "LOCAL_CHAT";
         WriteMessageInfo(other);
+    }
+
+    // The first run held in its picker while the second runs whole on the other message and
+    // area; then the first's keys. Their exit codes, the first's screens.
+    void Overlap(const std::string& first_keys, const std::string& second_keys, int& first_exit,
+                 RunResult& second, std::string& first_screens) {
+        HeldRun first;
+        // Space picks at random, which reads the history of appended taglines; Home goes back
+        // to the first tagline. Both runs have read every file before either writes one.
+        HoldFirstRun(first, " " + Key::kHome, 2);
+        if (HasFatalFailure()) return;
         second = Run(second_keys, {}, {{"QUILO_SCREEN_LOG", io / "second-screen"}});
         first_exit = Finish(first, first_keys);
         first_screens = ReadFileBytes(first.screen_log);
@@ -179,17 +188,9 @@ TEST_F(OverlappingRunsTest, ADeleteAndAnInsertOfTwoRunsBothStay) {
 // Both runs filter: the query that the second saved while the first was open stays, and
 // the first's joins it as the newest.
 TEST_F(OverlappingRunsTest, TheFilterQueriesOfBothRunsStay) {
-    HeldRun first = StartHeld(program + "quilo", root.path, io.path);
-    ASSERT_GT(first.pid, 0);
-    if (!WaitsAfter(first, "|cat\r", 5)) {
-        kill(first.pid, SIGKILL);
-        Finish(first, "");
-        FAIL() << "the first run never waited for a key";
-    }
-    MessageInfoFields other;
-    other.message_file = second_message;
-    other.area = "LOCAL_CHAT";
-    WriteMessageInfo(other);
+    HeldRun first;
+    HoldFirstRun(first, "|cat\r", 5);
+    if (HasFatalFailure()) return;
     RunResult second = Run("|dog\r" + Key::kEsc + Key::kEsc);
     EXPECT_EQ(second.exit_code, 0) << second.out;
     EXPECT_EQ(ReadFileBytes(program + "QUILO.QRY"), CrLfLines({"dog"}));

@@ -1,6 +1,5 @@
 // The picker on a terminal larger than 80 x 25, in a tmux pane: the window centred, the list
 // down to the rows there are, the preview under it; the chosen tagline reaches the message.
-#include <sstream>
 
 #include "tests/popup/popup_fixture.h"
 #include "tests/screen/tmux_pane.h"
@@ -8,13 +7,6 @@
 namespace {
 
 const std::string kOriginal = CrLfLines({"Hello Piet,", "", "the body.", "Jan"});
-
-std::vector<std::string> Rows(const std::string& text) {
-    std::vector<std::string> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    return rows;
-}
 
 class PickerLayoutTerminalTest : public PopupTest {
 protected:
@@ -40,7 +32,7 @@ protected:
 TEST_F(PickerLayoutTerminalTest, ALargeTerminalCentresThePickerAndGrowsTheList) {
     TmuxPane pane(120, 40, "xterm-256color", Command());
     ASSERT_TRUE(pane.WaitForText("Tagline 22")) << pane.Text();
-    const std::vector<std::string> rows = Rows(pane.Text());
+    const std::vector<std::string> rows = PaneRows(pane.Text());
     ASSERT_GE(rows.size(), 33u) << pane.Text();
     // Columns 21..100, rows 5..33, the list on rows 6..27: no longer the top-left 80 x 14.
     EXPECT_EQ(rows[4].find("\xE2\x94\x8C" "0001-0030"), 20u) << pane.Text();
@@ -64,7 +56,7 @@ TEST_F(PickerLayoutTerminalTest, ThePreviewShowsTheTaglineAsTheMessageWillGetIt)
     // The receiver's first name filled in and the whole line encrypted, as appended.
     const std::string shown = ".!. Uryyb Cvrg, guvf bar vf sbe lbh";
     ASSERT_TRUE(pane.WaitForText(shown)) << pane.Text();
-    const std::vector<std::string> rows = Rows(pane.Text());
+    const std::vector<std::string> rows = PaneRows(pane.Text());
     ASSERT_GE(rows.size(), 29u);
     EXPECT_EQ(rows[28].find(shown), 23u) << pane.Text();
     pane.Keys({"Enter"});

@@ -118,16 +118,8 @@ TEST_F(PopupTerminalTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
 
 // The pane's rows without trailing blanks, the empty ones left out.
 std::vector<std::string> ShownRows(const std::string& text) {
-    std::vector<std::string> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string row = text.substr(start, end - start);
-        row.erase(row.find_last_not_of(' ') + 1);
-        if (!row.empty()) rows.push_back(row);
-        start = end + 1;
-    }
+    std::vector<std::string> rows = PaneRows(text);
+    std::erase(rows, std::string());
     return rows;
 }
 

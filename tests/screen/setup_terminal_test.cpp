@@ -28,23 +28,8 @@ protected:
 // A question as the pane shows it: without the blank at its end.
 std::string Shown(const std::string& question) { return question.substr(0, question.size() - 1); }
 
-// The pane's rows, without trailing blanks.
-std::vector<std::string> Rows(const std::string& text) {
-    std::vector<std::string> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string row = text.substr(start, end - start);
-        row.erase(row.find_last_not_of(' ') + 1);
-        rows.push_back(row);
-        start = end + 1;
-    }
-    return rows;
-}
-
 bool HasRow(const std::string& text, const std::string& row) {
-    for (const std::string& shown : Rows(text))
+    for (const std::string& shown : PaneRows(text))
         if (shown == row) return true;
     return false;
 }
@@ -83,7 +68,7 @@ TEST_F(SetupTerminalTest, AfterCtrlZAndFgAYesNoQuestionStillReadsSingleKeys) {
 
 // The last row the pane shows, without trailing blanks.
 std::string LastRow(const std::string& text) {
-    std::vector<std::string> rows = Rows(text);
+    std::vector<std::string> rows = PaneRows(text);
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows.empty() ? "" : rows.back();
 }
@@ -141,7 +126,7 @@ TEST_F(SetupTerminalTest, CtrlDAtALinePromptCancelsOnALineOfItsOwn) {
     pane.Keys({"C-d"});
     ASSERT_TRUE(WaitForEnd()) << pane.Text();
     EXPECT_EQ(Status(), "0\n");
-    std::vector<std::string> rows = Rows(pane.Text());
+    std::vector<std::string> rows = PaneRows(pane.Text());
     std::size_t prompt = 0;
     while (prompt < rows.size() && rows[prompt].find("Enter your town") != 0) ++prompt;
     ASSERT_LT(prompt + 1, rows.size()) << pane.Text();

@@ -89,6 +89,20 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 bool TmuxInstalled() { return PathExists(kTmux); }
 
+std::vector<std::string> PaneRows(const std::string& text) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+        start = end + 1;
+    }
+    return rows;
+}
+
 TmuxPane::TmuxPane(int columns, int rows, const std::string& term, const std::string& command) {
     static int panes = 0;
     socket_ = "quilo-screen-" + std::to_string(getpid()) + "-" + std::to_string(++panes);

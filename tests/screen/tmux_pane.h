@@ -27,6 +27,9 @@ bool WaitFor(const std::function<bool()>& condition);
 
 bool TmuxInstalled();
 
+// The rows of a pane's text, each without its trailing blanks (the empty ones kept).
+std::vector<std::string> PaneRows(const std::string& text);
+
 class TmuxPane {
 public:
     // Runs command through the shell in a pane of columns x rows, with TERM set to term inside
